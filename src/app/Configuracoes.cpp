@@ -1,0 +1,115 @@
+#include "app/Configuracoes.h"
+#include "app/Inifile.h"
+
+namespace {
+const ChaveConfig kTabela[] = {
+    // rede.ini
+    {"rede", "ServerEngine", "TipoConfig", "mono"},
+    {"rede", "ServerEngine", "localbdd", ""},
+    {"rede", "Config", "DatabaseFB", ""},  // empty: clientes.fdb in the program folder, written back
+    {"rede", "Config", "Hostname", ""},
+    {"rede", "Config", "Database", ""},
+    {"rede", "Config", "UsuarioFB", "SYSDBA"},
+    {"rede", "Config", "SenhaFB", "masterkey", true},
+    // fenlor.ini
+    {"fenlor", "Config", "ocultaInativos", "0"},
+    {"fenlor", "Config", "usarnumeroauto", "0"},
+    {"fenlor", "Config", "numeroauto", "0"},
+    {"fenlor", "Config", "prazoAtende", "60"},
+    {"fenlor", "Config", "edtCampo1", "Campo Livre (1)"},
+    {"fenlor", "Config", "edtCampo2", "Campo Livre (2)"},
+    {"fenlor", "Config", "edtCampo3", "Campo Livre (3)"},
+    {"fenlor", "Config", "qrcodeFicha", ""},
+    {"fenlor", "Config", "AvisoNovoCliente", ""},
+    {"fenlor", "Config", "PastaDocs", ""},
+    {"fenlor", "Config", "SelecaoImpressao", "opcao1"},
+    {"fenlor", "Cadastro", "TipoAtendimento", "Agendamento"},
+    {"fenlor", "Cobranca", "FormaPagamento", "Dinheiro"},
+    {"fenlor", "Contrato", "ImprimirContratante", ""},
+    {"fenlor", "Contrato", "ImprimirTestemunha", ""},
+    {"fenlor", "Contrato", "TamanhoFonte", "8"},
+    {"fenlor", "Agenda", "ExibeDias", "5"},
+    {"fenlor", "Agenda", "DataInicial", ""},
+    {"fenlor", "Agenda", "DataFinal", ""},
+    {"fenlor", "Listagem", "TipoCampo", "0"},
+    {"fenlor", "Listagem", "TipoBusca", "0"},
+    {"fenlor", "Busca", "historico-1", ""},
+    {"fenlor", "Busca", "historico-2", ""},
+    {"fenlor", "Busca", "historico-3", ""},
+    {"fenlor", "Busca", "historico-4", ""},
+    {"fenlor", "Busca", "historico-5", ""},
+    {"fenlor", "Busca", "historico-6", ""},
+    {"fenlor", "Busca", "historico-7", ""},
+    {"fenlor", "Busca", "historico-8", ""},
+    {"fenlor", "ListaClientes", "Extensao", "CSV"},
+    {"fenlor", "Perfil", "TipoPessoa", "0"},
+    {"fenlor", "Backup", "Disco", "0"},
+    {"fenlor", "Backup", "Pasta", ""},
+    {"fenlor", "FTP", "IP", "192.168.0.100"},
+    {"fenlor", "FTP", "Porta", ""},
+};
+
+// Strict whole-number conversion: optional sign and digits only, no blanks.
+std::optional<int> inteiro(const QString& s)
+{
+    bool ok = false;
+    const int n = s.toInt(&ok, 10);
+    if (!ok || s.isEmpty() || s.trimmed() != s)
+        return std::nullopt;
+    return n;
+}
+
+int lerComPadrao(const char* arquivo, const char* secao, const char* chave, int padrao)
+{
+    return inteiro(LerIni(QLatin1String(arquivo), QLatin1String(secao), QLatin1String(chave))).value_or(padrao);
+}
+}
+
+std::span<const ChaveConfig> TabelaConfiguracoes() { return kTabela; }
+
+const ChaveConfig* BuscaChaveConfig(const QString& arquivo, const QString& secao, const QString& chave)
+{
+    for (const ChaveConfig& c : kTabela)
+        if (arquivo.compare(QLatin1String(c.arquivo), Qt::CaseInsensitive) == 0
+            && secao.compare(QLatin1String(c.secao), Qt::CaseInsensitive) == 0
+            && chave.compare(QLatin1String(c.chave), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+bool ChaveSecreta(const QString& arquivo, const QString& secao, const QString& chave)
+{
+    const ChaveConfig* c = BuscaChaveConfig(arquivo, secao, chave);
+    return c && c->secreta;
+}
+
+QString LerIniPadrao(const QString& arquivo, const QString& secao, const QString& chave)
+{
+    const QString v = LerIni(arquivo, secao, chave);
+    if (!v.isEmpty())
+        return v;
+    const ChaveConfig* c = BuscaChaveConfig(arquivo, secao, chave);
+    return c ? QString::fromUtf8(c->padrao) : QString();
+}
+
+int LerExibeDias() { return lerComPadrao("fenlor", "Agenda", "ExibeDias", 5); }
+int LerTipoCampo() { return lerComPadrao("fenlor", "Listagem", "TipoCampo", 0); }
+int LerTipoBusca() { return lerComPadrao("fenlor", "Listagem", "TipoBusca", 0); }
+int LerPrazoAtende() { return lerComPadrao("fenlor", "Config", "prazoAtende", 60); }
+
+int LerTamanhoFonte()
+{
+    const auto n = inteiro(LerIni(QStringLiteral("fenlor"), QStringLiteral("Contrato"), QStringLiteral("TamanhoFonte")));
+    if (n)
+        return *n;
+    GravarIni(QStringLiteral("fenlor"), QStringLiteral("Contrato"), QStringLiteral("TamanhoFonte"), QStringLiteral("8"));
+    return 8;
+}
+
+std::optional<int> LerNumeroAuto()
+{
+    return inteiro(LerIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("numeroauto")));
+}
+
+QString SenhaFirebird() { return LerIniPadrao(QStringLiteral("rede"), QLatin1String(kSecaoConfig), QStringLiteral("SenhaFB")); }
+QString UsuarioFirebird() { return LerIniPadrao(QStringLiteral("rede"), QLatin1String(kSecaoConfig), QStringLiteral("UsuarioFB")); }

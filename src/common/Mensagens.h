@@ -1,0 +1,49 @@
+#pragma once
+// One door for every message box, question and transient notice, so that rules and operations run the same
+// in the window, in velora-cli, in the sync server (which must never block on a dialog) and in tests.
+#include <QString>
+#include <QStringList>
+#include <exception>
+
+enum class TipoMensagem { Erro, Aviso, Informacao, Confirmacao };
+
+class Mensagens {
+public:
+    virtual ~Mensagens() = default;
+    // Modal boxes. Texts use "\r" as line break, as stored in the rules.
+    virtual void erro(const QString& texto) = 0;
+    virtual void aviso(const QString& texto) = 0;
+    virtual void informacao(const QString& texto) = 0;
+    // Yes/no question: true for yes.
+    virtual bool pergunta(const QString& texto) = 0;
+    // A dialog with custom button captions; returns the index of the chosen button, -1 when dismissed.
+    virtual int botoes(const QString& texto, TipoMensagem tipo, const QStringList& legendas) = 0;
+    // Self-closing stacked notice (about 1.5 to 2.5 s).
+    virtual void notificar(const QString& texto) = 0;
+};
+
+// The process-wide instance. Never null: without an explicit one, messages go to standard error.
+Mensagens& Msg();
+// Installs an instance (not owned); nullptr restores the console one. Returns the previous one.
+Mensagens* DefinirMensagens(Mensagens* m);
+
+// Prints to standard error, answers questions "no". velora-cli and headless use.
+class MensagensConsole : public Mensagens {
+public:
+    void erro(const QString& texto) override;
+    void aviso(const QString& texto) override;
+    void informacao(const QString& texto) override;
+    bool pergunta(const QString& texto) override;
+    int botoes(const QString& texto, TipoMensagem tipo, const QStringList& legendas) override;
+    void notificar(const QString& texto) override;
+};
+
+// Raised by a rule that refused a save after showing its own message: callers treat it as "not saved",
+// never as an error to show again.
+class Abortar : public std::exception {
+public:
+    const char* what() const noexcept override { return "operação cancelada"; }
+};
+
+// Raises Abortar.
+[[noreturn]] void Abort();

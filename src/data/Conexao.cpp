@@ -1,0 +1,237 @@
+#include "data/Conexao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTime>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Conexao::Conexao(const QString& nome, Motor motor) : m_nome(nome), m_motor(motor)
+{
+    QSqlDatabase::addDatabase(motor == Motor::Firebird ? QStringLiteral("QIBASE") : QStringLiteral("QSQLITE"), m_nome);
+}
+
+Conexao::~Conexao()
+{
+    {
+        QSqlDatabase d = QSqlDatabase::database(m_nome, false);
+        if (d.isOpen())
+            d.close();
+    }
+    QSqlDatabase::removeDatabase(m_nome);
+}
+
+QSqlDatabase Conexao::db() const { return QSqlDatabase::database(m_nome, false); }
+
+bool Conexao::Conectado() const { return db().isOpen(); }
+
+QString Conexao::TextoErro(const QSqlError& e) const
+{
+    QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = d;
+    else if (!d.isEmpty() && !t.contains(d))
+        t = d + QLatin1String(": ") + t;
+    return t;
+}
+
+namespace {
+// What a user can act on, from the engine's own text.
+QString textoConexao(const QString& tecnico, const QString& banco, const QString& host)
+{
+    const QString t = tecnico.toLower();
+    const QString onde = host.isEmpty() ? banco : host + QLatin1Char(':') + banco;
+    if (t.contains(QLatin1String("already opened")) || t.contains(QLatin1String("incompatible with current"))
+        || t.contains(QLatin1String("lock time-out")) || t.contains(QLatin1String("database is locked")))
+        return QStringLiteral("O banco de dados %1 está em uso por outro programa.\r"
+                              "Feche o outro programa (ou use o servidor Firebird da rede) e tente de novo.").arg(onde);
+    if (t.contains(QLatin1String("unable to complete network request")) || t.contains(QLatin1String("connection refused"))
+        || t.contains(QLatin1String("failed to establish a connection")))
+        return QStringLiteral("O servidor Firebird em %1 não respondeu.\r"
+                              "Verifique se o servidor está ligado e acessível na rede (porta 3050).").arg(host.isEmpty() ? QStringLiteral("este computador") : host);
+    if (t.contains(QLatin1String("user name and password")) || t.contains(QLatin1String("login")))
+        return QStringLiteral("O servidor Firebird recusou o usuário ou a senha configurados em rede.ini.");
+    if (t.contains(QLatin1String("directive access failed")) || t.contains(QLatin1String("permission denied")))
+        return QStringLiteral("Sem permissão para abrir o banco de dados %1.\r"
+                              "Verifique as permissões do arquivo e da pasta.").arg(onde);
+    if (t.contains(QLatin1String("no such file")) || t.contains(QLatin1String("i/o error")) || t.contains(QLatin1String("not found")))
+        return QStringLiteral("O banco de dados %1 não foi encontrado.\r"
+                              "Verifique o caminho configurado em rede.ini.").arg(onde);
+    if (t.contains(QLatin1String("not a valid database")) || t.contains(QLatin1String("file is not a database"))
+        || t.contains(QLatin1String("unsupported on-disk structure")))
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido desta versão.").arg(onde);
+    return QStringLiteral("Não foi possível abrir o banco de dados %1.\r%2").arg(onde, tecnico);
+}
+}
+
+void Conexao::Conectar()
+{
+    QSqlDatabase d = db();
+    if (d.isOpen())
+        return;
+    if (m_motor == Motor::SQLite) {
+        d.setDatabaseName(m_banco);
+        if (!m_opcoes.isEmpty())
+            d.setConnectOptions(m_opcoes);
+        if (!d.open())
+            throw ErroBanco(textoConexao(TextoErro(d.lastError()), m_banco, QString()));
+        // Foreign keys stay off, like the stores this layout comes from.
+        return;
+    }
+    d.setDatabaseName(m_banco);
+    d.setHostName(m_host);
+    d.setPort(m_host.isEmpty() || m_porta <= 0 ? -1 : m_porta);
+    d.setUserName(m_usuario.isEmpty() ? QStringLiteral("SYSDBA") : m_usuario);
+    d.setPassword(m_senha);
+    if (!d.open()) {
+        const QString tecnico = TextoErro(d.lastError());
+        d.setPassword(QString());
+        throw ErroBanco(textoConexao(tecnico, m_banco, m_host));
+    }
+}
+
+void Conexao::Desconectar()
+{
+    QSqlDatabase d = db();
+    if (d.isOpen()) {
+        if (m_transacao)
+            d.rollback();
+        d.close();
+    }
+    m_transacao = false;
+}
+
+void Conexao::garantirConexao()
+{
+    if (Conectado())
+        return;
+    if (!m_reconectar)
+        throw ErroBanco(QStringLiteral("A conexão com o banco de dados está fechada."));
+    Conectar();
+}
+
+QVariant Conexao::ParaBanco(const QVariant& v) const
+{
+    if (v.isNull())
+        return v;
+    const int t = v.metaType().id();
+    if (m_motor == Motor::SQLite) {
+        switch (t) {
+        case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case QMetaType::Bool: return v.toBool() ? 1 : 0;
+        default: return v;
+        }
+    }
+    if (t == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v;
+}
+
+void Conexao::prepararQuery(QSqlQuery& q, const QString& sql, const Parametros& params)
+{
+    if (!q.prepare(sql))
+        throw ErroBanco(TextoErro(q.lastError()));
+    for (const auto& [nome, valor] : params) {
+        const QString n = nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome;
+        q.bindValue(n, ParaBanco(valor));
+    }
+}
+
+void Conexao::Executar(const QString& sql, const Parametros& params)
+{
+    garantirConexao();
+    QSqlQuery q(db());
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            throw ErroBanco(TextoErro(q.lastError()));
+        return;
+    }
+    prepararQuery(q, sql, params);
+    if (!q.exec())
+        throw ErroBanco(TextoErro(q.lastError()));
+}
+
+QSqlQuery Conexao::Consultar(const QString& sql, const Parametros& params)
+{
+    garantirConexao();
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    prepararQuery(q, sql, params);
+    if (!q.exec())
+        throw ErroBanco(TextoErro(q.lastError()));
+    return q;
+}
+
+QVariant Conexao::ValorUnico(const QString& sql, const Parametros& params)
+{
+    QSqlQuery q = Consultar(sql, params);
+    if (!q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+bool Conexao::TabelaExiste(const QString& tabela)
+{
+    garantirConexao();
+    if (m_motor == Motor::SQLite)
+        return ValorUnico(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:t)"),
+                          {{QStringLiteral("t"), tabela}}).toInt() > 0;
+    return ValorUnico(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE UPPER(TRIM(RDB$RELATION_NAME)) = UPPER(:t)"),
+                      {{QStringLiteral("t"), tabela}}).toInt() > 0;
+}
+
+void Conexao::IniciarTransacao()
+{
+    garantirConexao();
+    if (m_transacao)
+        throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
+    if (!db().transaction())
+        throw ErroBanco(TextoErro(db().lastError()));
+    m_transacao = true;
+}
+
+void Conexao::Commit()
+{
+    if (!m_transacao)
+        return;
+    m_transacao = false;
+    if (!db().commit())
+        throw ErroBanco(TextoErro(db().lastError()));
+}
+
+void Conexao::Rollback()
+{
+    if (!m_transacao)
+        return;
+    m_transacao = false;
+    db().rollback();
+}
+
+void PrepararFirebird()
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return;
+    const QString comum = QStringLiteral("/tmp/firebird");
+    const QByteArray c = comum.toLocal8Bit();
+    struct stat st {};
+    if (::stat(c.constData(), &st) != 0)
+        return; // the engine creates it, owned by this user
+    if (::access(c.constData(), W_OK | X_OK) == 0)
+        return;
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    const QString propria = base + QStringLiteral("/velora/firebird-lock");
+    QDir().mkpath(propria);
+    QFile::setPermissions(propria, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("FIREBIRD_LOCK", propria.toLocal8Bit());
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A named database connection (Firebird through QIBASE, or SQLite) owned by one thread, with statement
+// helpers that always bind values as parameters.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+#include <utility>
+
+enum class Motor { Firebird, SQLite };
+
+// A database error, with a text for the user.
+class ErroBanco : public std::runtime_error {
+public:
+    explicit ErroBanco(const QString& msg) : std::runtime_error(msg.toStdString()), mensagem(msg) {}
+    QString mensagem;
+};
+
+// Named parameters, in order: {{"ID", 5}, {"Tipo", "x"}} for ":ID", ":Tipo".
+using Parametros = QVector<std::pair<QString, QVariant>>;
+
+class Conexao {
+public:
+    Conexao(const QString& nome, Motor motor);
+    ~Conexao();
+    Conexao(const Conexao&) = delete;
+    Conexao& operator=(const Conexao&) = delete;
+
+    const QString& nome() const { return m_nome; }
+    Motor motor() const { return m_motor; }
+
+    void setBanco(const QString& caminho) { m_banco = caminho; }
+    const QString& banco() const { return m_banco; }
+    void setHost(const QString& host) { m_host = host; }
+    const QString& host() const { return m_host; }
+    void setPorta(int porta) { m_porta = porta; }
+    void setUsuario(const QString& u) { m_usuario = u; }
+    void setSenha(const QString& s) { m_senha = s; }
+    void setOpcoes(const QString& opcoes) { m_opcoes = opcoes; }
+    // When set, opening a dataset on a closed connection connects it first.
+    void setReconectarAoAbrir(bool r) { m_reconectar = r; }
+    bool reconectarAoAbrir() const { return m_reconectar; }
+
+    // Opens the connection; raises ErroBanco with a text a user understands.
+    void Conectar();
+    void Desconectar();
+    bool Conectado() const;
+    QSqlDatabase db() const;
+
+    // Runs a statement that returns no rows. Raises ErroBanco.
+    void Executar(const QString& sql, const Parametros& params = {});
+    // Runs a query (forward only) positioned before the first row. Raises ErroBanco.
+    QSqlQuery Consultar(const QString& sql, const Parametros& params = {});
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant ValorUnico(const QString& sql, const Parametros& params = {});
+    bool TabelaExiste(const QString& tabela);
+
+    void IniciarTransacao();
+    void Commit();
+    void Rollback();
+    bool EmTransacao() const { return m_transacao; }
+
+    // Converts a value to what the engine stores (dates as text and flags as 1/0 in SQLite).
+    QVariant ParaBanco(const QVariant& v) const;
+    // Text of a failed statement or connection.
+    QString TextoErro(const QSqlError& e) const;
+
+private:
+    void prepararQuery(QSqlQuery& q, const QString& sql, const Parametros& params);
+    void garantirConexao();
+
+    QString m_nome;
+    Motor m_motor;
+    QString m_banco, m_host, m_usuario, m_senha, m_opcoes;
+    int m_porta = 0;
+    bool m_reconectar = true;
+    bool m_transacao = false;
+};
+
+// Before the first Firebird call of the process: when the shared lock folder of the embedded engine is not
+// writable for this user, the engine gets a lock folder of its own.
+void PrepararFirebird();

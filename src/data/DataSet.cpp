@@ -1,0 +1,870 @@
+#include "data/DataSet.h"
+#include "common/Formatos.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+bool tipoNumerico(int id)
+{
+    switch (id) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QDate textoParaData(const QString& s)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty())
+        return {};
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QTime textoParaHora(const QString& s)
+{
+    QString t = s.trimmed();
+    if (t.size() > 8 && (t[10] == QLatin1Char(' ') || t[10] == QLatin1Char('T')))
+        t = t.mid(11);
+    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm", "H:mm"}) {
+        const QTime h = QTime::fromString(t, QLatin1String(f));
+        if (h.isValid())
+            return h;
+    }
+    return {};
+}
+
+QDateTime textoParaDataHora(const QString& s)
+{
+    const QDate d = textoParaData(s);
+    if (!d.isValid())
+        return {};
+    const QTime h = s.trimmed().size() > 10 ? textoParaHora(s) : QTime(0, 0);
+    return QDateTime(d, h.isValid() ? h : QTime(0, 0));
+}
+
+QString numeroComVirgula(double d)
+{
+    QString s = QString::number(d, 'g', 15);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+// Quick check that the statement text uses a named parameter.
+bool usaParametro(const QString& sql, const QString& nome)
+{
+    const QRegularExpression re(QStringLiteral(":%1\\b").arg(QRegularExpression::escape(nome)),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+int compararValores(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (tipoNumerico(a.metaType().id()) && tipoNumerico(b.metaType().id())) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const int ta = a.metaType().id();
+    if (ta == QMetaType::QDate || ta == QMetaType::QDateTime || ta == QMetaType::QTime) {
+        const QPartialOrdering o = QVariant::compare(a, b);
+        return o == QPartialOrdering::Less ? -1 : (o == QPartialOrdering::Greater ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Campo
+
+const QString& Campo::nome() const { return m_ds->m_campos[m_col]; }
+
+QVariant Campo::value() const
+{
+    const QVariant* v = m_ds->celulaLeitura(m_col);
+    return v ? *v : QVariant();
+}
+
+bool Campo::isNull() const { return value().isNull(); }
+
+QVariant Campo::valueEstrito() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        throw ErroBanco(QStringLiteral("O campo '%1' está vazio (nulo).").arg(nome()));
+    return v;
+}
+
+QString Campo::asString() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate().toString(FormatoData());
+    case QMetaType::QTime: return v.toTime().toString(FormatoHora());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(FormatoData())
+                                        : dt.toString(FormatoData() + QLatin1Char(' ') + FormatoHora());
+    }
+    case QMetaType::Double: case QMetaType::Float: return numeroComVirgula(v.toDouble());
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    default: return v.toString();
+    }
+}
+
+qint64 Campo::asInt64() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    const int t = v.metaType().id();
+    if (t == QMetaType::Double || t == QMetaType::Float)
+        return qRound64(v.toDouble());
+    if (t == QMetaType::QString) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw ErroBanco(QStringLiteral("'%1' não é um número inteiro válido (campo '%2').").arg(v.toString(), nome()));
+        return n;
+    }
+    return v.toLongLong();
+}
+
+int Campo::asInteger() const { return static_cast<int>(asInt64()); }
+
+double Campo::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0.0;
+    if (v.metaType().id() == QMetaType::QString) {
+        QString s = v.toString().trimmed();
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        if (!ok)
+            throw ErroBanco(QStringLiteral("'%1' não é um número válido (campo '%2').").arg(v.toString(), nome()));
+        return d;
+    }
+    return v.toDouble();
+}
+
+bool Campo::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return false;
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
+    }
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool();
+    return v.toLongLong() != 0;
+}
+
+QDate Campo::asDate() const
+{
+    const QVariant v = value();
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate();
+    case QMetaType::QDateTime: return v.toDateTime().date();
+    case QMetaType::QString: return textoParaData(v.toString());
+    default: return {};
+    }
+}
+
+QTime Campo::asTime() const
+{
+    const QVariant v = value();
+    switch (v.metaType().id()) {
+    case QMetaType::QTime: return v.toTime();
+    case QMetaType::QDateTime: return v.toDateTime().time();
+    case QMetaType::QString: return textoParaHora(v.toString());
+    default: return {};
+    }
+}
+
+QDateTime Campo::asDateTime() const
+{
+    const QVariant v = value();
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QString: return textoParaDataHora(v.toString());
+    default: return {};
+    }
+}
+
+void Campo::setValue(const QVariant& v) { m_ds->definirValor(m_col, v); }
+
+// ---------------------------------------------------------------- DataSet
+
+DataSet::DataSet(Conexao* conexao, const QString& nome, QObject* parent)
+    : QObject(parent), m_conexao(conexao), m_nome(nome)
+{
+    setObjectName(nome);
+}
+
+DataSet::~DataSet() = default;
+
+void DataSet::setSQL(const QString& sql)
+{
+    if (Active())
+        Close();
+    m_sql = sql;
+}
+
+QString DataSet::tabela() const
+{
+    if (!m_tabela.isEmpty())
+        return m_tabela;
+    static const QRegularExpression re(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(m_sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+void DataSet::setParametro(const QString& nome, const QVariant& valor)
+{
+    for (auto& p : m_params)
+        if (p.first.compare(nome, Qt::CaseInsensitive) == 0) {
+            p.second = valor;
+            return;
+        }
+    m_params.append({nome, valor});
+}
+
+QVariant DataSet::parametro(const QString& nome) const
+{
+    for (const auto& p : m_params)
+        if (p.first.compare(nome, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return {};
+}
+
+void DataSet::setMestre(DataSet* mestre, const QString& campoMestre, const QString& parametro, const QString& colunaDetalhe)
+{
+    if (m_mestre)
+        disconnect(m_mestre, nullptr, this, nullptr);
+    m_mestre = mestre;
+    m_campoMestre = campoMestre;
+    m_paramMestre = parametro;
+    m_colunaDetalhe = colunaDetalhe;
+    if (!mestre)
+        return;
+    // A re-opened master re-queries its details even on the same row; otherwise only a new key does.
+    connect(mestre, &DataSet::aberto, this, [this] { mestreMudou(true); });
+    connect(mestre, &DataSet::fechado, this, [this] { mestreMudou(true); });
+    connect(mestre, &DataSet::linhaAtualMudou, this, [this] { mestreMudou(false); });
+    connect(mestre, &DataSet::linhaAlterada, this, [this] { mestreMudou(false); });
+    connect(mestre, &DataSet::linhaRemovida, this, [this] { mestreMudou(false); });
+}
+
+QVariant DataSet::valorMestre() const
+{
+    if (!m_mestre || !m_mestre->Active() || m_mestre->IsEmpty() || !m_mestre->FieldExists(m_campoMestre))
+        return QVariant();
+    return const_cast<DataSet*>(m_mestre)->FieldByName(m_campoMestre).value();
+}
+
+void DataSet::mestreMudou(bool forcar)
+{
+    if (!Active())
+        return;
+    const QVariant v = valorMestre();
+    const bool mudou = v.isNull() != m_ultimoValorMestre.isNull() || compararValores(v, m_ultimoValorMestre) != 0;
+    if (!mudou && !forcar)
+        return;
+    if (EmEdicao())
+        Post();
+    buscar();
+    m_estado = EstadoDataSet::Navegacao;
+    mudarAtual(m_linhas.isEmpty() ? -1 : 0);
+    Q_EMIT aberto();
+}
+
+void DataSet::setOrdenacao(const QString& campo, bool descendente)
+{
+    m_ordem = campo;
+    m_ordemDesc = descendente;
+    if (Active() && !m_linhas.isEmpty()) {
+        ordenar();
+        Q_EMIT aberto();
+    }
+}
+
+void DataSet::setCamposCalculados(const QStringList& nomes)
+{
+    m_calculados = nomes;
+}
+
+QString DataSet::sqlEfetivo() const
+{
+    if (m_mestre && !m_colunaDetalhe.isEmpty())
+        return QStringLiteral("SELECT * FROM (%1) DETALHE WHERE DETALHE.%2 = :VELORA_MESTRE").arg(m_sql, m_colunaDetalhe);
+    return m_sql;
+}
+
+void DataSet::buscar()
+{
+    if (!m_conexao->Conectado()) {
+        if (!m_conexao->reconectarAoAbrir())
+            throw ErroBanco(QStringLiteral("A conexão com o banco de dados está fechada."));
+        m_conexao->Conectar();
+    }
+    const QString sql = sqlEfetivo();
+    Parametros params;
+    for (const auto& p : m_params)
+        if (usaParametro(sql, p.first))
+            params.append(p);
+    if (m_mestre) {
+        m_ultimoValorMestre = valorMestre();
+        const QString nome = m_colunaDetalhe.isEmpty() ? m_paramMestre : QStringLiteral("VELORA_MESTRE");
+        QVariant v = m_ultimoValorMestre;
+        // Null matches nothing; a key that can never exist does the same and keeps the parameter typed.
+        if (v.isNull())
+            v = -1;
+        params.erase(std::remove_if(params.begin(), params.end(),
+                                    [&](const auto& p) { return p.first.compare(nome, Qt::CaseInsensitive) == 0; }),
+                     params.end());
+        params.append({nome, v});
+    }
+    QSqlQuery q = m_conexao->Consultar(sql, params);
+    const QSqlRecord rec = q.record();
+    m_campos.clear();
+    m_tipos.clear();
+    m_indice.clear();
+    for (int i = 0; i < rec.count(); ++i) {
+        m_campos.append(rec.fieldName(i));
+        m_tipos.append(rec.field(i).metaType());
+    }
+    m_numColunasBanco = m_campos.size();
+    for (const QString& c : m_calculados) {
+        m_campos.append(c);
+        m_tipos.append(QMetaType(QMetaType::QString));
+    }
+    for (int i = m_campos.size() - 1; i >= 0; --i)
+        m_indice.insert(m_campos[i].toUpper(), i);
+
+    m_linhas.clear();
+    const int n = m_campos.size();
+    while (q.next()) {
+        QVector<QVariant> linha(n);
+        for (int i = 0; i < m_numColunasBanco; ++i) {
+            QVariant v = q.value(i);
+            if (v.metaType().id() == QMetaType::QByteArray && m_conexao->motor() == Motor::Firebird)
+                v = QString::fromUtf8(v.toByteArray());
+            linha[i] = v;
+        }
+        m_linhas.append(std::move(linha));
+    }
+    m_originais.clear();
+    m_alterados.clear();
+    for (int i = 0; i < m_linhas.size(); ++i)
+        calcular(i);
+    if (!m_ordem.isEmpty())
+        ordenar();
+}
+
+void DataSet::calcular(int linha)
+{
+    if (!onCalcFields || m_calculados.isEmpty() || linha < 0 || linha >= m_linhas.size())
+        return;
+    const int anterior = m_linhaCalculo;
+    m_linhaCalculo = linha;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        m_linhaCalculo = anterior;
+        throw;
+    }
+    m_linhaCalculo = anterior;
+}
+
+void DataSet::ordenar()
+{
+    const int col = coluna(m_ordem);
+    if (col < 0 || m_linhas.size() < 2)
+        return;
+    QVector<int> ordem(m_linhas.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        const int c = compararValores(m_linhas[a][col], m_linhas[b][col]);
+        return m_ordemDesc ? c > 0 : c < 0;
+    });
+    QVector<QVector<QVariant>> novas;
+    novas.reserve(m_linhas.size());
+    int novoAtual = -1;
+    for (int i = 0; i < ordem.size(); ++i) {
+        novas.append(std::move(m_linhas[ordem[i]]));
+        if (ordem[i] == m_atual)
+            novoAtual = i;
+    }
+    m_linhas = std::move(novas);
+    m_atual = novoAtual;
+}
+
+void DataSet::Open()
+{
+    if (Active())
+        return;
+    buscar();
+    m_estado = EstadoDataSet::Navegacao;
+    m_atual = -1;
+    mudarAtual(m_linhas.isEmpty() ? -1 : 0);
+    Q_EMIT aberto();
+    Q_EMIT estadoMudou();
+}
+
+void DataSet::Close()
+{
+    if (!Active())
+        return;
+    m_linhas.clear();
+    m_originais.clear();
+    m_alterados.clear();
+    m_atual = -1;
+    m_eof = m_bof = true;
+    m_estado = EstadoDataSet::Inativo;
+    Q_EMIT fechado();
+    Q_EMIT estadoMudou();
+}
+
+void DataSet::Refresh()
+{
+    if (!Active()) {
+        Open();
+        return;
+    }
+    garantirNavegacao();
+    QVariant chave;
+    if (m_atual >= 0 && FieldExists(m_chave))
+        chave = FieldByName(m_chave).value();
+    buscar();
+    int nova = m_linhas.isEmpty() ? -1 : 0;
+    const int c = coluna(m_chave);
+    if (!chave.isNull() && c >= 0)
+        for (int i = 0; i < m_linhas.size(); ++i)
+            if (compararValores(m_linhas[i][c], chave) == 0) {
+                nova = i;
+                break;
+            }
+    m_atual = -1;
+    mudarAtual(nova);
+    Q_EMIT aberto();
+}
+
+void DataSet::mudarAtual(int linha)
+{
+    if (m_linhas.isEmpty())
+        linha = -1;
+    else
+        linha = std::clamp(linha, 0, int(m_linhas.size()) - 1);
+    const bool mudou = linha != m_atual;
+    m_atual = linha;
+    if (mudou)
+        Q_EMIT linhaAtualMudou(m_atual);
+}
+
+void DataSet::garantirNavegacao()
+{
+    if (EmEdicao())
+        Post();
+}
+
+void DataSet::First()
+{
+    garantirNavegacao();
+    mudarAtual(0);
+    m_bof = true;
+    m_eof = m_linhas.isEmpty();
+}
+
+void DataSet::Last()
+{
+    garantirNavegacao();
+    mudarAtual(m_linhas.size() - 1);
+    m_eof = true;
+    m_bof = m_linhas.isEmpty();
+}
+
+void DataSet::Next()
+{
+    garantirNavegacao();
+    if (m_atual + 1 >= m_linhas.size()) {
+        m_eof = true;
+        return;
+    }
+    mudarAtual(m_atual + 1);
+    m_bof = false;
+    m_eof = false;
+}
+
+void DataSet::Prior()
+{
+    garantirNavegacao();
+    if (m_atual <= 0) {
+        m_bof = true;
+        return;
+    }
+    mudarAtual(m_atual - 1);
+    m_bof = false;
+    m_eof = false;
+}
+
+void DataSet::MoveBy(int n)
+{
+    garantirNavegacao();
+    const int alvo = m_atual + n;
+    m_bof = alvo < 0 || m_linhas.isEmpty();
+    m_eof = alvo >= m_linhas.size() || m_linhas.isEmpty();
+    mudarAtual(alvo);
+}
+
+void DataSet::SetRecNo(int linha)
+{
+    garantirNavegacao();
+    m_bof = m_eof = false;
+    mudarAtual(linha);
+    if (m_linhas.isEmpty())
+        m_bof = m_eof = true;
+}
+
+bool DataSet::Locate(const QString& campo, const QVariant& valor, int opcoes)
+{
+    garantirNavegacao();
+    const int c = coluna(campo);
+    if (c < 0)
+        throw ErroBanco(QStringLiteral("Campo '%1' não encontrado em %2.").arg(campo, m_nome));
+    const bool semCaixa = opcoes & LocateSemCaixa;
+    const bool parcial = opcoes & LocateParcial;
+    for (int i = 0; i < m_linhas.size(); ++i) {
+        const QVariant& v = m_linhas[i][c];
+        bool igual;
+        if (valor.isNull() || v.isNull())
+            igual = valor.isNull() && v.isNull();
+        else if (tipoNumerico(v.metaType().id()) && !parcial) {
+            bool ok = false;
+            const double d = valor.toDouble(&ok);
+            igual = ok && d == v.toDouble();
+        } else if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
+            igual = compararValores(v, valor) == 0;
+        else {
+            const QString a = v.toString(), b = valor.toString();
+            const Qt::CaseSensitivity cs = semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            igual = parcial ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
+        }
+        if (igual) {
+            m_eof = m_bof = false;
+            mudarAtual(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+int DataSet::coluna(const QString& nome) const
+{
+    return m_indice.value(nome.toUpper(), -1);
+}
+
+QMetaType DataSet::tipoCampo(int c) const { return m_tipos.value(c); }
+
+QVariant DataSet::valor(int linha, int c) const
+{
+    if (linha < 0 || linha >= m_linhas.size() || c < 0 || c >= m_campos.size())
+        return {};
+    return m_linhas[linha][c];
+}
+
+Campo DataSet::FieldByName(const QString& nome)
+{
+    const int c = coluna(nome);
+    if (c < 0)
+        throw ErroBanco(QStringLiteral("Campo '%1' não encontrado em %2.").arg(nome, m_nome));
+    return Campo(this, c);
+}
+
+const QVariant* DataSet::celulaLeitura(int c) const
+{
+    const int l = m_linhaCalculo >= 0 ? m_linhaCalculo : m_atual;
+    if (l < 0 || l >= m_linhas.size())
+        return nullptr;
+    return &m_linhas[l][c];
+}
+
+QVariant& DataSet::celula(int c)
+{
+    const int l = m_linhaCalculo >= 0 ? m_linhaCalculo : m_atual;
+    return m_linhas[l][c];
+}
+
+void DataSet::definirValor(int c, const QVariant& entrada)
+{
+    const bool emCalculo = m_linhaCalculo >= 0;
+    if (!emCalculo) {
+        if (calculado(c))
+            throw ErroBanco(QStringLiteral("O campo calculado '%1' não pode ser alterado.").arg(m_campos[c]));
+        if (!EmEdicao())
+            throw ErroBanco(QStringLiteral("%1 não está em modo de edição.").arg(m_nome));
+    }
+    QVariant v = entrada;
+    const int alvo = m_tipos[c].id();
+    const int tipo = v.metaType().id();
+    if (!v.isNull() && tipo == QMetaType::QString && alvo != QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        bool ok = true;
+        if (s.isEmpty() && alvo != QMetaType::QByteArray)
+            v = QVariant();
+        else if (alvo == QMetaType::Int || alvo == QMetaType::LongLong || alvo == QMetaType::Short) {
+            const qint64 n = s.toLongLong(&ok);
+            v = alvo == QMetaType::LongLong ? QVariant(n) : QVariant(int(n));
+        } else if (alvo == QMetaType::Double || alvo == QMetaType::Float) {
+            QString t = s;
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            v = t.toDouble(&ok);
+        } else if (alvo == QMetaType::QDate) {
+            const QDate d = textoParaData(s);
+            ok = d.isValid();
+            v = d;
+        } else if (alvo == QMetaType::QTime) {
+            const QTime h = textoParaHora(s);
+            ok = h.isValid();
+            v = h;
+        } else if (alvo == QMetaType::QDateTime) {
+            const QDateTime dt = textoParaDataHora(s);
+            ok = dt.isValid();
+            v = dt;
+        } else if (alvo == QMetaType::Bool) {
+            v = s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
+        }
+        if (!ok)
+            throw ErroBanco(QStringLiteral("'%1' não é um valor válido para o campo '%2'.").arg(entrada.toString(), m_campos[c]));
+    } else if (!v.isNull() && alvo == QMetaType::QString && tipo == QMetaType::Bool) {
+        v = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    } else if (!v.isNull() && alvo == QMetaType::QString && tipoNumerico(tipo)) {
+        v = (tipo == QMetaType::Double || tipo == QMetaType::Float) ? numeroComVirgula(v.toDouble()) : v.toString();
+    } else if (!v.isNull() && tipoNumerico(alvo) && tipoNumerico(tipo) && alvo != tipo) {
+        if (alvo == QMetaType::Double || alvo == QMetaType::Float)
+            v = v.toDouble();
+        else if (alvo == QMetaType::LongLong)
+            v = v.toLongLong();
+        else if (tipo != QMetaType::Double && tipo != QMetaType::Float)
+            v = v.toInt();
+    } else if (!v.isNull() && alvo == QMetaType::QDate && tipo == QMetaType::QDateTime) {
+        v = v.toDateTime().date();
+    }
+    celula(c) = v;
+    if (emCalculo)
+        return;
+    m_alterados.insert(c);
+    calcular(m_atual);
+    Q_EMIT linhaAlterada(m_atual);
+}
+
+void DataSet::novaLinha(int posicao)
+{
+    if (!Active())
+        throw ErroBanco(QStringLiteral("%1 não está aberto.").arg(m_nome));
+    garantirNavegacao();
+    m_antesInsercao = m_atual;
+    posicao = std::clamp(posicao, 0, int(m_linhas.size()));
+    m_linhas.insert(posicao, QVector<QVariant>(m_campos.size()));
+    m_originais.clear();
+    m_alterados.clear();
+    m_estado = EstadoDataSet::Insercao;
+    m_atual = posicao;
+    m_eof = m_bof = false;
+    Q_EMIT linhaInserida(posicao);
+    Q_EMIT linhaAtualMudou(m_atual);
+    Q_EMIT estadoMudou();
+    try {
+        if (m_mestre && !m_colunaDetalhe.isEmpty())
+            definirValor(coluna(m_colunaDetalhe), valorMestre());
+        if (onNewRecord)
+            onNewRecord(*this);
+        calcular(m_atual);
+    } catch (...) {
+        // A failed new-record rule (a generator that cannot be read) abandons the row.
+        Cancel();
+        throw;
+    }
+}
+
+void DataSet::Insert() { novaLinha(m_atual < 0 ? 0 : m_atual); }
+
+void DataSet::Append()
+{
+    garantirNavegacao();
+    novaLinha(m_linhas.size());
+}
+
+void DataSet::Edit()
+{
+    if (!Active())
+        throw ErroBanco(QStringLiteral("%1 não está aberto.").arg(m_nome));
+    if (EmEdicao())
+        return;
+    if (m_linhas.isEmpty()) {
+        Insert();
+        return;
+    }
+    m_originais = m_linhas[m_atual];
+    m_alterados.clear();
+    m_estado = EstadoDataSet::Edicao;
+    Q_EMIT estadoMudou();
+}
+
+void DataSet::Cancel()
+{
+    if (m_estado == EstadoDataSet::Insercao) {
+        const int removida = m_atual;
+        m_linhas.removeAt(removida);
+        m_estado = EstadoDataSet::Navegacao;
+        m_alterados.clear();
+        Q_EMIT linhaRemovida(removida);
+        m_atual = -1;
+        mudarAtual(m_antesInsercao >= 0 ? m_antesInsercao : 0);
+        Q_EMIT estadoMudou();
+    } else if (m_estado == EstadoDataSet::Edicao) {
+        m_linhas[m_atual] = m_originais;
+        m_originais.clear();
+        m_alterados.clear();
+        m_estado = EstadoDataSet::Navegacao;
+        Q_EMIT linhaAlterada(m_atual);
+        Q_EMIT estadoMudou();
+    }
+}
+
+void DataSet::gravarInsercao()
+{
+    const QString t = tabela();
+    QStringList cols, marcas;
+    Parametros params;
+    const QVector<QVariant>& linha = m_linhas[m_atual];
+    for (int i = 0; i < m_numColunasBanco; ++i) {
+        if (linha[i].isNull())
+            continue;
+        const QString p = QStringLiteral("P%1").arg(i);
+        cols << m_campos[i];
+        marcas << QLatin1Char(':') + p;
+        params.append({p, linha[i]});
+    }
+    const int colChave = coluna(m_chave);
+    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, cols.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")));
+    if (colChave >= 0 && m_conexao->motor() == Motor::Firebird) {
+        sql += QStringLiteral(" RETURNING ") + m_campos[colChave];
+        QSqlQuery q = m_conexao->Consultar(sql, params);
+        if (q.next() && linha[colChave].isNull())
+            m_linhas[m_atual][colChave] = q.value(0);
+        return;
+    }
+    QSqlQuery q = m_conexao->Consultar(sql, params);
+    if (colChave >= 0 && linha[colChave].isNull()) {
+        const QVariant id = q.lastInsertId();
+        if (id.isValid())
+            m_linhas[m_atual][colChave] = id.toLongLong();
+    }
+}
+
+void DataSet::gravarAlteracao()
+{
+    if (m_alterados.isEmpty())
+        return;
+    const int colChave = coluna(m_chave);
+    if (colChave < 0)
+        throw ErroBanco(QStringLiteral("%1 não tem a coluna-chave %2.").arg(m_nome, m_chave));
+    QStringList sets;
+    Parametros params;
+    QList<int> cols(m_alterados.begin(), m_alterados.end());
+    std::sort(cols.begin(), cols.end());
+    for (int i : cols) {
+        if (calculado(i))
+            continue;
+        const QString p = QStringLiteral("P%1").arg(i);
+        sets << m_campos[i] + QStringLiteral(" = :") + p;
+        params.append({p, m_linhas[m_atual][i]});
+    }
+    if (sets.isEmpty())
+        return;
+    params.append({QStringLiteral("VELORA_CHAVE"), m_originais.value(colChave, m_linhas[m_atual][colChave])});
+    m_conexao->Executar(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :VELORA_CHAVE")
+                            .arg(tabela(), sets.join(QLatin1String(", ")), m_campos[colChave]),
+                        params);
+}
+
+void DataSet::Post()
+{
+    if (!EmEdicao())
+        throw ErroBanco(QStringLiteral("%1 não está em modo de edição.").arg(m_nome));
+    if (beforePost)
+        beforePost(*this);   // Abortar leaves the row in edit mode with the user's input
+    if (m_estado == EstadoDataSet::Insercao)
+        gravarInsercao();
+    else
+        gravarAlteracao();
+    m_estado = EstadoDataSet::Navegacao;
+    m_originais.clear();
+    m_alterados.clear();
+    calcular(m_atual);
+    const int antes = m_atual;
+    if (!m_ordem.isEmpty())
+        ordenar();
+    if (antes != m_atual) {
+        Q_EMIT aberto();
+        Q_EMIT linhaAtualMudou(m_atual);
+    } else {
+        Q_EMIT linhaAlterada(m_atual);
+    }
+    Q_EMIT estadoMudou();
+    if (afterPost)
+        afterPost(*this);
+}
+
+void DataSet::Delete()
+{
+    if (m_estado == EstadoDataSet::Insercao) {
+        Cancel();
+        return;
+    }
+    if (!Active() || m_linhas.isEmpty())
+        throw ErroBanco(QStringLiteral("Não há registro para excluir em %1.").arg(m_nome));
+    if (m_estado == EstadoDataSet::Edicao)
+        Cancel();
+    if (beforeDelete)
+        beforeDelete(*this);
+    const int colChave = coluna(m_chave);
+    if (colChave < 0)
+        throw ErroBanco(QStringLiteral("%1 não tem a coluna-chave %2.").arg(m_nome, m_chave));
+    m_conexao->Executar(QStringLiteral("DELETE FROM %1 WHERE %2 = :VELORA_CHAVE").arg(tabela(), m_campos[colChave]),
+                        {{QStringLiteral("VELORA_CHAVE"), m_linhas[m_atual][colChave]}});
+    const int removida = m_atual;
+    m_linhas.removeAt(removida);
+    Q_EMIT linhaRemovida(removida);
+    m_atual = -1;
+    mudarAtual(removida);
+    if (m_linhas.isEmpty())
+        m_eof = m_bof = true;
+    if (afterDelete)
+        afterDelete(*this);
+}

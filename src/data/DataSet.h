@@ -1,0 +1,186 @@
+#pragma once
+// A dataset in the manner the screens and rules need: a query whose rows are fetched into memory, walked
+// and edited, with the events new record, before post (which may abort with Abortar), after post and
+// calculated fields, master/detail links and a client-side sort. Writes go to one table by its key, every
+// value bound as a parameter.
+#include "data/Conexao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QMetaType>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class DataSet;
+
+enum class EstadoDataSet { Inativo, Navegacao, Edicao, Insercao };
+
+// A field of the current row (or of the row being calculated).
+class Campo {
+public:
+    Campo(DataSet* ds, int coluna) : m_ds(ds), m_col(coluna) {}
+    const QString& nome() const;
+    bool isNull() const;
+    QVariant value() const;
+    // A null value read as a generic value: raises ErroBanco naming the field.
+    QVariant valueEstrito() const;
+    QString asString() const;      // null gives ""
+    int asInteger() const;         // null gives 0
+    qint64 asInt64() const;
+    double asFloat() const;
+    bool asBoolean() const;        // "True"/"1" (any case) are true
+    QDate asDate() const;
+    QTime asTime() const;
+    QDateTime asDateTime() const;
+
+    void setValue(const QVariant& v);
+    void setAsString(const QString& s) { setValue(s); }
+    void setAsInteger(qint64 n) { setValue(n); }
+    void setAsFloat(double d) { setValue(d); }
+    void setAsDate(const QDate& d) { setValue(d); }
+    void setAsTime(const QTime& t) { setValue(t); }
+    void setAsDateTime(const QDateTime& dt) { setValue(dt); }
+    void clear() { setValue(QVariant()); }
+
+private:
+    DataSet* m_ds;
+    int m_col;
+};
+
+enum OpcaoLocate { LocateExato = 0, LocateSemCaixa = 1, LocateParcial = 2 };
+
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    DataSet(Conexao* conexao, const QString& nome, QObject* parent = nullptr);
+    ~DataSet() override;
+
+    const QString& nome() const { return m_nome; }
+    Conexao* conexao() const { return m_conexao; }
+
+    // --- configuration
+    void setSQL(const QString& sql);
+    const QString& sql() const { return m_sql; }
+    // Table written by Post/Delete; parsed from the first FROM of the SQL when not given.
+    void setTabela(const QString& tabela) { m_tabela = tabela; }
+    QString tabela() const;
+    void setChave(const QString& chave) { m_chave = chave; }
+    const QString& chave() const { return m_chave; }
+    void setParametro(const QString& nome, const QVariant& valor);
+    QVariant parametro(const QString& nome) const;
+    // Detail of `mestre`: by the SQL parameter `parametro` (e.g. ":ID") or, when `colunaDetalhe` is given,
+    // by that column of this dataset equal to the master's `campoMestre`.
+    void setMestre(DataSet* mestre, const QString& campoMestre, const QString& parametro, const QString& colunaDetalhe = {});
+    DataSet* mestre() const { return m_mestre; }
+    // Client-side order by one column; empty for the query's own order.
+    void setOrdenacao(const QString& campo, bool descendente = false);
+    // Extra virtual columns, filled by onCalcFields for each row.
+    void setCamposCalculados(const QStringList& nomes);
+
+    std::function<void(DataSet&)> onNewRecord;
+    std::function<void(DataSet&)> beforePost;
+    std::function<void(DataSet&)> afterPost;
+    std::function<void(DataSet&)> beforeDelete;
+    std::function<void(DataSet&)> afterDelete;
+    std::function<void(DataSet&)> onCalcFields;
+
+    // --- state
+    void Open();
+    void Close();
+    void Refresh();
+    bool Active() const { return m_estado != EstadoDataSet::Inativo; }
+    EstadoDataSet State() const { return m_estado; }
+    bool EmEdicao() const { return m_estado == EstadoDataSet::Edicao || m_estado == EstadoDataSet::Insercao; }
+
+    // --- navigation (a pending edit is posted first)
+    int RecordCount() const { return m_linhas.size(); }
+    bool IsEmpty() const { return m_linhas.isEmpty(); }
+    int RecNo() const { return m_atual; }   // 0-based, -1 when empty
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveBy(int n);
+    void SetRecNo(int linha);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool Locate(const QString& campo, const QVariant& valor, int opcoes = LocateExato);
+
+    // --- fields
+    Campo FieldByName(const QString& nome);   // raises ErroBanco for an unknown field
+    bool FieldExists(const QString& nome) const { return coluna(nome) >= 0; }
+    int coluna(const QString& nome) const;
+    const QStringList& campos() const { return m_campos; }
+    QMetaType tipoCampo(int coluna) const;
+    bool calculado(int coluna) const { return coluna >= m_numColunasBanco; }
+    QVariant valor(int linha, int coluna) const;
+
+    // --- editing
+    void Insert();
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+
+Q_SIGNALS:
+    void aberto();                // opened, refreshed or re-queried: rows replaced
+    void fechado();
+    void linhaAtualMudou(int linha);
+    void estadoMudou();
+    void linhaAlterada(int linha); // values of one row changed
+    void linhaInserida(int linha);
+    void linhaRemovida(int linha);
+
+private:
+    friend class Campo;
+    void buscar();
+    void calcular(int linha);
+    void ordenar();
+    void mudarAtual(int linha);
+    void garantirNavegacao();
+    void novaLinha(int posicao);
+    void gravarInsercao();
+    void gravarAlteracao();
+    void mestreMudou(bool forcar);
+    QVariant valorMestre() const;
+    QString sqlEfetivo() const;
+    QVariant& celula(int coluna);
+    const QVariant* celulaLeitura(int coluna) const;
+    void definirValor(int coluna, const QVariant& v);
+
+    Conexao* m_conexao;
+    QString m_nome;
+    QString m_sql;
+    QString m_tabela;
+    QString m_chave = QStringLiteral("ID");
+    Parametros m_params;
+
+    DataSet* m_mestre = nullptr;
+    QString m_campoMestre, m_paramMestre, m_colunaDetalhe;
+    QVariant m_ultimoValorMestre;
+
+    QString m_ordem;
+    bool m_ordemDesc = false;
+
+    QStringList m_campos;
+    QStringList m_calculados;
+    QHash<QString, int> m_indice; // upper-case name -> column
+    QVector<QMetaType> m_tipos;
+    int m_numColunasBanco = 0;
+
+    QVector<QVector<QVariant>> m_linhas;
+    QVector<QVariant> m_originais;   // the row before Edit
+    QSet<int> m_alterados;           // columns changed since Edit/Insert
+    int m_atual = -1;
+    int m_antesInsercao = -1;
+    bool m_eof = true, m_bof = true;
+    EstadoDataSet m_estado = EstadoDataSet::Inativo;
+    int m_linhaCalculo = -1;         // row being calculated, or -1
+};

@@ -1,0 +1,67 @@
+#include "TesteUtil.h"
+#include "common/PastaPrograma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+PastaTeste::PastaTeste()
+{
+    m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("VELORA_KEEP_TEST_DIRS"));
+    DefinirPastaPrograma(m_dir.path());
+}
+
+PastaTeste::~PastaTeste() { DefinirPastaPrograma(QString()); }
+
+QString PastaTeste::caminho(const QString& arquivo) const
+{
+    return m_dir.path() + QLatin1Char('/') + arquivo;
+}
+
+MensagensGravadas::MensagensGravadas() : m_anterior(DefinirMensagens(this)) {}
+MensagensGravadas::~MensagensGravadas() { DefinirMensagens(m_anterior); }
+
+bool MensagensGravadas::pergunta(const QString& t)
+{
+    gravar(QStringLiteral("pergunta"), t);
+    return !respostas.isEmpty() && respostas.takeFirst() != 0;
+}
+
+int MensagensGravadas::botoes(const QString& t, TipoMensagem, const QStringList&)
+{
+    gravar(QStringLiteral("botoes"), t);
+    return respostas.isEmpty() ? -1 : respostas.takeFirst();
+}
+
+QStringList MensagensGravadas::textos(const QString& tipo) const
+{
+    QStringList r;
+    for (const auto& m : mensagens)
+        if (tipo.isEmpty() || m.tipo == tipo)
+            r << m.texto;
+    return r;
+}
+
+ServidorFirebird ServidorDeTeste()
+{
+    ServidorFirebird s;
+    QFile f(qEnvironmentVariable("VELORA_TEST_ENV"));
+    if (!f.open(QIODevice::ReadOnly))
+        return s;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString linha = in.readLine();
+        const int eq = linha.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString k = linha.left(eq), v = linha.mid(eq + 1);
+        if (k == QLatin1String("FB_HOST")) s.host = v;
+        else if (k == QLatin1String("FB_PORT")) s.porta = v.toInt();
+        else if (k == QLatin1String("FB_USER")) s.usuario = v;
+        else if (k == QLatin1String("FB_PASSWORD")) s.senha = v;
+        else if (k == QLatin1String("FB_DIR")) s.pasta = v;
+    }
+    return s;
+}
+
+bool EmCI() { return !qEnvironmentVariableIsEmpty("CI"); }

@@ -1,0 +1,59 @@
+#pragma once
+// What every test needs: a fresh program folder, messages recorded with scripted answers, and the
+// settings of the LAN Firebird server the suite started.
+#include "common/Mensagens.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector>
+#include <memory>
+
+// A temporary program folder, installed as the program folder for the test's lifetime.
+class PastaTeste {
+public:
+    PastaTeste();
+    ~PastaTeste();
+    QString caminho(const QString& arquivo = {}) const;  // folder (with trailing '/') or a file in it
+    bool valida() const { return m_dir.isValid(); }
+private:
+    QTemporaryDir m_dir;
+};
+
+struct MensagemGravada {
+    QString tipo;   // "erro", "aviso", "informacao", "pergunta", "botoes", "notificar"
+    QString texto;
+};
+
+// Records every message; questions are answered from a script (then "no" / -1).
+class MensagensGravadas : public Mensagens {
+public:
+    MensagensGravadas();
+    ~MensagensGravadas() override;
+    void erro(const QString& t) override { gravar(QStringLiteral("erro"), t); }
+    void aviso(const QString& t) override { gravar(QStringLiteral("aviso"), t); }
+    void informacao(const QString& t) override { gravar(QStringLiteral("informacao"), t); }
+    bool pergunta(const QString& t) override;
+    int botoes(const QString& t, TipoMensagem tipo, const QStringList& legendas) override;
+    void notificar(const QString& t) override { gravar(QStringLiteral("notificar"), t); }
+
+    QVector<MensagemGravada> mensagens;
+    QVector<int> respostas;   // next answers: pergunta takes != 0 as yes, botoes takes the index
+    QStringList textos(const QString& tipo) const;
+    void limpar() { mensagens.clear(); }
+private:
+    void gravar(const QString& tipo, const QString& t) { mensagens.append({tipo, t}); }
+    Mensagens* m_anterior;
+};
+
+// The LAN server the suite started (tests/support/fbserver.sh). Empty host when none is available.
+struct ServidorFirebird {
+    QString host;
+    int porta = 3050;
+    QString usuario;
+    QString senha;
+    QString pasta;   // a folder the server may create databases in
+    bool disponivel() const { return !host.isEmpty(); }
+};
+ServidorFirebird ServidorDeTeste();
+// True under CI, where a missing LAN server is a failure instead of a skip.
+bool EmCI();
