@@ -1,1 +1,111 @@
-int main() { return 0; }
+// velora-cli: Velora's operations without a window.
+#include "app/Inicializacao.h"
+#include "common/Mensagens.h"
+#include "common/PastaPrograma.h"
+#include "data/Conexao.h"
+#include "data/dmFirebird.h"
+#include "data/dmSQLite.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+
+// Notices and errors printed as they come; counts errors for the exit code.
+class MensagensCli : public MensagensConsole {
+public:
+    void erro(const QString& t) override { ++erros; MensagensConsole::erro(t); }
+    int erros = 0;
+};
+
+void imprimir(const QString& s) { std::printf("%s\n", s.toLocal8Bit().constData()); }
+
+QStringList tabelasDe(Conexao& c)
+{
+    QStringList r;
+    const QString sql = c.motor() == Motor::Firebird
+        ? QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                         "AND RDB$VIEW_BLR IS NULL ORDER BY 1")
+        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY 1");
+    QSqlQuery q = c.Consultar(sql);
+    while (q.next())
+        r << q.value(0).toString();
+    return r;
+}
+
+void listarStore(const QString& titulo, ModuloDados& m)
+{
+    imprimir(titulo);
+    Conexao& c = m.conexaoPrincipal();
+    imprimir(QStringLiteral("  banco: %1").arg(c.host().isEmpty() ? c.banco() : c.host() + QLatin1Char(':') + c.banco()));
+    imprimir(QStringLiteral("  versão do esquema: %1").arg(m.CheckVersionDB()));
+    for (const QString& t : tabelasDe(c)) {
+        // Table names come from the catalogue of the database itself.
+        const QString nome = c.motor() == Motor::Firebird ? QLatin1Char('"') + t + QLatin1Char('"') : QLatin1Char('"') + t + QLatin1Char('"');
+        const qint64 n = c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM %1").arg(nome)).toLongLong();
+        imprimir(QStringLiteral("  %1: %2").arg(t, -24).arg(n));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PrepararFirebird();
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("velora-cli"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Velora sem janela.\n\n"
+                                               "Comandos:\n"
+                                               "  init   inicia como o programa: configurações, bancos de dados e atualização\n"
+                                               "  info   versões do esquema e número de registros de cada tabela"));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("home"), QStringLiteral("Pasta do programa (onde ficam os bancos e as configurações)."), QStringLiteral("DIR")});
+    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info"));
+    p.process(app);
+
+    const QStringList args = p.positionalArguments();
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "%s", p.helpText().toLocal8Bit().constData());
+        return 2;
+    }
+    if (p.isSet(QStringLiteral("home"))) {
+        const QString home = p.value(QStringLiteral("home"));
+        if (!QDir().mkpath(home)) {
+            std::fprintf(stderr, "Não foi possível criar a pasta %s\n", home.toLocal8Bit().constData());
+            return 1;
+        }
+        DefinirPastaPrograma(home);
+    }
+
+    MensagensCli mensagens;
+    DefinirMensagens(&mensagens);
+    const QString comando = args.first();
+    int rc = 0;
+    if (comando == QLatin1String("init")) {
+        CriarModulos();
+        rc = mensagens.erros ? 1 : 0;
+    } else if (comando == QLatin1String("info")) {
+        if (!CriarModulos())
+            rc = 1;
+        try {
+            if (dmCliente() && dmCliente()->zcFirebird->Conectado())
+                listarStore(QStringLiteral("Firebird (clientes.fdb)"), *dmCliente());
+            if (dmClienteSQL() && dmClienteSQL()->zcSQLite->Conectado())
+                listarStore(QStringLiteral("SQLite (clientes.sdb)"), *dmClienteSQL());
+        } catch (const ErroBanco& e) {
+            mensagens.erro(e.mensagem);
+            rc = 1;
+        }
+    } else {
+        std::fprintf(stderr, "Comando desconhecido: %s\n%s", comando.toLocal8Bit().constData(), p.helpText().toLocal8Bit().constData());
+        return 2;
+    }
+    DestruirModulos();
+    DefinirMensagens(nullptr);
+    return rc;
+}

@@ -1,0 +1,6 @@
+#include "common/Dicas.h"
+
+QVector<LinhaDica> DicasParaClimsg()
+{
+    return {};
+}
