@@ -4,6 +4,7 @@
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/Esquema.h"
+#include "data/Regras.h"
 #include "data/Semeadura.h"
 
 #include <QDir>
@@ -52,6 +53,7 @@ TdmCliente::TdmCliente(const QString& nomeConexao, QObject* parent)
     qrySQL = criar(c, QStringLiteral("qrySQL"), QString());
     qrySQL2 = criar(c, QStringLiteral("qrySQL2"), QString());
     ZTable1 = criar(c, QStringLiteral("ZTable1"), QString());
+    InstalarRegras(*this);
 }
 
 TdmCliente::~TdmCliente()

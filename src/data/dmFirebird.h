@@ -29,6 +29,10 @@ public:
     // Declared length (characters) of a text column, 0 when the column is unknown.
     int GetFieldSize(const QString& tabela, const QString& campo);
 
+    // The full client list in qryCliente (leaving out "Inativo" clients when ocultaInativos is "1").
+    void TodosOsClientes();
+    int TotalClientesCadastrados();
+
     // "host:path" as the status bar shows it, or the path alone for a local database.
     QString DescricaoBanco() const;
 

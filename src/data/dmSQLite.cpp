@@ -3,6 +3,7 @@
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/Esquema.h"
+#include "data/Regras.h"
 #include "data/Semeadura.h"
 
 #include <QFile>
@@ -44,6 +45,7 @@ TdmClienteSQL::TdmClienteSQL(const QString& prefixoConexao, QObject* parent)
     qrySQL = criar(c, QStringLiteral("qrySQL"), QString());
     ZTable1 = criar(c, QStringLiteral("ZTable1"), QString());
     zqMsgCli = criar(zcSQLiteMsg.get(), QStringLiteral("zqMsgCli"), QStringLiteral("SELECT * FROM climsg"));
+    InstalarRegras(*this);
 }
 
 TdmClienteSQL::~TdmClienteSQL()
