@@ -358,6 +358,8 @@ void DataSet::buscar()
         m_tipos.append(rec.field(i).metaType());
     }
     m_numColunasBanco = m_campos.size();
+    if (m_conexao->motor() == Motor::SQLite)
+        tiposDeclaradosSQLite();
     for (const QString& c : m_calculados) {
         m_campos.append(c);
         m_tipos.append(QMetaType(QMetaType::QString));
@@ -373,6 +375,8 @@ void DataSet::buscar()
             QVariant v = q.value(i);
             if (v.metaType().id() == QMetaType::QByteArray && m_conexao->motor() == Motor::Firebird)
                 v = QString::fromUtf8(v.toByteArray());
+            else if (v.metaType().id() == QMetaType::QString && m_tipos[i].id() != QMetaType::QString)
+                v = textoParaTipo(v, m_tipos[i].id());
             linha[i] = v;
         }
         m_linhas.append(std::move(linha));
@@ -383,6 +387,51 @@ void DataSet::buscar()
         calcular(i);
     if (!m_ordem.isEmpty())
         ordenar();
+}
+
+// SQLite keeps dates, times and flags as text or numbers; the declared column type says what they are, so
+// they read and validate like the Firebird ones.
+void DataSet::tiposDeclaradosSQLite()
+{
+    const QString t = tabela();
+    if (t.isEmpty())
+        return;
+    QSqlQuery q = m_conexao->Consultar(QStringLiteral("PRAGMA table_info(%1)").arg(t));
+    QHash<QString, QString> declarados;
+    while (q.next())
+        declarados.insert(q.value(1).toString().toUpper(), q.value(2).toString().toUpper().trimmed());
+    for (int i = 0; i < m_numColunasBanco; ++i) {
+        const QString d = declarados.value(m_campos[i].toUpper());
+        if (d == QLatin1String("DATE"))
+            m_tipos[i] = QMetaType(QMetaType::QDate);
+        else if (d == QLatin1String("TIME"))
+            m_tipos[i] = QMetaType(QMetaType::QTime);
+        else if (d == QLatin1String("DATETIME") || d == QLatin1String("TIMESTAMP"))
+            m_tipos[i] = QMetaType(QMetaType::QDateTime);
+        else if (d == QLatin1String("BOOLEAN"))
+            m_tipos[i] = QMetaType(QMetaType::Bool);
+    }
+}
+
+QVariant DataSet::textoParaTipo(const QVariant& v, int tipo)
+{
+    const QString s = v.toString();
+    QVariant r;
+    switch (tipo) {
+    case QMetaType::QDate: r = textoParaData(s); break;
+    case QMetaType::QTime: r = textoParaHora(s); break;
+    case QMetaType::QDateTime: r = textoParaDataHora(s); break;
+    case QMetaType::Bool:
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1")) return true;
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0")) return false;
+        return v;
+    default: return v;
+    }
+    // Text that is not in a known form stays as it was stored.
+    return r.isValid() && !(r.metaType().id() == QMetaType::QDate && !r.toDate().isValid())
+                   && !(r.metaType().id() == QMetaType::QTime && !r.toTime().isValid())
+                   && !(r.metaType().id() == QMetaType::QDateTime && !r.toDateTime().isValid())
+               ? r : v;
 }
 
 void DataSet::calcular(int linha)

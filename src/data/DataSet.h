@@ -141,6 +141,8 @@ Q_SIGNALS:
 private:
     friend class Campo;
     void buscar();
+    void tiposDeclaradosSQLite();
+    static QVariant textoParaTipo(const QVariant& v, int tipo);
     void calcular(int linha);
     void ordenar();
     void mudarAtual(int linha);
