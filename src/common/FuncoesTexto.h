@@ -1,0 +1,28 @@
+#pragma once
+// Text cleaning for names, exports and searches.
+#include <QString>
+#include <QStringList>
+
+// Accented letters to plain ones (case kept), punctuation to "_"; length unchanged. Feeds NOMESEMACENTO.
+QString RemoveAcentos(const QString& texto);
+// One blank off each end, at most.
+QString RetiraEspacosExtremos(const QString& texto);
+// Left-pads with "0" up to n characters; longer texts come back unchanged.
+QString CompletaZeros(const QString& texto, int n);
+QString PrimeiraMaiuscula(const QString& texto);
+QString RemoveCaractere(const QString& texto, QChar caractere);
+// Telephone, postal code and document numbers for exports: drops ( ) - . / [ ]
+QString LimpaNumero(const QString& texto);
+// Drops double quotes and ";" so a value cannot break a CSV line.
+QString LimpaCSV(const QString& texto);
+// Drops ( ) [ ] { }
+QString RemoveColchetes(const QString& texto);
+// "NAME | 192.168.0.10" gives "192.168.0.10"; a text without "| " comes back unchanged.
+QString TextoAposBarra(const QString& texto);
+// Position of the first exact match, -1 when none.
+int IndiceTexto(const QString& texto, const QStringList& lista);
+bool ValidaEmail(const QString& email);
+// "Janeiro" .. "Dezembro"; empty outside 1..12.
+QString NomeMes(int mes);
+// "1,00 MB" style, with the decimal separator of the default locale.
+QString FormataBytes(double bytes);

@@ -1,0 +1,315 @@
+// Creation and upgrade of both stores to version 38: a new database, old databases made here from small
+// scripts, the notices in order, and a second start that changes nothing.
+#include "TesteUtil.h"
+#include "app/Inifile.h"
+#include "data/Esquema.h"
+#include "data/dmFirebird.h"
+#include "data/dmSQLite.h"
+
+#include <QtTest>
+#include <QSqlQuery>
+
+namespace {
+
+QStringList colunaTexto(Conexao& c, const QString& sql)
+{
+    QStringList r;
+    QSqlQuery q = c.Consultar(sql);
+    while (q.next())
+        r << q.value(0).toString().trimmed();
+    return r;
+}
+
+// A Firebird database as it stood before the upgrades this program runs.
+const char* kFirebirdAntigo[] = {
+    R"(CREATE DOMAIN "BOOLEAN" AS VARCHAR(5))",
+    "CREATE TABLE DBVERSION (VERSION INTEGER)",
+    "INSERT INTO DBVERSION VALUES (30)",
+    "CREATE TABLE PERFIL (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(50), GUID_PERFIL VARCHAR(40))",
+    "INSERT INTO PERFIL VALUES (1, 'Minha Loja', 'abc')",
+    R"(CREATE TABLE CLIENTE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(50), VIP "BOOLEAN", GUID_CLIENTE VARCHAR(40)))",
+    "INSERT INTO CLIENTE VALUES (7, 'Conceição & Filhos S/A', 'True', 'g-7')",
+    "CREATE TABLE CONTATO (ID INTEGER NOT NULL PRIMARY KEY, IDCLIENTE INTEGER, DATACONTATO DATE, OBSERVACAO VARCHAR(%OBS%))",
+    "INSERT INTO CONTATO VALUES (3, 7, '2024-03-09', 'visita')",
+    "CREATE TABLE COBRANCA (ID INTEGER NOT NULL PRIMARY KEY, IDCONTATO INTEGER, DATAVENCTO DATE, VALOR NUMERIC(15,2))",
+    "INSERT INTO COBRANCA VALUES (1, 3, '2024-04-09', 100)",
+    "CREATE TABLE ATENDENTE (ID INTEGER NOT NULL PRIMARY KEY, ATENDENTE VARCHAR(50))",
+    "CREATE TABLE CATCLI (ID INTEGER NOT NULL PRIMARY KEY, GRUPO VARCHAR(50))",
+    "CREATE TABLE ANEXO (ID INTEGER NOT NULL PRIMARY KEY, IDCLIENTE INTEGER)",
+    "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(120), VALOR NUMERIC(15,2))",
+    "INSERT INTO ITEM VALUES (1, 'Corte', 35.5)",
+    "CREATE TABLE CONTRATO (ID INTEGER NOT NULL PRIMARY KEY, TITULO VARCHAR(80))",
+    "INSERT INTO CONTRATO VALUES (1, 'Prestação de serviços')",
+    "CREATE TABLE CLAUSULA (ID INTEGER NOT NULL PRIMARY KEY, IDCONTRATO INTEGER, NUMERO INTEGER, TEXTO VARCHAR(2000), "
+    "CONSTRAINT INTEG_36 FOREIGN KEY (IDCONTRATO) REFERENCES CONTRATO (ID))",
+    "INSERT INTO CLAUSULA VALUES (1, 1, 1, 'Primeira')",
+    "CREATE TABLE MENSAGEM (ID INTEGER NOT NULL PRIMARY KEY, TIPO VARCHAR(50), DESCRICAO VARCHAR(250), TEXTO VARCHAR(500), IDIOMA VARCHAR(5))",
+    "CREATE GENERATOR GEN_MENSAGEM_ID",
+    "CREATE TRIGGER MENSAGEM_BI FOR MENSAGEM ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+    "IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_MENSAGEM_ID, 1); END",
+};
+
+// A clientes.sdb at version 30 with a task list whose datafim was added as a flag.
+const char* kSQLiteAntigo[] = {
+    "CREATE TABLE DBVersion (version INTEGER)",
+    "INSERT INTO DBVersion VALUES (30)",
+    "CREATE TABLE perfil (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, NOME VARCHAR(50))",
+    "CREATE TABLE cliente (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, NOME VARCHAR(50))",
+    "INSERT INTO cliente (ID, NOME) VALUES (4, 'Ana')",
+    "CREATE TABLE contato (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, IDCLIENTE INTEGER, DATACONTATO DATE, OBSERVACAO VARCHAR(200))",
+    "CREATE TABLE cobranca (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, IDCONTATO INTEGER, DATAVENCTO DATE)",
+    "CREATE TABLE item (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, DESCRICAO VARCHAR(120))",
+    "CREATE TABLE catcli (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, GRUPO VARCHAR(50))",
+    "CREATE TABLE atendente (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, ATENDENTE VARCHAR(50))",
+    "CREATE TABLE contrato (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, TITULO VARCHAR(80))",
+    "CREATE TABLE clausula (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, idcontrato INTEGER, numero INTEGER, tituloitem VARCHAR(50), texto VARCHAR(2000))",
+    "INSERT INTO clausula VALUES (12, 1, 1, 'Objeto', 'Texto da cláusula')",
+    "CREATE TABLE mensagem (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, TIPO VARCHAR(50), TEXTO TEXT)",
+    "CREATE TABLE todo ( id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, tipo VARCHAR(100), descricao VARCHAR(500), categoria VARCHAR(100), "
+    "situacao VARCHAR(50), data DATE, horainicio TIME, horafim TIME, datafull INTEGER, starttime DATETIME, endtime DATETIME, chk BOOLEAN, datafim BOOLEAN)",
+    "INSERT INTO todo (id, tipo, descricao, chk, datafim) VALUES (5, 'Pagar conta', 'Luz', 1, 0)",
+    "INSERT INTO todo (id, tipo, descricao, chk, datafim) VALUES (9, 'Fazer compra', 'Papel', 0, 1)",
+};
+
+} // namespace
+
+class TstAtualizacao : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void novoBancoFirebirdCompleto()
+    {
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        {
+            TdmCliente dm(QStringLiteral("fb_novo"));
+            QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+            QCOMPARE(msgs.mensagens.size(), 0);   // creating a database reports no upgrade steps
+            Conexao& c = *dm.zcFirebird;
+            QCOMPARE(dm.CheckVersionDB(), 38);
+            QCOMPARE(LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("DatabaseFB")), pasta.caminho(QStringLiteral("clientes.fdb")));
+
+            const QStringList tabelas = colunaTexto(c, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG,0) = 0 ORDER BY 1"));
+            QCOMPARE(tabelas, (QStringList{"ANEXO", "ATENDENTE", "CATCLI", "CLAUSULA", "CLIENTE", "COBRANCA", "CONTATO", "CONTATO_ITEM",
+                                           "CONTRATO", "DBVERSION", "FIDELIDADE", "ITEM", "LOGS", "MENSAGEM", "MENSAGEM_CLIENTE",
+                                           "PERFIL", "TIPOANEXO", "TODO", "TODO_TIPO"}));
+            const QStringList geradores = colunaTexto(c, QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG,0) = 0 ORDER BY 1"));
+            QCOMPARE(geradores, (QStringList{"GEN_ANEXO_ID", "GEN_CATCLI_ID", "GEN_CLAUSULA_ID", "GEN_CLIENTE_ID", "GEN_COBRANCA_ID",
+                                             "GEN_CONTATOITEM_ID", "GEN_CONTATO_ID", "GEN_CONTRATO_ID", "GEN_ITEM_ID", "GEN_LOGS_ID",
+                                             "GEN_MENSAGEM_ID", "GEN_PERFIL_ID", "GEN_TIPOANEXO_ID", "GEN_TIPOATEND_ID", "GEN_TODOTIPO_ID",
+                                             "GEN_TODO_ID"}));
+            for (const char* t : {"BI_TODO_ID", "BI_TODOTIPO_ID", "BI_CONTATOITEM_ID", "BI_LOGS_ID"})
+                QVERIFY2(dm.CheckTriggerExists(QLatin1String(t)), t);
+            const QStringList indices = colunaTexto(c, QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1"));
+            for (const char* i : {"IDX_TODO_DATA", "IDX_TODO_TIPO", "IDX_TODO_SITUACAO", "IDX_TODO_DATAFULL", "IDX_TODO_CHK",
+                                  "IDX_LOGS_DATAHORA", "IDX_FIDELIDADE_DATA", "IDX_FIDELIDADE_VENCIMENTO"})
+                QVERIFY2(indices.contains(QLatin1String(i)), i);
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'INTEG_36'")).toInt(), 1);
+            // Flags use the text domain, never the engine's native boolean.
+            const QStringList semDominio = colunaTexto(c, QStringLiteral(
+                "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+                "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE F.RDB$FIELD_TYPE = 23 AND COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0"));
+            QVERIFY2(semDominio.isEmpty(), qPrintable(semDominio.join(',')));
+            for (const char* campo : {"CLIENTE.VIP", "TODO.CHK", "TODO.DATAFIM", "CONTATO.PONTUADO", "CONTATO.AGENDADO"}) {
+                const QStringList p = QString::fromLatin1(campo).split('.');
+                QCOMPARE(c.ValorUnico(QStringLiteral("SELECT TRIM(RDB$FIELD_SOURCE) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :t AND RDB$FIELD_NAME = :c"),
+                                      {{"t", p[0]}, {"c", p[1]}}).toString(), QStringLiteral("BOOLEAN"));
+            }
+            QCOMPARE(dm.GetFieldSize(QStringLiteral("contato"), QStringLiteral("OBSERVACAO")), 500);
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM PERFIL")).toInt(), 1);
+            QCOMPARE(colunaTexto(c, QStringLiteral("SELECT TIPO FROM TODO_TIPO ORDER BY ID")),
+                     (QStringList{"Pagar conta", "Controlar estoque", "Enviar propaganda"}));
+            QCOMPARE(colunaTexto(c, QStringLiteral("SELECT TIPO FROM MENSAGEM ORDER BY ID")).first(), QStringLiteral("promoção"));
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MENSAGEM")).toInt(), 11);
+            // The triggers give keys to rows inserted without one.
+            c.Executar(QStringLiteral("INSERT INTO TODO_TIPO (TIPO) VALUES ('Enviar cobrança')"));
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT MAX(ID) FROM TODO_TIPO")).toInt(), 4);
+            QVERIFY(dm.tbCliente->Active());
+            QVERIFY(dm.tbContato->Active());
+        }
+        // A second start changes nothing and says nothing.
+        TdmCliente dm(QStringLiteral("fb_novo2"));
+        QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+        QCOMPARE(msgs.mensagens.size(), 0);
+        QCOMPARE(dm.zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MENSAGEM")).toInt(), 11);
+    }
+
+    void firebirdAntigo_data()
+    {
+        QTest::addColumn<int>("observacao");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("observação de 200 é ampliada") << 200 << 500;
+        QTest::newRow("observação de 300 fica como está") << 300 << 300;
+    }
+    void firebirdAntigo()
+    {
+        QFETCH(int, observacao);
+        QFETCH(int, esperado);
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        const QString arq = pasta.caminho(QStringLiteral("clientes.fdb"));
+        CriarArquivoFirebird(arq, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        {
+            Conexao c(QStringLiteral("fixture"), Motor::Firebird);
+            c.setBanco(arq);
+            c.Conectar();
+            for (const char* s : kFirebirdAntigo)
+                c.Executar(QString::fromUtf8(s).replace(QLatin1String("%OBS%"), QString::number(observacao)));
+            c.Executar(QStringLiteral("UPDATE CONTATO SET OBSERVACAO = :o"), {{"o", QString(observacao, QLatin1Char('x'))}});
+        }
+        {
+            TdmCliente dm(QStringLiteral("fb_antigo"));
+            QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+            QCOMPARE(msgs.textos(QString()), (QStringList{"Banco de dados atualizado: v.36", "Banco de dados atualizado: v.37"}));
+            Conexao& c = *dm.zcFirebird;
+            QCOMPARE(dm.CheckVersionDB(), 38);
+            QCOMPARE(dm.GetFieldSize(QStringLiteral("CONTATO"), QStringLiteral("OBSERVACAO")), esperado);
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT NOME FROM CLIENTE WHERE ID = 7")).toString(), QStringLiteral("Conceição & Filhos S/A"));
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT OBSERVACAO FROM CONTATO WHERE ID = 3")).toString().size(), observacao);
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT TEXTO FROM CLAUSULA WHERE ID = 1")).toString(), QStringLiteral("Primeira"));
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT VALOR FROM ITEM WHERE ID = 1")).toDouble(), 35.5);
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT VALOR FROM COBRANCA WHERE ID = 1")).toDouble(), 100.0);
+            for (const char* col : {"QUANT_ATUAL", "QUANT_TOTAL", "TIPO"})
+                QVERIFY2(dm.CheckField(QStringLiteral("ITEM"), QLatin1String(col)), col);
+            for (const char* col : {"TIPO_EMPRESA", "SEGMENTO", "ATIVIDADE", "LOGOTIPO"})
+                QVERIFY2(dm.CheckField(QStringLiteral("PERFIL"), QLatin1String(col)), col);
+            for (const char* col : {"PONTOS", "PONTUADO", "IMGFILE2", "IMGFILE3"})
+                QVERIFY2(dm.CheckField(QStringLiteral("CONTATO"), QLatin1String(col)), col);
+            for (const char* t : {"TODO", "TODO_TIPO", "CONTATO_ITEM", "LOGS", "FIDELIDADE", "MENSAGEM_CLIENTE"})
+                QVERIFY2(dm.TabelaExiste(QLatin1String(t)), t);
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MENSAGEM")).toInt(), 11);
+        }
+        msgs.limpar();
+        TdmCliente dm(QStringLiteral("fb_antigo2"));
+        QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+        QCOMPARE(msgs.mensagens.size(), 0);
+        QCOMPARE(dm.zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MENSAGEM")).toInt(), 11);
+    }
+
+    void firebirdBlocoComFalha()
+    {
+        // Without INTEG_36 the v.36 step fails every start until v.37 stores 37; nothing stops the rest.
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        const QString arq = pasta.caminho(QStringLiteral("clientes.fdb"));
+        CriarArquivoFirebird(arq, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        {
+            Conexao c(QStringLiteral("fixture2"), Motor::Firebird);
+            c.setBanco(arq);
+            c.Conectar();
+            for (const char* s : kFirebirdAntigo) {
+                QString t = QString::fromUtf8(s).replace(QLatin1String("%OBS%"), QStringLiteral("200"));
+                t.replace(QLatin1String(", CONSTRAINT INTEG_36 FOREIGN KEY (IDCONTRATO) REFERENCES CONTRATO (ID)"), QString());
+                c.Executar(t);
+            }
+        }
+        TdmCliente dm(QStringLiteral("fb_falha"));
+        QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+        QCOMPARE(msgs.textos(QString()), (QStringList{"FALHA ao atualizar banco de dados (v.36)", "Banco de dados atualizado: v.37"}));
+        QCOMPARE(dm.CheckVersionDB(), 38);
+    }
+
+    void sqliteVersao30()
+    {
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        {
+            Conexao c(QStringLiteral("fixture_sdb"), Motor::SQLite);
+            c.setBanco(pasta.caminho(QStringLiteral("clientes.sdb")));
+            c.Conectar();
+            for (const char* s : kSQLiteAntigo)
+                c.Executar(QString::fromUtf8(s));
+        }
+        {
+            TdmClienteSQL dm(QStringLiteral("sdb30"));
+            QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+            QCOMPARE(msgs.textos(QStringLiteral("notificar")),
+                     (QStringList{"Banco de dados atualizado: v.31", "Banco de dados atualizado: v.32", "Banco de dados atualizado: v.33",
+                                  "Banco de dados atualizado: v.34", "Banco de dados atualizado: v.35",
+                                  "Banco de dados atualizado (SDB): v.36", "Banco de dados atualizado (SDB): v.37",
+                                  "Banco de dados atualizado (SDB): v.38"}));
+            QCOMPARE(msgs.textos(QStringLiteral("erro")), QStringList());
+            Conexao& c = *dm.zcSQLite;
+            QCOMPARE(dm.CheckVersionDB(), 38);
+            QCOMPARE(dm.CheckFieldType(QStringLiteral("todo"), QStringLiteral("datafim")), QStringLiteral("DATE"));
+            QCOMPARE(colunaTexto(c, QStringLiteral("SELECT id || ':' || descricao || ':' || chk FROM todo ORDER BY id")),
+                     (QStringList{"5:Luz:1", "9:Papel:0"}));
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT texto FROM clausula WHERE id = 12")).toString(), QStringLiteral("Texto da cláusula"));
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlitestudio_temp_table'")).toInt(), 0);
+            QVERIFY(colunaTexto(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'clausula'")).first().contains(QLatin1String("REFERENCES contrato")));
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM todo_tipo")).toInt(), 3);
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM mensagem")).toInt(), 11);
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT NOME FROM cliente WHERE ID = 4")).toString(), QStringLiteral("Ana"));
+            QVERIFY(dm.tbCliente->Active());
+        }
+        msgs.limpar();
+        TdmClienteSQL dm(QStringLiteral("sdb30b"));
+        QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+        QCOMPARE(msgs.mensagens.size(), 0);
+        QCOMPARE(dm.zcSQLite->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM mensagem")).toInt(), 11);
+    }
+
+    void sqliteAusenteOuVazio_data()
+    {
+        QTest::addColumn<bool>("arquivoVazio");
+        QTest::newRow("arquivo ausente") << false;
+        QTest::newRow("arquivo vazio") << true;
+    }
+    void sqliteAusenteOuVazio()
+    {
+        QFETCH(bool, arquivoVazio);
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        if (arquivoVazio) {
+            QFile f(pasta.caminho(QStringLiteral("clientes.sdb")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        TdmClienteSQL dm(QStringLiteral("sdbnovo"));
+        QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+        QCOMPARE(msgs.mensagens.size(), 0);
+        QCOMPARE(dm.CheckVersionDB(), 38);
+        QCOMPARE(dm.CheckFieldType(QStringLiteral("todo"), QStringLiteral("datafim")), QStringLiteral("DATE"));
+        QCOMPARE(dm.zcSQLite->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM perfil")).toInt(), 1);
+        QVERIFY(dm.zqMsgCli->Active());
+        // The tips database ships a tip for every day and period.
+        QCOMPARE(dm.zcSQLiteMsg->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM climsg WHERE isenable = 1")).toInt(), 366 * 3);
+        // sqlite_sequence knows the tables with keys.
+        dm.zcSQLite->Executar(QStringLiteral("INSERT INTO cliente (NOME) VALUES ('x')"));
+        QCOMPARE(dm.GetLastSequence(QStringLiteral("cliente")), 1);
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, dm.GetLastSequence(QStringLiteral("nada")));
+    }
+
+    void firebirdInacessivelNaoCria()
+    {
+        // A path whose folder does not exist is never created: the error names the database.
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("DatabaseFB"), pasta.caminho(QStringLiteral("nao/existe/clientes.fdb")));
+        TdmCliente dm(QStringLiteral("fb_inacessivel"));
+        QVERIFY(!dm.DataModuleCreate());
+        QCOMPARE(msgs.textos(QStringLiteral("erro")).size(), 1);
+        QVERIFY2(msgs.textos(QStringLiteral("erro")).first().contains(QStringLiteral("não foi encontrado")), qPrintable(msgs.textos("erro").first()));
+        QVERIFY(!dm.tbCliente->Active());
+        QVERIFY(!QFile::exists(pasta.caminho(QStringLiteral("nao"))));
+    }
+
+    void firebirdEmUsoPorOutroProcesso()
+    {
+        // The embedded engine refuses a file another program holds; the user is told so in plain words.
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        TdmCliente dono(QStringLiteral("fb_dono"));
+        QVERIFY(dono.DataModuleCreate());
+        QProcess isql;
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), pasta.caminho(QStringLiteral("clientes.fdb"))});
+        if (!isql.waitForStarted())
+            QSKIP("isql-fb not installed");
+        isql.write("SELECT COUNT(*) FROM CLIENTE;\nexit;\n");
+        isql.closeWriteChannel();
+        QVERIFY(isql.waitForFinished(30000));
+        const QString saida = QString::fromLocal8Bit(isql.readAllStandardError() + isql.readAllStandardOutput());
+        QVERIFY2(saida.contains(QLatin1String("already opened")) || saida.contains(QLatin1String("lock")), qPrintable(saida));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAtualizacao)
+#include "tst_atualizacao.moc"
