@@ -2,6 +2,7 @@
 #include "app/Configuracoes.h"
 #include "common/PastaPrograma.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -63,7 +64,18 @@ bool chaveDaLinha(const QString& linha, QString* chave, QString* valor)
 
 QString CaminhoIni(const QString& arquivo)
 {
-    return PastaPrograma() + arquivo + QStringLiteral(".ini");
+    // Names are matched without regard to case, as on the system these files come from: "Rede" and
+    // "rede" are the same file, and a new one is created in lower case.
+    const QString nome = arquivo + QStringLiteral(".ini");
+    const QString pasta = PastaPrograma();
+    if (QFileInfo::exists(pasta + nome))
+        return pasta + nome;
+    const QStringList existentes = QDir(pasta).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI"), QStringLiteral("*.Ini")},
+                                                         QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& e : existentes)
+        if (e.compare(nome, Qt::CaseInsensitive) == 0)
+            return pasta + e;
+    return pasta + nome.toLower();
 }
 
 QString LerIni(const QString& arquivo, const QString& secao, const QString& chave)
@@ -110,7 +122,7 @@ void GravarIni(const QString& arquivo, const QString& secao, const QString& chav
         QString k, v;
         if (chaveDaLinha(linhas[i], &k, &v)) {
             if (k.compare(chave, Qt::CaseInsensitive) == 0) {
-                linhas[i] = novaLinha;
+                linhas[i] = k + QLatin1Char('=') + valor;   // the key keeps its spelling
                 gravado = true;
             }
         }

@@ -36,16 +36,15 @@ QStringList tabelasDe(Conexao& c)
     return r;
 }
 
-void listarStore(const QString& titulo, ModuloDados& m)
+void listarBanco(const QString& titulo, Conexao& c, int versao)
 {
     imprimir(titulo);
-    Conexao& c = m.conexaoPrincipal();
     imprimir(QStringLiteral("  banco: %1").arg(c.host().isEmpty() ? c.banco() : c.host() + QLatin1Char(':') + c.banco()));
-    imprimir(QStringLiteral("  versão do esquema: %1").arg(m.CheckVersionDB()));
+    if (versao >= 0)
+        imprimir(QStringLiteral("  versão do esquema: %1").arg(versao));
     for (const QString& t : tabelasDe(c)) {
-        // Table names come from the catalogue of the database itself.
-        const QString nome = c.motor() == Motor::Firebird ? QLatin1Char('"') + t + QLatin1Char('"') : QLatin1Char('"') + t + QLatin1Char('"');
-        const qint64 n = c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM %1").arg(nome)).toLongLong();
+        // Table names come from the database's own catalogue, quoted as identifiers.
+        const qint64 n = c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t)).toLongLong();
         imprimir(QStringLiteral("  %1: %2").arg(t, -24).arg(n));
     }
 }
@@ -93,10 +92,12 @@ int main(int argc, char** argv)
         if (!CriarModulos())
             rc = 1;
         try {
-            if (dmCliente() && dmCliente()->zcFirebird->Conectado())
-                listarStore(QStringLiteral("Firebird (clientes.fdb)"), *dmCliente());
-            if (dmClienteSQL() && dmClienteSQL()->zcSQLite->Conectado())
-                listarStore(QStringLiteral("SQLite (clientes.sdb)"), *dmClienteSQL());
+            if (TdmCliente* fb = dmCliente(); fb && fb->zcFirebird->Conectado())
+                listarBanco(QStringLiteral("Firebird (clientes.fdb)"), *fb->zcFirebird, fb->CheckVersionDB());
+            if (TdmClienteSQL* sq = dmClienteSQL(); sq && sq->zcSQLite->Conectado()) {
+                listarBanco(QStringLiteral("SQLite (clientes.sdb)"), *sq->zcSQLite, sq->CheckVersionDB());
+                listarBanco(QStringLiteral("SQLite (climsg.sdb)"), *sq->zcSQLiteMsg, -1);
+            }
         } catch (const ErroBanco& e) {
             mensagens.erro(e.mensagem);
             rc = 1;

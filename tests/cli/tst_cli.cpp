@@ -1,0 +1,75 @@
+// velora-cli init and info in an empty folder: the settings file, the three databases, and a second run
+// that changes nothing and prints nothing.
+#include "TesteUtil.h"
+
+#include <QtTest>
+
+class TstCli : public QObject {
+    Q_OBJECT
+
+    struct Saida { int codigo; QString out; QString err; };
+
+    static Saida executar(const QStringList& args)
+    {
+        const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/velora-cli");
+        QProcess p;
+        p.start(cli, args);
+        if (!p.waitForFinished(120000))
+            return {-1, {}, QStringLiteral("timeout")};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    static QByteArray ler(const QString& caminho)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void initEmPastaVazia()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/velora");
+        const Saida s = executar({QStringLiteral("--home"), home, QStringLiteral("init")});
+        QVERIFY2(s.codigo == 0, qPrintable(s.err));
+        QCOMPARE(s.err, QString());
+        for (const char* f : {"rede.ini", "clientes.fdb", "clientes.sdb", "climsg.sdb"})
+            QVERIFY2(QFile::exists(home + QLatin1Char('/') + QLatin1String(f)), f);
+        QVERIFY(!QFile::exists(home + QStringLiteral("/fenlor.ini")));
+        const QString rede = QString::fromUtf8(ler(home + QStringLiteral("/rede.ini")));
+        QVERIFY(rede.contains(QStringLiteral("TipoConfig=mono")));
+        QVERIFY(rede.contains(QStringLiteral("DatabaseFB=") + home + QStringLiteral("/clientes.fdb")));
+        QVERIFY(rede.contains(QStringLiteral("Hostname=\r\n")));
+
+        const QByteArray fdb = ler(home + QStringLiteral("/clientes.fdb"));
+        const QByteArray sdb = ler(home + QStringLiteral("/clientes.sdb"));
+        const Saida s2 = executar({QStringLiteral("--home"), home, QStringLiteral("init")});
+        QCOMPARE(s2.codigo, 0);
+        QCOMPARE(s2.out + s2.err, QString());
+        QCOMPARE(ler(home + QStringLiteral("/clientes.sdb")), sdb);
+        QCOMPARE(ler(home + QStringLiteral("/rede.ini")), rede.toUtf8());
+        QCOMPARE(QFileInfo(home + QStringLiteral("/clientes.fdb")).size(), qint64(fdb.size()));
+
+        const Saida info = executar({QStringLiteral("--home"), home, QStringLiteral("info")});
+        QCOMPARE(info.codigo, 0);
+        QVERIFY(info.out.contains(QStringLiteral("versão do esquema: 38")));
+        QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("MENSAGEM\\s*: 11"))));
+        QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("todo_tipo\\s*: 3"))));
+        QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("climsg\\s*: 1098"))));
+    }
+
+    void erroDeBancoSaiComFalha()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("rede.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Config]\r\nDatabaseFB=/nao/existe/clientes.fdb\r\nHostname=\r\n");
+        f.close();
+        const Saida s = executar({QStringLiteral("--home"), dir.path(), QStringLiteral("init")});
+        QCOMPARE(s.codigo, 1);
+        QVERIFY2(s.err.contains(QStringLiteral("não foi encontrado")), qPrintable(s.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"
