@@ -227,11 +227,21 @@ void PrepararFirebird()
         return; // the engine creates it, owned by this user
     if (::access(c.constData(), W_OK | X_OK) == 0)
         return;
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.cache");
-    const QString propria = base + QStringLiteral("/velora/firebird-lock");
-    QDir().mkpath(propria);
+    // A folder of this user's own: the session's runtime folder, the home cache, or a private one in /tmp.
+    QStringList candidatas;
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        candidatas << qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/velora/firebird-lock");
+    candidatas << QDir::homePath() + QStringLiteral("/.cache/velora/firebird-lock");
+    candidatas << QDir::tempPath() + QStringLiteral("/velora-firebird-lock-%1").arg(::getuid());
+    QString propria;
+    for (const QString& c : candidatas) {
+        if (QDir().mkpath(c) && ::access(QFile::encodeName(c).constData(), W_OK | X_OK) == 0) {
+            propria = c;
+            break;
+        }
+    }
+    if (propria.isEmpty())
+        return;
     QFile::setPermissions(propria, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("FIREBIRD_LOCK", propria.toLocal8Bit());
 }

@@ -737,6 +737,7 @@ void DataSet::novaLinha(int posicao)
     garantirNavegacao();
     m_antesInsercao = m_atual;
     posicao = std::clamp(posicao, 0, int(m_linhas.size()));
+    Q_EMIT inserindoLinha(posicao);
     m_linhas.insert(posicao, QVector<QVariant>(m_campos.size()));
     m_originais.clear();
     m_alterados.clear();
@@ -787,6 +788,7 @@ void DataSet::Cancel()
 {
     if (m_estado == EstadoDataSet::Insercao) {
         const int removida = m_atual;
+        Q_EMIT removendoLinha(removida);
         m_linhas.removeAt(removida);
         m_estado = EstadoDataSet::Navegacao;
         m_alterados.clear();
@@ -908,6 +910,7 @@ void DataSet::Delete()
     m_conexao->Executar(QStringLiteral("DELETE FROM %1 WHERE %2 = :VELORA_CHAVE").arg(tabela(), m_campos[colChave]),
                         {{QStringLiteral("VELORA_CHAVE"), m_linhas[m_atual][colChave]}});
     const int removida = m_atual;
+    Q_EMIT removendoLinha(removida);
     m_linhas.removeAt(removida);
     Q_EMIT linhaRemovida(removida);
     m_atual = -1;

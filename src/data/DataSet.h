@@ -135,7 +135,9 @@ Q_SIGNALS:
     void linhaAtualMudou(int linha);
     void estadoMudou();
     void linhaAlterada(int linha); // values of one row changed
+    void inserindoLinha(int linha);   // before the row exists (for models)
     void linhaInserida(int linha);
+    void removendoLinha(int linha);   // before the row goes (for models)
     void linhaRemovida(int linha);
 
 private:

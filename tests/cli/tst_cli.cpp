@@ -3,6 +3,7 @@
 #include "TesteUtil.h"
 
 #include <QtTest>
+#include <unistd.h>
 
 class TstCli : public QObject {
     Q_OBJECT
@@ -56,6 +57,32 @@ private Q_SLOTS:
         QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("MENSAGEM\\s*: 11"))));
         QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("todo_tipo\\s*: 3"))));
         QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("climsg\\s*: 1098"))));
+    }
+
+    void usuarioComumSemAcessoAoBloqueioComum()
+    {
+        // An ordinary user who cannot write Firebird's shared lock folder still opens a local database.
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the program as another user");
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("setpriv not installed");
+        QFileInfo lock(QStringLiteral("/tmp/firebird"));
+        if (!lock.exists() || lock.ownerId() == 65534)
+            QSKIP("the shared lock folder is not restricted here");
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+        const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/velora-cli");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("FIREBIRD_LOCK"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("HOME"), dir.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                                            cli, QStringLiteral("--home"), dir.path() + QStringLiteral("/v"), QStringLiteral("init")});
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(QFile::exists(dir.path() + QStringLiteral("/v/clientes.fdb")));
     }
 
     void erroDeBancoSaiComFalha()

@@ -1,0 +1,46 @@
+#pragma once
+// A table model over a dataset, for the grids: the form picks the columns with their titles, widths and
+// formats; the model follows the dataset's rows and current row, and moves the dataset when the view moves.
+#include "data/DataSet.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+struct ColunaGrade {
+    QString campo;
+    QString titulo;          // empty: the field name
+    int largura = 0;         // pixels, 0 for the view's default
+    QString formato;         // "", "data", "hora", "datahora", "moeda", "numero", "logico"
+};
+
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // No columns: every field of the dataset, titled by its name.
+    explicit DataSetModel(DataSet* ds, QVector<ColunaGrade> colunas = {}, QObject* parent = nullptr);
+
+    DataSet* dataset() const { return m_ds; }
+    const QVector<ColunaGrade>& colunas() const { return m_colunas; }
+    void setColunas(QVector<ColunaGrade> colunas);
+
+    int rowCount(const QModelIndex& pai = {}) const override;
+    int columnCount(const QModelIndex& pai = {}) const override;
+    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+    // The text a cell shows.
+    static QString formatar(const QVariant& valor, const QString& formato);
+
+    int linhaAtual() const;
+    // Moves the dataset to a row (a pending edit is posted first, as any move does).
+    void definirLinhaAtual(int linha);
+
+Q_SIGNALS:
+    void linhaAtualMudou(int linha);
+
+private:
+    int colunaDoDataSet(int coluna) const;
+    QPointer<DataSet> m_ds;
+    QVector<ColunaGrade> m_colunas;
+    bool m_todas;
+};
