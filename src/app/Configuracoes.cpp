@@ -11,6 +11,9 @@ const ChaveConfig kTabela[] = {
     {"rede", "Config", "Database", ""},
     {"rede", "Config", "UsuarioFB", "SYSDBA"},
     {"rede", "Config", "SenhaFB", "masterkey", true},
+    {"rede", "Sincronia", "Autenticacao", "0"},  // "1": the sync server asks for Basic authentication
+    {"rede", "Sincronia", "Usuario", ""},
+    {"rede", "Sincronia", "Senha", "", true},
     // fenlor.ini
     {"fenlor", "Config", "ocultaInativos", "0"},
     {"fenlor", "Config", "usarnumeroauto", "0"},

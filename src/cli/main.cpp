@@ -5,6 +5,7 @@
 #include "data/Conexao.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
+#include "sync/ServidorSincronia.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -61,10 +62,12 @@ int main(int argc, char** argv)
     p.setApplicationDescription(QStringLiteral("Velora sem janela.\n\n"
                                                "Comandos:\n"
                                                "  init   inicia como o programa: configurações, bancos de dados e atualização\n"
-                                               "  info   versões do esquema e número de registros de cada tabela"));
+                                               "  info   versões do esquema e número de registros de cada tabela\n"
+                                               "  sync-server  servidor de sincronia do aplicativo Android, até receber SIGINT ou SIGTERM"));
     p.addHelpOption();
     p.addOption({QStringLiteral("home"), QStringLiteral("Pasta do programa (onde ficam os bancos e as configurações)."), QStringLiteral("DIR")});
-    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info"));
+    p.addOption({QStringLiteral("port"), QStringLiteral("Porta do servidor de sincronia (padrão 8080)."), QStringLiteral("N")});
+    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | sync-server"));
     p.process(app);
 
     const QStringList args = p.positionalArguments();
@@ -81,9 +84,22 @@ int main(int argc, char** argv)
         DefinirPastaPrograma(home);
     }
 
+    const QString comando = args.first();
+    if (comando == QLatin1String("sync-server")) {
+        int porta = -1;
+        if (p.isSet(QStringLiteral("port"))) {
+            bool ok = false;
+            porta = p.value(QStringLiteral("port")).toInt(&ok);
+            if (!ok || porta < 0 || porta > 65535) {
+                std::fprintf(stderr, "Porta inválida: %s\n", p.value(QStringLiteral("port")).toLocal8Bit().constData());
+                return 2;
+            }
+        }
+        return ExecutarServidorSincronia(porta);
+    }
+
     MensagensCli mensagens;
     DefinirMensagens(&mensagens);
-    const QString comando = args.first();
     int rc = 0;
     if (comando == QLatin1String("init")) {
         CriarModulos();

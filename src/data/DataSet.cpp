@@ -355,7 +355,11 @@ void DataSet::buscar()
     m_indice.clear();
     for (int i = 0; i < rec.count(); ++i) {
         m_campos.append(rec.fieldName(i));
-        m_tipos.append(rec.field(i).metaType());
+        // SQLite's INTEGER is 64-bit (instant numbers, keys); the driver reports it as int.
+        QMetaType t = rec.field(i).metaType();
+        if (m_conexao->motor() == Motor::SQLite && t.id() == QMetaType::Int)
+            t = QMetaType(QMetaType::LongLong);
+        m_tipos.append(t);
     }
     m_numColunasBanco = m_campos.size();
     if (m_conexao->motor() == Motor::SQLite)

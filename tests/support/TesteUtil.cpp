@@ -8,10 +8,12 @@
 PastaTeste::PastaTeste()
 {
     m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("VELORA_KEEP_TEST_DIRS"));
+    m_anterior = PastaPrograma();
     DefinirPastaPrograma(m_dir.path());
 }
 
-PastaTeste::~PastaTeste() { DefinirPastaPrograma(QString()); }
+// Nested folders restore the one they replaced.
+PastaTeste::~PastaTeste() { DefinirPastaPrograma(m_anterior); }
 
 QString PastaTeste::caminho(const QString& arquivo) const
 {

@@ -17,6 +17,7 @@ public:
     bool valida() const { return m_dir.isValid(); }
 private:
     QTemporaryDir m_dir;
+    QString m_anterior;
 };
 
 struct MensagemGravada {

@@ -1,18 +1,33 @@
+#include "app/Inicializacao.h"
+#include "app/Inifile.h"
 #include "app/ui/MensagensGui.h"
+#include "app/ui/Principal.h"
 #include "data/Conexao.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     PrepararFirebird();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Velora"));
+    app.setApplicationDisplayName(QStringLiteral("Velora"));
     MensagensGui mensagens;
     DefinirMensagens(&mensagens);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("KVG - Velora"));
-    w.show();
-    return app.exec();
+    try {
+        GarantirRedeIni();
+    } catch (const ErroIni& e) {
+        Msg().erro(e.mensagem);
+    }
+    // Errors are shown by the modules themselves; the window opens either way.
+    CriarModulos();
+    int r = 0;
+    {
+        TTelaPrincipal w(dmCliente(), dmClienteSQL());
+        w.show();
+        r = app.exec();
+    }
+    DestruirModulos();
+    DefinirMensagens(nullptr);
+    return r;
 }

@@ -1,0 +1,73 @@
+#pragma once
+// TTelaPrincipal: the only top-level window. Title bar, six tiles, the tab host, footer and status bar,
+// the shortcuts of the main functions, the daily indicators and the question asked before the program
+// ends. Screens reach it (and the tab host) through instancia().
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TdmCliente;
+class TdmClienteSQL;
+class TImagemBotao;
+class TLadrilho;
+class TRotuloClicavel;
+class TTDI;
+
+class TTelaPrincipal : public QWidget {
+    Q_OBJECT
+public:
+    // Either module may be null (it failed to open, or a test runs without it): the window still opens.
+    TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pai = nullptr);
+    ~TTelaPrincipal() override;
+
+    static TTelaPrincipal* instancia();
+
+    // Loads one client into the shared datasets; the client list and the agenda call it before the
+    // client form.
+    void AbrirCadastroCliente(int idCliente);
+    // Closes every page of the tab host and shows the client list there.
+    void AbrirListagem();
+    // Runs an entry ("listagem", "cadastro", "agenda", ...) as its tile, menu item or shortcut does.
+    void AbrirEntrada(const QString& id);
+    // Home: every page closed, the summary shown, the screen label cleared.
+    void TelaInicial();
+    // Recomputes the status bar and the daily indicators.
+    void AtualizarIndicadores();
+
+    TTDI* tdi() const { return m_tdi; }
+    QMenu* menu() const { return m_menu; }
+    QAction* acao(const QString& id) const;
+    TLadrilho* ladrilho(const QString& id) const;
+    QLabel* lbTela;
+    TRotuloClicavel* lbTasks;
+    TRotuloClicavel* lbTotAtend;
+    TImagemBotao* imgAniversario;
+    TImagemBotao* imgParcela;
+    QLabel* painel[4];
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void criarBarraTitulo(QWidget* barra);
+    void criarLadrilhos(QWidget* painel);
+    void criarRodape(QWidget* rodape, QWidget* status);
+    void criarMenu();
+    void atualizarEntradas();
+    void executarModal(const QString& id);
+    void BackupRapido();
+    void AbrirTarefas();
+    void verificarDadosAnteriores();
+
+    TdmCliente* m_dm;
+    TdmClienteSQL* m_dmSql;
+    TTDI* m_tdi = nullptr;
+    QMenu* m_menu = nullptr;
+    QString m_versao;
+    bool m_podeFechar = false;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The one registry through which screens plug into the main window. A screen registers its entry id with a
+// factory; until it does, the main window shows the entry disabled. Ids in use: "listagem", "agenda",
+// "relatorios", "opcoes" (tab-host pages), "cadastro", "transferencia", "tarefas", "sobre" (modal windows)
+// and "backup" (the quick backup action).
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// A form class for the tab host: its identity and how to make one.
+struct ClasseFormulario {
+    QString nome;
+    std::function<QWidget*(QWidget* pai)> criar;
+    bool valida() const { return !nome.isEmpty() && bool(criar); }
+    bool operator==(const ClasseFormulario& o) const { return nome == o.nome; }
+};
+
+template <class T>
+ClasseFormulario ClasseDe()
+{
+    return {QString::fromLatin1(T::staticMetaObject.className()), [](QWidget* pai) -> QWidget* { return new T(pai); }};
+}
+
+enum class TipoEntrada { Pagina, Modal, Acao };
+
+struct EntradaTela {
+    QString id;
+    TipoEntrada tipo = TipoEntrada::Pagina;
+    ClasseFormulario classe;                 // Pagina and Modal
+    std::function<void(QWidget* pai)> acao;  // Acao
+};
+
+class RegistroTelas : public QObject {
+    Q_OBJECT
+public:
+    static RegistroTelas& instancia();
+
+    void registrar(const EntradaTela& e);
+    void remover(const QString& id);
+    // The entry, or nullptr while its screen has not registered.
+    const EntradaTela* entrada(const QString& id) const;
+    bool disponivel(const QString& id) const { return entrada(id) != nullptr; }
+
+    template <class T>
+    void registrarPagina(const QString& id) { registrar({id, TipoEntrada::Pagina, ClasseDe<T>(), {}}); }
+    template <class T>
+    void registrarModal(const QString& id) { registrar({id, TipoEntrada::Modal, ClasseDe<T>(), {}}); }
+    void registrarAcao(const QString& id, std::function<void(QWidget*)> acao)
+    {
+        registrar({id, TipoEntrada::Acao, {}, std::move(acao)});
+    }
+
+Q_SIGNALS:
+    void alterado(const QString& id);
+
+private:
+    RegistroTelas() = default;
+    QList<EntradaTela> m_entradas;
+};
+
+// Tooltip of an entry whose screen has not registered yet.
+inline QString TextoTelaIndisponivel() { return QStringLiteral("Tela ainda não disponível nesta versão."); }
+
+// Self-registration from a screen's own .cpp file. velora_gui is a static library: the program must link it
+// whole (WHOLE_ARCHIVE) or reference the file, or the linker drops these registrations.
+#define VELORA_REGISTRAR_PAGINA(id, Classe) \
+    static const bool velora_registro_##Classe = (RegistroTelas::instancia().registrarPagina<Classe>(QStringLiteral(id)), true)
+#define VELORA_REGISTRAR_MODAL(id, Classe) \
+    static const bool velora_registro_##Classe = (RegistroTelas::instancia().registrarModal<Classe>(QStringLiteral(id)), true)

@@ -1,0 +1,167 @@
+#include "data/FuncoesBanco.h"
+#include "common/FuncoesData.h"
+#include "data/DataSet.h"
+#include "data/dmFirebird.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// "table.column": the rows lacking their own identifier.
+struct Faltante {
+    const char* tabela;
+    const char* coluna;
+};
+constexpr Faltante kFaltantes[] = {{"cliente", "guid_cliente"}, {"contato", "guid_contato"}, {"cobranca", "guid_cobranca"}};
+
+QString SelecaoFaltantes(const Faltante& f, const char* oQue)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3 IS NULL) OR (%3 = :vazio)")
+        .arg(QLatin1String(oQue), QLatin1String(f.tabela), QLatin1String(f.coluna));
+}
+
+const Parametros& ParamVazio()
+{
+    static const Parametros p{{QStringLiteral("vazio"), QStringLiteral("")}};
+    return p;
+}
+
+QVector<QVariant> IdsFaltantes(Conexao& c, const Faltante& f)
+{
+    QVector<QVariant> ids;
+    QSqlQuery q = c.Consultar(SelecaoFaltantes(f, "id"), ParamVazio());
+    while (q.next())
+        ids.append(q.value(0));
+    return ids;
+}
+
+QString NovoGUID()
+{
+    const QString g = GerarGUID();
+    if (g.isEmpty())
+        throw ErroBanco(QStringLiteral("Não foi possível gerar um identificador global (GUID)."));
+    return g;
+}
+
+void Atualizar(Conexao& c, const char* tabela, const char* coluna, const char* chave, const QString& guid, const QVariant& id)
+{
+    c.Executar(QStringLiteral("UPDATE %1 SET %2 = :guid WHERE %3 = :id")
+                   .arg(QLatin1String(tabela), QLatin1String(coluna), QLatin1String(chave)),
+               {{QStringLiteral("guid"), guid}, {QStringLiteral("id"), id}});
+}
+
+// Only plain identifiers reach the SQL text of the copy by key.
+void ExigirNome(const QString& nome, const char* papel)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!re.match(nome).hasMatch())
+        throw ErroBanco(QStringLiteral("Nome de %1 inválido: '%2'.").arg(QLatin1String(papel), nome));
+}
+
+// How the user finds the row again: its key and name when it has them.
+QString DescricaoLinha(DataSet& ds)
+{
+    QString d = ds.FieldExists(QStringLiteral("ID")) && !ds.FieldByName(QStringLiteral("ID")).isNull()
+                    ? QStringLiteral("ID %1").arg(ds.FieldByName(QStringLiteral("ID")).asString())
+                    : QStringLiteral("nº %1").arg(ds.RecNo() + 1);
+    if (ds.FieldExists(QStringLiteral("NOME"))) {
+        const QString nome = ds.FieldByName(QStringLiteral("NOME")).asString().trimmed();
+        if (!nome.isEmpty())
+            d += QStringLiteral(" (%1)").arg(nome);
+    }
+    return d;
+}
+
+bool CopiarColunas(DataSet& origem, DataSet& destino, const QString& excluido, Qt::CaseSensitivity cs)
+{
+    int colunas = 0, falhas = 0;
+    for (int i = 0; i < destino.campos().size(); ++i) {
+        if (destino.calculado(i))
+            continue;
+        ++colunas;
+        const QString nome = destino.campos().at(i);
+        if (nome.compare(excluido, cs) == 0 || !origem.FieldExists(nome))
+            continue;
+        try {
+            destino.FieldByName(nome).setValue(origem.FieldByName(nome).value());
+        } catch (const ErroBanco&) {
+            ++falhas;
+        }
+    }
+    return falhas < colunas;
+}
+
+} // namespace
+
+bool FaltaGUID(TdmCliente& dm)
+{
+    Conexao& c = *dm.zcFirebird;
+    for (const Faltante& f : kFaltantes)
+        if (c.ValorUnico(SelecaoFaltantes(f, "COUNT(*)"), ParamVazio()).toLongLong() > 0)
+            return true;
+    return false;
+}
+
+bool PreencheGUID(TdmCliente& dm)
+{
+    Conexao& c = *dm.zcFirebird;
+    // One transaction: a failure half-way must never leave children with another identifier than their parent.
+    const bool propria = !c.EmTransacao();
+    if (propria)
+        c.IniciarTransacao();
+    try {
+        for (const QVariant& id : IdsFaltantes(c, kFaltantes[0])) {
+            const QString g = NovoGUID();
+            Atualizar(c, "cliente", "guid_cliente", "id", g, id);
+            Atualizar(c, "contato", "guid_cliente", "idcliente", g, id);
+            Atualizar(c, "cobranca", "guid_cliente", "idcliente", g, id);
+        }
+        for (const QVariant& id : IdsFaltantes(c, kFaltantes[1])) {
+            const QString g = NovoGUID();
+            Atualizar(c, "contato", "guid_contato", "id", g, id);
+            Atualizar(c, "cobranca", "guid_contato", "idcontato", g, id);
+        }
+        for (const QVariant& id : IdsFaltantes(c, kFaltantes[2]))
+            Atualizar(c, "cobranca", "guid_cobranca", "id", NovoGUID(), id);
+        if (propria)
+            c.Commit();
+    } catch (...) {
+        if (propria)
+            c.Rollback();
+        throw;
+    }
+    return true;
+}
+
+bool CopiaRegistro(DataSet& origem, DataSet& destino, const QString& excluido)
+{
+    if (destino.State() == EstadoDataSet::Navegacao)
+        destino.Insert();
+    return CopiarColunas(origem, destino, excluido, Qt::CaseSensitive);
+}
+
+bool CopiaRegistroPorChave(DataSet& origem, DataSet& destino, const QString& tabela, const QString& chave,
+                           const QString& excluido)
+{
+    ExigirNome(tabela, "tabela");
+    ExigirNome(chave, "coluna-chave");
+    const QString k = chave.toUpper();
+    if (!origem.FieldExists(k))
+        throw ErroBanco(QStringLiteral("%1 não tem a coluna-chave %2.").arg(origem.nome(), k));
+    // An empty key would match every other row without one and overwrite it.
+    const QString valor = origem.FieldByName(k).asString();
+    if (valor.trimmed().isEmpty())
+        throw ErroBanco(QStringLiteral("O registro %1 de %2 não tem valor na coluna-chave %3 e não pode ser copiado.")
+                            .arg(DescricaoLinha(origem), origem.nome(), k));
+    if (destino.State() == EstadoDataSet::Navegacao) {
+        // The row is looked up in the target's own store; an empty result means a new row.
+        destino.setSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = :VALORCHAVE").arg(tabela, k));
+        destino.setParametro(QStringLiteral("VALORCHAVE"), valor);
+        destino.Open();
+        if (destino.IsEmpty())
+            destino.Insert();
+        else
+            destino.Edit();
+    }
+    return CopiarColunas(origem, destino, excluido.toUpper(), Qt::CaseInsensitive);
+}

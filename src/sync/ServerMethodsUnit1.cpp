@@ -1,0 +1,300 @@
+#include "sync/ServerMethodsUnit1.h"
+#include "common/Mensagens.h"
+#include "data/dmFirebird.h"
+#include "sync/MensagensServidor.h"
+#include "sync/ServerHandleContext.h"
+#include "sync/ServerUtils.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <vector>
+
+namespace {
+
+struct Colunas {
+    QStringList nomes;
+    QVector<bool> data, flag;
+};
+
+Colunas colunasDe(const QSqlQuery& q, const QSet<QString>& datas, const QSet<QString>& flags)
+{
+    Colunas c;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString n = rec.fieldName(i).toUpper();
+        c.nomes << n;
+        c.data << datas.contains(n);
+        c.flag << flags.contains(n);
+    }
+    return c;
+}
+
+std::string texto(const QString& s) { return s.toStdString(); }
+
+// One record object from the current row; null columns are left out.
+ordered_json registroSemNulos(const QSqlQuery& q, const Colunas& c)
+{
+    ordered_json o = ordered_json::object();
+    for (int i = 0; i < c.nomes.size(); ++i) {
+        const QVariant v = q.value(i);
+        if (v.isNull())
+            continue;
+        const QString s = c.data[i] ? TextoDataSaida(v) : c.flag[i] ? TextoFlagSaida(v) : TextoValorSaida(v);
+        o[texto(c.nomes[i])] = texto(s);
+    }
+    return o;
+}
+
+// The list methods convert every value without a null test: a null stops the whole list.
+ordered_json registroEstrito(const std::vector<QVariant>& valores, const Colunas& c)
+{
+    ordered_json o = ordered_json::object();
+    for (int i = 0; i < c.nomes.size(); ++i) {
+        if (valores[size_t(i)].isNull())
+            throw ErroServidor(QStringLiteral("Não foi possível converter o valor nulo do campo '%1' em texto.").arg(c.nomes[i]));
+        o[texto(c.nomes[i])] = texto(TextoValorSaida(valores[size_t(i)]));
+    }
+    return o;
+}
+
+// A stamp or device number argument, which the database compares with a numeric column.
+qint64 argumentoNumerico(const QString& valor)
+{
+    bool ok = false;
+    const qint64 n = valor.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw ErroServidor(QStringLiteral("Erro de conversão: '%1' não é um número.").arg(valor));
+    return n;
+}
+
+QString objetoComLista(const char* membro, ordered_json lista)
+{
+    ordered_json r;
+    r[membro] = std::move(lista);
+    return JsonParaTexto(r);
+}
+
+// Every member of the document into the column of the same name, converted to the column's type.
+void atribuirMembros(DataSet& ds, const ordered_json& doc)
+{
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const QString nome = QString::fromStdString(it.key());
+        Campo campo = ds.FieldByName(nome);   // an unknown member fails as an unknown field
+        const int c = ds.coluna(nome);
+        campo.setValue(ConverterEntrada(TextoDeMembro(it.value()), ds.tipoCampo(c), ds.campos()[c]));
+    }
+}
+
+// The new-record rules give the key; until they are attached, the generator gives it here.
+void garantirChave(TdmCliente& dm, DataSet& ds, const char* gerador)
+{
+    Campo id = ds.FieldByName(QStringLiteral("ID"));
+    if (!id.isNull())
+        return;
+    id.setValue(dm.zcFirebird->ValorUnico(
+        QStringLiteral("SELECT CAST(GEN_ID(%1, 1) AS INTEGER) AS ID FROM RDB$DATABASE").arg(QLatin1String(gerador))));
+}
+
+// A save refused by a rule becomes a failure of the request carrying the rule's own message.
+void postar(DataSet& ds)
+{
+    MensagensServidor::LimparUltimoErro();
+    try {
+        ds.Post();
+    } catch (const Abortar&) {
+        const QString m = MensagensServidor::UltimoErro();
+        throw ErroServidor(m.isEmpty() ? QStringLiteral("Operação cancelada.") : m);
+    }
+}
+
+QString consultaContato(Conexao& c, const QString& guid)
+{
+    QSqlQuery q = c.Consultar(QStringLiteral("SELECT * FROM contato WHERE (guid_contato = :guid)"),
+                              {{QStringLiteral("guid"), guid}});
+    const Colunas col = colunasDe(q, {QStringLiteral("DATACONTATO"), QStringLiteral("DATACOBRANCA"), QStringLiteral("DATATERMINO")},
+                                  {QStringLiteral("AGENDADO"), QStringLiteral("ALTERADO")});
+    ordered_json reg = q.next() ? registroSemNulos(q, col) : ordered_json::object();
+    return objetoComLista("contato", ordered_json::array({reg}));
+}
+
+} // namespace
+
+TdmCliente& TServerMethods1::dm() { return *Context->dm; }
+void TServerMethods1::log(const QString& s) { Context->LogBusiness(s); }
+
+QString TServerMethods1::ConsultaCadastro(const QString& guid)
+{
+    QSqlQuery q = dm().zcFirebird->Consultar(QStringLiteral(
+        "SELECT nome, nomesemacento, tipopessoa, vip, datacadastro, telefone, celular, telefonetrabalho, cep, uf, "
+        "cidade, bairro, endnumero, endereco, endcomplemento, tipoendereco, cpfcnpj, email, redesocial1, redesocial2, "
+        "estadocivil, sexo, atividade, preferencias, observacoes, codigo, campo1, campo2, campo3, situacao, segmento, "
+        "renda, personalidade, escolaridade, ierg, apelido, origem, indicacao, datanascimento, ultimacompra, grupo, "
+        "doc_tipo, doc_emissor, celular2, id_server, guid_cliente FROM cliente WHERE (guid_cliente = :guid)"),
+        {{QStringLiteral("guid"), guid}});
+    const Colunas col = colunasDe(q, {QStringLiteral("DATANASCIMENTO"), QStringLiteral("DATACADASTRO"), QStringLiteral("ULTIMACOMPRA")},
+                                  {QStringLiteral("VIP")});
+    ordered_json reg = ordered_json::object();
+    QString nome;
+    if (q.next()) {
+        nome = q.value(0).toString();
+        reg = registroSemNulos(q, col);
+    }
+    // An unknown GUID answers an empty record, as ConsultaContato does.
+    log(QStringLiteral("Enviando : ") + nome);
+    return objetoComLista("cliente", ordered_json::array({reg}));
+}
+
+QString TServerMethods1::ConsultaContato(const QString& guid) { return consultaContato(*dm().zcFirebird, guid); }
+
+QString TServerMethods1::ConsultaContato2(const QString& guid_cli) { return consultaContato(*dm().zcFirebird, guid_cli); }
+
+QString TServerMethods1::GetListaRegistros3(const QString& data, const QString& id_server)
+{
+    log(QStringLiteral("Obter Lista de Registros: ID do Servidor = ") + id_server);
+    const qint64 idServer = argumentoNumerico(id_server);
+    const qint64 stamp = argumentoNumerico(data);
+    QSqlQuery q = dm().zcFirebird->Consultar(
+        QStringLiteral("SELECT id, nome, nomesemacento, guid_cliente FROM cliente WHERE (nome IS NOT NULL) "
+                       "AND (id_server <> :id_server) AND (id_server IS NOT NULL) AND (updated > :data) "
+                       "ORDER BY nomesemacento"),
+        {{QStringLiteral("id_server"), idServer}, {QStringLiteral("data"), stamp}});
+    const Colunas col = colunasDe(q, {}, {});
+    std::vector<std::vector<QVariant>> linhas;
+    while (q.next()) {
+        std::vector<QVariant> l(size_t(col.nomes.size()));
+        for (int i = 0; i < col.nomes.size(); ++i)
+            l[size_t(i)] = q.value(i);
+        linhas.push_back(std::move(l));
+    }
+    log(QStringLiteral("Obter Registros - Quant.: ") + QString::number(linhas.size()));
+    ordered_json lista = ordered_json::array();
+    for (const auto& l : linhas)
+        lista.push_back(registroEstrito(l, col));
+    return objetoComLista("clientes", std::move(lista));
+}
+
+QString TServerMethods1::GetListaContatos(const QString& data, const QString& id_server)
+{
+    const qint64 idServer = argumentoNumerico(id_server);
+    const qint64 stamp = argumentoNumerico(data);
+    QSqlQuery q = dm().zcFirebird->Consultar(
+        QStringLiteral("SELECT id, nome, guid_cliente, guid_contato FROM contato WHERE (id_server <> :id_server "
+                       "OR id_server IS NULL) AND (updated > :data) ORDER BY nome"),
+        {{QStringLiteral("id_server"), idServer}, {QStringLiteral("data"), stamp}});
+    const Colunas col = colunasDe(q, {}, {});
+    std::vector<std::vector<QVariant>> linhas;
+    while (q.next()) {
+        std::vector<QVariant> l(size_t(col.nomes.size()));
+        for (int i = 0; i < col.nomes.size(); ++i)
+            l[size_t(i)] = q.value(i);
+        linhas.push_back(std::move(l));
+    }
+    log(QStringLiteral("Contatos: ") + QString::number(linhas.size()));
+    ordered_json lista = ordered_json::array();
+    for (const auto& l : linhas)
+        lista.push_back(registroEstrito(l, col));
+    return objetoComLista("contatos", std::move(lista));
+}
+
+QString TServerMethods1::GetListaContatos2(const QString& data, const QString& guid)
+{
+    const qint64 stamp = argumentoNumerico(data);
+    QSqlQuery q = dm().zcFirebird->Consultar(
+        QStringLiteral("SELECT * FROM contato WHERE (guid_cliente = :guid) AND (updated > :data) "
+                       "AND (DATACONTATO IS NOT NULL)"),
+        {{QStringLiteral("guid"), guid}, {QStringLiteral("data"), stamp}});
+    const Colunas col = colunasDe(q, {QStringLiteral("DATACONTATO"), QStringLiteral("DATACOBRANCA"), QStringLiteral("DATATERMINO")},
+                                  {QStringLiteral("AGENDADO"), QStringLiteral("ALTERADO")});
+    ordered_json lista = ordered_json::array();
+    while (q.next())
+        lista.push_back(registroSemNulos(q, col));
+    return objetoComLista("contatos", std::move(lista));
+}
+
+QString TServerMethods1::InsereAtualizaRegistro(const QString& jsontxt)
+{
+    const ordered_json doc = TextoParaJsonObjeto(jsontxt);
+    const QString nome = MembroObrigatorio(doc, "nome");
+    const QString guid = MembroObrigatorio(doc, "guid_cliente");
+    log(QStringLiteral("ID Único do Cliente: ") + guid);
+
+    DataSet& ds = *dm().tbCliente;
+    ds.Close();
+    ds.setSQL(QStringLiteral("SELECT * FROM CLIENTE WHERE (GUID_CLIENTE = :GUID_SINC)"));
+    ds.setParametro(QStringLiteral("GUID_SINC"), guid);
+    ds.Open();
+    if (!ds.IsEmpty()) {
+        log(QStringLiteral("EDITANDO: ") + guid);
+        ds.Edit();
+    } else {
+        log(QStringLiteral("INCLUINDO: ") + guid);
+        ds.Append();
+        garantirChave(dm(), ds, "GEN_CLIENTE_ID");
+    }
+    log(QStringLiteral(" "));
+    atribuirMembros(ds, doc);
+    postar(ds);
+    log(QStringLiteral("Tabela CLIENTES atualizada"));
+
+    ordered_json r;
+    r["Cliente"] = texto(nome);
+    r["Status"] = "OK";
+    r["Mensagem"] = texto(QStringLiteral("Cliente atualizado com sucesso"));
+    return JsonParaTexto(r);
+}
+
+QString TServerMethods1::InsereAtualizaContato4(const QString& jsontxt)
+{
+    ordered_json doc = TextoParaJsonObjeto(jsontxt);
+    const QString guidContato = MembroObrigatorio(doc, "guid_contato");
+    const QString guidCliente = MembroObrigatorio(doc, "guid_cliente");
+
+    Conexao& c = *dm().zcFirebird;
+    QSqlQuery q = c.Consultar(QStringLiteral("SELECT id, nome, guid_cliente FROM cliente WHERE (guid_cliente = :guid)"),
+                              {{QStringLiteral("guid"), guidCliente}});
+    if (!q.next())
+        throw ErroServidor(QStringLiteral("Cliente não encontrado (GUID_CLIENTE = %1): envie o cliente antes dos seus atendimentos.")
+                               .arg(guidCliente));
+    const QVariant idCliente = q.value(0);
+    q.finish();
+
+    dm().IniciarTransacao();
+    // Looked up at the moment of the request, so attendances saved since start-up are found too.
+    DataSet& ds = *dm().tbContato2;
+    ds.Close();
+    ds.setSQL(QStringLiteral("SELECT * FROM contato WHERE (guid_contato = :GUID_SINC) ORDER BY datacontato DESC"));
+    ds.setParametro(QStringLiteral("GUID_SINC"), guidContato);
+    ds.Open();
+    if (ds.Locate(QStringLiteral("GUID_CONTATO"), guidContato, LocateExato)) {
+        ds.Edit();
+        log(QStringLiteral("Atualiza Contato: ") + guidContato);
+    } else {
+        ds.Append();
+        garantirChave(dm(), ds, "GEN_CONTATO_ID");
+        for (const char* zero : {"VALORTOTAL2", "NUMPARCELAS", "PARCELASPAGAS"}) {
+            Campo f = ds.FieldByName(QLatin1String(zero));
+            if (f.isNull())
+                f.setValue(0);
+        }
+        log(QStringLiteral("Insere Contato: ") + guidContato);
+    }
+    ds.FieldByName(QStringLiteral("IDCLIENTE")).setValue(idCliente);
+    atribuirMembros(ds, doc);
+    postar(ds);
+    dm().Commit();
+    log(QStringLiteral("Tabela CONTATOS atualizada"));
+
+    doc["STATUS"] = "OK";
+    doc["MENSAGEM"] = texto(QStringLiteral("Contato inserido com sucesso"));
+    return JsonParaTexto(doc);
+}
+
+QString TServerMethods1::AtualizaStatus(const QString& Nome)
+{
+    log(QStringLiteral("Status : ") + Nome);
+    ordered_json r;
+    r["STATUS"] = "OK";
+    r["MENSAGEM"] = "FIM";
+    return JsonParaTexto(r);
+}

@@ -1,0 +1,113 @@
+#include "sync/TrabalhadorBanco.h"
+#include "common/Mensagens.h"
+#include "data/dmFirebird.h"
+#include "sync/LogSincronia.h"
+#include "sync/MensagensServidor.h"
+#include "sync/ServerUtils.h"
+
+TrabalhadorBanco::TrabalhadorBanco(QString nomeConexao, LogSincronia* log)
+    : m_nomeConexao(std::move(nomeConexao)), m_log(log)
+{
+}
+
+TrabalhadorBanco::~TrabalhadorBanco() { Parar(); }
+
+bool TrabalhadorBanco::Ativo() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_ativo;
+}
+
+bool TrabalhadorBanco::Iniciar(QString* erro)
+{
+    if (m_thread.joinable())
+        return Ativo();
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_liberado = m_parar = false;
+        m_estadoInicio = 0;
+        m_erroInicio.clear();
+    }
+    m_thread = std::thread([this] { laco(); });
+    // Messages of the rules on that thread go to the log from its very first statement.
+    MensagensServidor::Registrar(m_thread.get_id(), m_log);
+    std::unique_lock<std::mutex> l(m_mutex);
+    m_liberado = true;
+    m_cv.notify_all();
+    m_cv.wait(l, [this] { return m_estadoInicio != 0; });
+    if (m_estadoInicio > 0)
+        return true;
+    if (erro)
+        *erro = m_erroInicio;
+    l.unlock();
+    const std::thread::id id = m_thread.get_id();
+    m_thread.join();
+    MensagensServidor::Remover(id);
+    return false;
+}
+
+void TrabalhadorBanco::Parar()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_parar = true;
+    }
+    m_cv.notify_all();
+    const std::thread::id id = m_thread.get_id();
+    m_thread.join();
+    MensagensServidor::Remover(id);
+}
+
+void TrabalhadorBanco::enfileirar(std::function<void(TdmCliente&)> job)
+{
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        if (!m_ativo || m_parar)
+            throw ErroServidor(QStringLiteral("O servidor de sincronia está parado."));
+        m_fila.push_back(std::move(job));
+    }
+    m_cv.notify_all();
+}
+
+void TrabalhadorBanco::laco()
+{
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_cv.wait(l, [this] { return m_liberado; });
+    }
+    MensagensServidor::LimparUltimoErro();
+    auto dm = std::make_unique<TdmCliente>(m_nomeConexao);
+    const bool ok = dm->DataModuleCreate();
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_ativo = ok;
+        m_estadoInicio = ok ? 1 : -1;
+        if (!ok) {
+            m_erroInicio = MensagensServidor::UltimoErro();
+            if (m_erroInicio.isEmpty())
+                m_erroInicio = QStringLiteral("Não foi possível abrir o banco de dados.");
+        }
+    }
+    m_cv.notify_all();
+    if (!ok) {
+        dm.reset();
+        return;
+    }
+    for (;;) {
+        std::function<void(TdmCliente&)> job;
+        {
+            std::unique_lock<std::mutex> l(m_mutex);
+            m_cv.wait(l, [this] { return m_parar || !m_fila.empty(); });
+            if (m_fila.empty()) {
+                m_ativo = false;
+                break;
+            }
+            job = std::move(m_fila.front());
+            m_fila.pop_front();
+        }
+        job(*dm);   // a packaged task: its exception travels to the waiting request
+    }
+    dm.reset();
+}

@@ -1,0 +1,324 @@
+// The main window: entries reached from the keyboard wherever the focus is, entries whose screen has not
+// registered, the status bar, the daily indicators, the 3.x warning, the close question with its backup,
+// and a screenshot of the whole window in the build folder.
+#include "TesteUtil.h"
+#include "app/Inicializacao.h"
+#include "app/Inifile.h"
+#include "app/ui/Ladrilho.h"
+#include "app/ui/Principal.h"
+#include "app/ui/RegistroTelas.h"
+#include "app/ui/TDI.h"
+#include "data/dmFirebird.h"
+#include "data/dmSQLite.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// A page screen with an edit, so keys can be typed while the page has the focus.
+class TelaPagina : public QWidget {
+    Q_OBJECT
+public:
+    explicit TelaPagina(QWidget* pai = nullptr) : QWidget(pai)
+    {
+        auto* l = new QVBoxLayout(this);
+        edt = new QLineEdit(this);
+        l->addWidget(edt);
+    }
+    QLineEdit* edt;
+};
+class TelaListagem : public TelaPagina { Q_OBJECT public: using TelaPagina::TelaPagina; };
+class TelaAgenda : public TelaPagina { Q_OBJECT public: using TelaPagina::TelaPagina; };
+class TelaRelatorios : public TelaPagina { Q_OBJECT public: using TelaPagina::TelaPagina; };
+class TelaOpcoes : public TelaPagina { Q_OBJECT public: using TelaPagina::TelaPagina; };
+
+// A modal screen that records its opening and closes itself once shown.
+class TelaModal : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    static inline QStringList abertas;
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        abertas << QString::fromLatin1(metaObject()->className());
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
+class TelaCadastro : public TelaModal { Q_OBJECT public: using TelaModal::TelaModal; };
+class TelaTransferencia : public TelaModal { Q_OBJECT public: using TelaModal::TelaModal; };
+class TelaTarefas : public TelaModal { Q_OBJECT public: using TelaModal::TelaModal; };
+
+namespace {
+const QString kPerguntaFechar = QStringLiteral(
+    "FAÇA SEMPRE cópia de segurança (BACKUP) dos dados e\rarmazene o arquivo em um LOCAL DIFERENTE deste computador!\r\r"
+    "Clique no botão Backup para a cópia automática\re encerramento do programa.\r\rConfirma o encerramento do programa?");
+
+void registrarTelas()
+{
+    RegistroTelas& r = RegistroTelas::instancia();
+    r.registrarPagina<TelaListagem>(QStringLiteral("listagem"));
+    r.registrarPagina<TelaAgenda>(QStringLiteral("agenda"));
+    r.registrarPagina<TelaRelatorios>(QStringLiteral("relatorios"));
+    r.registrarPagina<TelaOpcoes>(QStringLiteral("opcoes"));
+    r.registrarModal<TelaCadastro>(QStringLiteral("cadastro"));
+    r.registrarModal<TelaTransferencia>(QStringLiteral("transferencia"));
+    r.registrarModal<TelaTarefas>(QStringLiteral("tarefas"));
+}
+
+void executar(Conexao& c, const QStringList& sqls)
+{
+    for (const QString& s : sqls)
+        c.Executar(s);
+}
+}
+
+class TstPrincipal : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        registrarTelas();
+        TelaModal::abertas.clear();
+    }
+
+    void atalhosAlcancamAsTelasDeQualquerLugar_data()
+    {
+        QTest::addColumn<QKeySequence>("tecla");
+        QTest::addColumn<QString>("pagina");   // class of the current page afterwards, or empty
+        QTest::addColumn<QString>("modal");    // modal screen opened, or empty
+        QTest::addColumn<QString>("tela");     // current-screen label
+        QTest::newRow("F3") << QKeySequence(Qt::Key_F3) << "TelaListagem" << "" << "Listagem de Clientes";
+        QTest::newRow("F4") << QKeySequence(Qt::Key_F4) << "" << "TelaCadastro" << "";
+        QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << "TelaAgenda" << "" << "Agenda de Atendimentos";
+        QTest::newRow("F6") << QKeySequence(Qt::Key_F6) << "TelaRelatorios" << "" << "Relatórios";
+        QTest::newRow("F7") << QKeySequence(Qt::Key_F7) << "" << "TelaTransferencia" << "";
+        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "TelaOpcoes" << "" << "Opções";
+        QTest::newRow("Ctrl+T") << QKeySequence(Qt::CTRL | Qt::Key_T) << "" << "TelaTarefas" << "";
+    }
+    void atalhosAlcancamAsTelasDeQualquerLugar()
+    {
+        QFETCH(QKeySequence, tecla);
+        QFETCH(QString, pagina);
+        QFETCH(QString, modal);
+        QFETCH(QString, tela);
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        TTelaPrincipal w(nullptr, nullptr);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // The focus sits in an edit of a page of the tab host.
+        w.tdi()->MostrarFormulario(ClasseDe<TelaOpcoes>());
+        auto* p = qobject_cast<TelaPagina*>(w.tdi()->FormularioAtual());
+        QVERIFY(p);
+        p->edt->setFocus();
+        QTRY_VERIFY(p->edt->hasFocus());
+        w.tdi()->MostrarFormulario(ClasseDe<TelaOpcoes>());
+
+        QTest::keySequence(p->edt, tecla);
+        if (!pagina.isEmpty())
+            QCOMPARE(w.tdi()->ClassePagina(w.tdi()->PaginaAtual()), pagina);
+        QCOMPARE(TelaModal::abertas, modal.isEmpty() ? QStringList() : QStringList{modal});
+        QCOMPARE(w.lbTela->text(), tela);
+        QVERIFY(msgs.mensagens.isEmpty());
+    }
+
+    void segundoCliqueNaAgendaNaoAbreOutra()
+    {
+        PastaTeste pasta;
+        TTelaPrincipal w(nullptr, nullptr);
+        w.show();
+        TLadrilho* agenda = w.ladrilho(QStringLiteral("agenda"));
+        QTest::mouseClick(agenda, Qt::LeftButton);
+        w.TelaInicial();
+        QVERIFY(w.lbTela->text().isEmpty());
+        QCOMPARE(w.tdi()->ClassePagina(w.tdi()->PaginaAtual()), QStringLiteral("TFormPadrao"));
+        QTest::mouseClick(agenda, Qt::LeftButton);
+        QTest::mouseClick(agenda, Qt::LeftButton);
+        int agendas = 0;
+        for (int i = 0; i < w.tdi()->Quantidade(); ++i)
+            agendas += w.tdi()->ClassePagina(i) == QLatin1String("TelaAgenda");
+        QCOMPARE(agendas, 1);
+        QCOMPARE(w.tdi()->ClassePagina(w.tdi()->PaginaAtual()), QStringLiteral("TelaAgenda"));
+    }
+
+    void telaNaoRegistradaFicaDesabilitadaEDizPorque()
+    {
+        PastaTeste pasta;
+        RegistroTelas::instancia().remover(QStringLiteral("agenda"));
+        TTelaPrincipal w(nullptr, nullptr);
+        w.show();
+        QAction* a = w.acao(QStringLiteral("agenda"));
+        QVERIFY(!a->isEnabled());
+        QCOMPARE(a->toolTip(), TextoTelaIndisponivel());
+        TLadrilho* t = w.ladrilho(QStringLiteral("agenda"));
+        QVERIFY(!t->disponivel());
+        QVERIFY(t->toolTip().endsWith(TextoTelaIndisponivel()));
+        QTest::mouseClick(t, Qt::LeftButton);
+        QCOMPARE(w.tdi()->Quantidade(), 1);   // only the summary
+        QVERIFY(!w.acao(QStringLiteral("sobre"))->isEnabled());
+
+        // A screen that registers later is available at once.
+        RegistroTelas::instancia().registrarPagina<TelaAgenda>(QStringLiteral("agenda"));
+        QVERIFY(a->isEnabled());
+        QVERIFY(t->disponivel());
+        QCOMPARE(t->toolTip(), QStringLiteral("Agenda de Atendimentos ( F5 )"));
+    }
+
+    void painelDoBancoDeDados_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("banco");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("servidor") << "SERVIDOR" << "C:\\DADOS\\CLIENTES.FDB" << "SERVIDOR:c:\\dados\\clientes.fdb";
+        QTest::newRow("local") << "" << "/Dados/Clientes.FDB" << "/dados/clientes.fdb";
+    }
+    void painelDoBancoDeDados()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, banco);
+        QFETCH(QString, esperado);
+        PastaTeste pasta;
+        GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"), host);
+        GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("DatabaseFB"), banco);
+        TTelaPrincipal w(nullptr, nullptr);
+        w.show();
+        QCOMPARE(w.painel[2]->text(), esperado);
+        QCOMPARE(w.painel[1]->text().size(), qMin<qsizetype>(5, w.painel[1]->text().size()));
+        QVERIFY(!w.painel[1]->text().isEmpty());
+    }
+
+    void perguntaAoFechar_data()
+    {
+        QTest::addColumn<QVector<int>>("respostas");
+        QTest::addColumn<bool>("comBackup");      // the quick backup has registered
+        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<bool>("backupFeito");
+        QTest::newRow("Sim") << QVector<int>{0} << true << true << false;
+        QTest::newRow("Cancelar") << QVector<int>{1} << true << false << false;
+        QTest::newRow("dispensada") << QVector<int>{} << true << false << false;
+        QTest::newRow("Backup e OK") << QVector<int>{2, 0} << true << true << true;
+        QTest::newRow("Backup e Cancelar") << QVector<int>{2, 1} << true << true << false;
+        QTest::newRow("Backup indisponível") << QVector<int>{2} << false << false << false;
+    }
+    void perguntaAoFechar()
+    {
+        QFETCH(QVector<int>, respostas);
+        QFETCH(bool, comBackup);
+        QFETCH(bool, fecha);
+        QFETCH(bool, backupFeito);
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        int backups = 0;
+        if (comBackup)
+            RegistroTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](QWidget*) { ++backups; });
+        else
+            RegistroTelas::instancia().remover(QStringLiteral("backup"));
+        TTelaPrincipal w(nullptr, nullptr);
+        w.show();
+        msgs.respostas = respostas;
+        QCOMPARE(w.close(), fecha);
+        QCOMPARE(w.isVisible(), !fecha);
+        QCOMPARE(backups, backupFeito ? 1 : 0);
+        QCOMPARE(msgs.mensagens.value(0).tipo, QStringLiteral("botoes"));
+        QCOMPARE(msgs.mensagens.value(0).texto, kPerguntaFechar);
+        if (respostas.value(0) == 2 && comBackup)
+            QVERIFY(msgs.mensagens.value(1).texto.startsWith(QStringLiteral("O backup é sua única garantia")));
+        if (!comBackup)
+            QCOMPARE(msgs.mensagens.value(1).tipo, QStringLiteral("aviso"));
+        RegistroTelas::instancia().remover(QStringLiteral("backup"));
+        msgs.respostas = {0};
+        w.close();
+    }
+
+    // Real data modules in a fresh program folder: nothing today, then one of each thing dated today.
+    void indicadoresDoDia()
+    {
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        QVERIFY2(CriarModulos(), qPrintable(msgs.textos({}).join(QLatin1Char('|'))));
+        auto fim = qScopeGuard([] { DestruirModulos(); });
+        TdmCliente* dm = dmCliente();
+        {
+            TTelaPrincipal w(dm, dmClienteSQL());
+            w.show();
+            QCOMPARE(w.lbTasks->text(), QStringLiteral("0"));
+            QVERIFY(w.lbTotAtend->isHidden());
+            QVERIFY(w.imgAniversario->isHidden());
+            QVERIFY(w.imgParcela->isHidden());
+            msgs.respostas = {0};
+            QVERIFY(w.close());
+        }
+        const QDate hoje = QDate::currentDate();
+        Conexao& c = *dm->zcFirebird;
+        c.Executar(QStringLiteral("UPDATE perfil SET nome = 'Estúdio Aurora'"));
+        if (c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM perfil")).toInt() == 0)
+            c.Executar(QStringLiteral("INSERT INTO perfil (ID, NOME) VALUES (1, 'Estúdio Aurora')"));
+        c.Executar(QStringLiteral("INSERT INTO cliente (ID, NOME, DATANASCIMENTO) VALUES (1, 'Ana', :D)"),
+                   {{QStringLiteral("D"), hoje.addYears(-30)}});
+        c.Executar(QStringLiteral("INSERT INTO contato (ID, IDCLIENTE, DATACONTATO) VALUES (1, 1, :D)"), {{QStringLiteral("D"), hoje}});
+        c.Executar(QStringLiteral("INSERT INTO contato (ID, IDCLIENTE, DATACONTATO) VALUES (2, 1, :D)"), {{QStringLiteral("D"), hoje}});
+        c.Executar(QStringLiteral("INSERT INTO cobranca (ID, IDCLIENTE, IDCONTATO, DATAVENCTO) VALUES (1, 1, 1, :D)"), {{QStringLiteral("D"), hoje}});
+        c.Executar(QStringLiteral("INSERT INTO todo (ID, TIPO, DATA) VALUES (1, 'Ligar', :D)"), {{QStringLiteral("D"), hoje}});
+        c.Executar(QStringLiteral("INSERT INTO todo (ID, TIPO, DATA) VALUES (2, 'Comprar', :D)"), {{QStringLiteral("D"), hoje}});
+        c.Executar(QStringLiteral("INSERT INTO todo (ID, TIPO, DATA) VALUES (3, 'Amanhã', :D)"), {{QStringLiteral("D"), hoje.addDays(1)}});
+        dm->tbPerfil->Refresh();
+
+        TTelaPrincipal w(dm, dmClienteSQL());
+        w.resize(1366, 768);
+        w.show();
+        QCOMPARE(w.lbTasks->text(), QStringLiteral("2"));
+        QVERIFY(w.lbTotAtend->isVisible());
+        QCOMPARE(w.lbTotAtend->text(), QStringLiteral("2"));
+        QVERIFY(w.imgAniversario->isVisible());
+        QVERIFY(w.imgParcela->isVisible());
+        QCOMPARE(w.painel[0]->text(), QStringLiteral("Estúdio Aurora"));
+        QCOMPARE(w.painel[2]->text(), pasta.caminho(QStringLiteral("clientes.fdb")).toLower());
+
+        // The task list refreshes the counter when it closes.
+        c.Executar(QStringLiteral("DELETE FROM todo WHERE ID = 2"));
+        w.AbrirEntrada(QStringLiteral("tarefas"));
+        QCOMPARE(TelaModal::abertas, QStringList{"TelaTarefas"});
+        QCOMPARE(w.lbTasks->text(), QStringLiteral("1"));
+        QVERIFY(dm->tbTodo->Active());
+        QCOMPARE(dm->tbTodo->RecordCount(), 2);   // today and later
+
+        const QString arquivo = QCoreApplication::applicationDirPath() + QStringLiteral("/tela_principal.png");
+        QVERIFY(w.grab().save(arquivo));
+        QVERIFY(msgs.textos(QStringLiteral("erro")).isEmpty());
+        msgs.respostas = {0};
+        QVERIFY(w.close());
+        // Closing disconnects the SQLite store.
+        QVERIFY(!dmClienteSQL()->zcSQLite->Conectado());
+    }
+
+    void avisoDeDadosDaVersaoAnterior()
+    {
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        QVERIFY(CriarModulos());
+        auto fim = qScopeGuard([] { DestruirModulos(); });
+        dmCliente()->zcFirebird->Executar(QStringLiteral("UPDATE DBVersion SET version = 35"));
+        dmClienteSQL()->zcSQLite->Executar(QStringLiteral("INSERT INTO cliente (NOME) VALUES ('Ana')"));
+        msgs.limpar();
+        TTelaPrincipal w(dmCliente(), dmClienteSQL());
+        QCOMPARE(msgs.textos(QStringLiteral("aviso")),
+                 QStringList{QStringLiteral("Existem dados da versão ANTERIOR que não foram migrados para a NOVA VERSÃO.\r\r"
+                                            "A conversão deve ser feita através do botão IMPORTAR na LISTAGEM DE CLIENTES.\r\r"
+                                            "Dúvidas? Contate nosso suporte.")});
+        // A client in the Firebird store means the conversion already ran.
+        dmCliente()->zcFirebird->Executar(QStringLiteral("INSERT INTO cliente (ID, NOME) VALUES (1, 'Ana')"));
+        msgs.limpar();
+        TTelaPrincipal w2(dmCliente(), dmClienteSQL());
+        QVERIFY(msgs.textos(QStringLiteral("aviso")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TstPrincipal)
+#include "tst_gui_principal.moc"

@@ -1,0 +1,741 @@
+// Record rules of both stores, on real database files: defaults of new rows, keys from the generators,
+// save checks with their messages, derived columns and the client list queries.
+#include "TesteUtil.h"
+#include "app/Inifile.h"
+#include "common/FuncoesData.h"
+#include "data/ModoTrabalho.h"
+#include "data/dmFirebird.h"
+#include "data/dmSQLite.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+const QString kFb = QStringLiteral("firebird");
+const QString kSq = QStringLiteral("sqlite");
+
+bool ehGUID(const QVariant& v)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    return re.match(v.toString()).hasMatch();
+}
+
+const QStringList kArquivos{QStringLiteral("clientes.fdb"), QStringLiteral("clientes.sdb"), QStringLiteral("climsg.sdb")};
+
+// Database files made and upgraded once, then copied for each test: making them is the slow part.
+const QTemporaryDir& Modelo()
+{
+    static QTemporaryDir dir;
+    static const bool pronto = [] {
+        PastaTeste p;
+        MensagensGravadas msgs;
+        {
+            TdmCliente fb(QStringLiteral("modelo_fb"));
+            TdmClienteSQL sq(QStringLiteral("modelo_sq"));
+            if (!fb.DataModuleCreate() || !sq.DataModuleCreate())
+                return false;
+        }
+        for (const QString& a : kArquivos)
+            if (!QFile::copy(p.caminho(a), dir.filePath(a)))
+                return false;
+        return true;
+    }();
+    if (!pronto)
+        qFatal("the model databases could not be made");
+    return dir;
+}
+
+// Both stores in a fresh program folder.
+struct Lojas {
+    Lojas()
+    {
+        static int n = 0;
+        ++n;
+        for (const QString& a : kArquivos)
+            QFile::copy(modelo.filePath(a), pasta.caminho(a));
+        fb = std::make_unique<TdmCliente>(QStringLiteral("regras_fb%1").arg(n));
+        sq = std::make_unique<TdmClienteSQL>(QStringLiteral("regras_sq%1").arg(n));
+        okFb = fb->DataModuleCreate();
+        okSq = sq->DataModuleCreate();
+        msgs.limpar();
+    }
+    ModuloDados& modulo(const QString& loja) { return loja == kFb ? static_cast<ModuloDados&>(*fb) : *sq; }
+    DataSet* ds(const QString& loja, const QString& nome)
+    {
+        DataSet* d = modulo(loja).dataset(nome);
+        if (d && !d->Active())
+            d->Open();
+        return d;
+    }
+    Conexao& con(const QString& loja) { return modulo(loja).conexaoPrincipal(); }
+    QVariant valor(const QString& loja, const QString& sql, const Parametros& p = {}) { return con(loja).ValorUnico(sql, p); }
+
+    // A saved client, current in tbCliente.
+    QVariant clienteSalvo(const QString& loja, const QString& nome, const QString& situacao = QString())
+    {
+        DataSet* c = ds(loja, QStringLiteral("tbCliente"));
+        c->Insert();
+        c->FieldByName(QStringLiteral("NOME")).setValue(nome);
+        if (!situacao.isEmpty())
+            c->FieldByName(QStringLiteral("SITUACAO")).setValue(situacao);
+        c->Post();
+        return c->FieldByName(QStringLiteral("ID")).value();
+    }
+    // A saved attendance of the current client, current in tbContato.
+    QVariant atendimentoSalvo(const QString& loja)
+    {
+        DataSet* a = ds(loja, QStringLiteral("tbContato"));
+        a->Insert();
+        a->Post();
+        return a->FieldByName(QStringLiteral("ID")).value();
+    }
+
+    // First: making the model installs (and then uninstalls) a program folder of its own.
+    const QTemporaryDir& modelo = Modelo();
+    PastaTeste pasta;
+    MensagensGravadas msgs;
+    std::unique_ptr<TdmCliente> fb;
+    std::unique_ptr<TdmClienteSQL> sq;
+    bool okFb = false, okSq = false;
+};
+
+void lojas()
+{
+    QTest::addColumn<QString>("loja");
+}
+
+} // namespace
+
+class TstRegras : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void novoCliente_data();
+    void novoCliente();
+    void codigoNumeroAuto_data();
+    void codigoNumeroAuto();
+    void codigoSQLiteSegueSequencia();
+    void vipEDerivadosDoCliente_data();
+    void vipEDerivadosDoCliente();
+    void nomeDoCliente_data();
+    void nomeDoCliente();
+    void novoAtendimento_data();
+    void novoAtendimento();
+    void horariosDoAtendimento_data();
+    void horariosDoAtendimento();
+    void atendimentoRegravaCliente();
+    void parcela_data();
+    void parcela();
+    void chavesDosGeradores_data();
+    void chavesDosGeradores();
+    void geradorAusenteAbandonaLinha();
+    void listaDeAtendimentos();
+    void novaTarefa_data();
+    void novaTarefa();
+    void cadastrosSimples_data();
+    void cadastrosSimples();
+    void notasDaAgenda_data();
+    void notasDaAgenda();
+    void todosOsClientes_data();
+    void todosOsClientes();
+
+private:
+    std::unique_ptr<Lojas> m;
+};
+
+void TstRegras::init()
+{
+    DefinirModoTrabalho(QString());
+    m = std::make_unique<Lojas>();
+    QVERIFY(m->okFb);
+    QVERIFY(m->okSq);
+}
+
+void TstRegras::cleanup()
+{
+    m.reset();
+    DefinirModoTrabalho(QString());
+}
+
+// ------------------------------------------------------------------ clients
+
+void TstRegras::novoCliente_data()
+{
+    lojas();
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<bool>("ganhaGUID");
+    QTest::newRow("firebird, uso normal") << kFb << QString() << true;
+    QTest::newRow("firebird, sinc") << kFb << QStringLiteral("sinc") << false;
+    QTest::newRow("firebird, imp3") << kFb << QStringLiteral("imp3") << false;
+    QTest::newRow("sqlite, uso normal") << kSq << QString() << true;
+    QTest::newRow("sqlite, sinc") << kSq << QStringLiteral("sinc") << true;
+}
+
+void TstRegras::novoCliente()
+{
+    QFETCH(QString, loja);
+    QFETCH(QString, modo);
+    QFETCH(bool, ganhaGUID);
+    DefinirModoTrabalho(modo);
+    DataSet* c = m->ds(loja, QStringLiteral("tbCliente"));
+    c->Insert();
+
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const std::pair<const char*, QString> esperados[] = {
+        {"TELEFONE", ""}, {"EMAIL", ""}, {"CEP", ""}, {"OBSERVACOES", ""}, {"ORIGEM", ""}, {"CAMPO3", ""},
+        {"TIPOPESSOA", "FÍSICA"}, {"SITUACAO", "Efetivo"}, {"SEGMENTO", "Cliente"}, {"ESTADOCIVIL", "Solteiro"},
+        {"ESCOLARIDADE", "Técnico"}, {"PERSONALIDADE", "Educado"}, {"RENDA", "C. 4 a 10 SM"},
+        {"DATACADASTRO", hoje}, {"ULTIMACOMPRA", hoje},
+    };
+    for (const auto& [campo, valor] : esperados) {
+        QVERIFY2(!c->FieldByName(QLatin1String(campo)).isNull(), campo);
+        QCOMPARE(c->FieldByName(QLatin1String(campo)).asString(), valor);
+    }
+    QCOMPARE(ehGUID(c->FieldByName(QStringLiteral("GUID_CLIENTE")).value()), ganhaGUID);
+    QCOMPARE(c->FieldByName(QStringLiteral("VIP")).asBoolean(), false);
+    QCOMPARE(c->FieldByName(QStringLiteral("ENVIAREMAIL")).asBoolean(), false);
+
+    if (loja == kFb) {
+        QCOMPARE(c->FieldByName(QStringLiteral("VIP")).asString(), QStringLiteral("false"));
+        QCOMPARE(c->FieldByName(QStringLiteral("ATENDENTE")).asString(), QString());
+        QVERIFY(!c->FieldByName(QStringLiteral("ATENDENTE")).isNull());
+        // The key is the generator's value, and its text is the code while numeroauto is off.
+        const QVariant gerador = m->valor(loja, QStringLiteral("SELECT GEN_ID(GEN_CLIENTE_ID, 0) FROM RDB$DATABASE"));
+        QCOMPARE(c->FieldByName(QStringLiteral("ID")).asInt64(), gerador.toLongLong());
+        QCOMPARE(c->FieldByName(QStringLiteral("CODIGO")).asString(), gerador.toString());
+        // A key is consumed even when the row is abandoned.
+        c->Cancel();
+        c->Insert();
+        QCOMPARE(c->FieldByName(QStringLiteral("ID")).asInt64(), gerador.toLongLong() + 1);
+    } else {
+        QVERIFY(c->FieldByName(QStringLiteral("ATENDENTE")).isNull());
+        QVERIFY(c->FieldByName(QStringLiteral("ID")).isNull());
+    }
+
+    // Accented defaults survive the store's character set.
+    c->FieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Joana"));
+    c->Post();
+    const QVariant id = c->FieldByName(QStringLiteral("ID")).value();
+    QCOMPARE(m->valor(loja, QStringLiteral("SELECT TIPOPESSOA || '/' || ESCOLARIDADE FROM cliente WHERE ID = :id"), {{"id", id}}).toString(),
+             QStringLiteral("FÍSICA/Técnico"));
+    QCOMPARE(ehGUID(m->valor(loja, QStringLiteral("SELECT GUID_CLIENTE FROM cliente WHERE ID = :id"), {{"id", id}})), ganhaGUID);
+}
+
+void TstRegras::codigoNumeroAuto_data()
+{
+    QTest::addColumn<QString>("usar");
+    QTest::addColumn<QString>("numeroauto");   // "-": key absent
+    QTest::addColumn<bool>("comClientes");
+    QTest::addColumn<QString>("codigo");       // "=ID": the text of the new key
+    QTest::addColumn<QString>("depois");
+    QTest::newRow("41 gives 42") << "1" << "41" << false << "42" << "42";
+    QTest::newRow("41 gives 42 with clients") << "1" << "41" << true << "42" << "42";
+    QTest::newRow("missing, empty database") << "1" << "-" << false << "1" << "1";
+    QTest::newRow("missing, database with clients") << "1" << "-" << true << "" << "";
+    QTest::newRow("not a number, empty database") << "1" << "abc" << false << "1" << "1";
+    QTest::newRow("off: the key") << "0" << "41" << false << "=ID" << "41";
+}
+
+void TstRegras::codigoNumeroAuto()
+{
+    QFETCH(QString, usar);
+    QFETCH(QString, numeroauto);
+    QFETCH(bool, comClientes);
+    QFETCH(QString, codigo);
+    QFETCH(QString, depois);
+    const QString fenlor = QStringLiteral("fenlor"), config = QStringLiteral("Config");
+    GravarIni(fenlor, config, QStringLiteral("usarnumeroauto"), usar);
+    if (numeroauto != QLatin1String("-"))
+        GravarIni(fenlor, config, QStringLiteral("numeroauto"), numeroauto);
+    if (comClientes)
+        m->fb->zcFirebird->Executar(QStringLiteral("INSERT INTO cliente (ID, NOME) VALUES (GEN_ID(GEN_CLIENTE_ID, 1), :n)"), {{"n", "Ana"}});
+
+    DataSet* c = m->fb->tbCliente;
+    c->Insert();
+    if (codigo == QLatin1String("=ID"))
+        codigo = c->FieldByName(QStringLiteral("ID")).asString();
+    QCOMPARE(c->FieldByName(QStringLiteral("CODIGO")).asString(), codigo);
+    // The counter moves even though this client is never saved.
+    c->Cancel();
+    QCOMPARE(LerIni(fenlor, config, QStringLiteral("numeroauto")), depois);
+    // The next client continues the sequence.
+    if (usar == QLatin1String("1") && !depois.isEmpty()) {
+        c->Insert();
+        QCOMPARE(c->FieldByName(QStringLiteral("CODIGO")).asString(), QString::number(depois.toInt() + 1));
+        c->Cancel();
+    }
+}
+
+void TstRegras::codigoSQLiteSegueSequencia()
+{
+    DataSet* c = m->sq->tbCliente;
+    c->Insert();
+    QCOMPARE(c->FieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("1"));
+    c->FieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Ana"));
+    c->Post();
+    c->Insert();
+    QCOMPARE(c->FieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("2"));
+    c->FieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Bia"));
+    c->Post();
+    QCOMPARE(c->FieldByName(QStringLiteral("ID")).asInteger(), 2);
+}
+
+void TstRegras::vipEDerivadosDoCliente_data()
+{
+    lojas();
+    QTest::addColumn<QString>("vipLigado");
+    QTest::addColumn<QString>("vipDesligado");
+    QTest::newRow("firebird") << kFb << "true" << "False";
+    QTest::newRow("sqlite") << kSq << "1" << "0";
+}
+
+void TstRegras::vipEDerivadosDoCliente()
+{
+    QFETCH(QString, loja);
+    QFETCH(QString, vipLigado);
+    QFETCH(QString, vipDesligado);
+    const qint64 antes = DataHoraNumero();
+    const QVariant id = m->clienteSalvo(loja, QStringLiteral("Conceição & Filhos S/A"), QStringLiteral("Preferencial"));
+    const qint64 depois = DataHoraNumero();
+    const Parametros p{{"id", id}};
+    QCOMPARE(m->valor(loja, QStringLiteral("SELECT VIP FROM cliente WHERE ID = :id"), p).toString(), vipLigado);
+    QCOMPARE(m->valor(loja, QStringLiteral("SELECT NOMESEMACENTO FROM cliente WHERE ID = :id"), p).toString(),
+             QStringLiteral("Conceicao _ Filhos S_A"));
+    const qint64 updated = m->valor(loja, QStringLiteral("SELECT UPDATED FROM cliente WHERE ID = :id"), p).toLongLong();
+    QVERIFY(updated >= antes && updated <= depois);
+    if (loja == kSq)
+        QCOMPARE(m->valor(loja, QStringLiteral("SELECT LAST_ACCESS FROM cliente WHERE ID = :id"), p).toLongLong(), updated);
+
+    DataSet* c = m->ds(loja, QStringLiteral("tbCliente"));
+    c->Edit();
+    c->FieldByName(QStringLiteral("SITUACAO")).setValue(QStringLiteral("Efetivo"));
+    c->Post();
+    QCOMPARE(m->valor(loja, QStringLiteral("SELECT VIP FROM cliente WHERE ID = :id"), p).toString(), vipDesligado);
+    QVERIFY(m->msgs.mensagens.isEmpty());
+}
+
+void TstRegras::nomeDoCliente_data()
+{
+    lojas();
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("salvo");
+    QTest::addColumn<QString>("mensagem");   // empty: none
+    const QString vazio = QStringLiteral("Nome do cliente EM BRANCO. Favor corrigir.\rOperação cancelada!");
+    const QString final = QStringLiteral("Espaço EM BRANCO no FINAL do nome do cliente:\rAna \r\r"
+                                         "ATENÇÃO: o cadastro será importado, mas o nome deverá ser corrigido posteriormente.");
+    QTest::newRow("fb empty") << kFb << "" << "" << false << vazio;
+    QTest::newRow("fb empty in sinc") << kFb << "sinc" << "" << false << vazio;
+    QTest::newRow("fb leading blank") << kFb << "" << " Ana" << false
+                                      << "Espaço EM BRANCO no INÍCIO do nome do cliente.\rFavor corrigir (operação cancelada)!";
+    QTest::newRow("fb leading blank, imp3") << kFb << "imp3" << " Ana" << false
+                                            << "Espaço EM BRANCO no INÍCIO do nome do cliente.\rFavor corrigir (operação cancelada)!";
+    QTest::newRow("fb leading blank, sinc") << kFb << "sinc" << " Ana" << true
+                                            << "Espaço EM BRANCO no INÍCIO do nome do cliente.\rFavor corrigir!";
+    QTest::newRow("fb trailing blank") << kFb << "" << "Ana " << true << final;
+    QTest::newRow("fb trailing blank, imp3") << kFb << "imp3" << "Ana " << true << final;
+    QTest::newRow("fb trailing blank, sinc") << kFb << "sinc" << "Ana " << true << "";
+    QTest::newRow("fb only blanks") << kFb << "" << "  " << false
+                                    << "Espaço EM BRANCO no INÍCIO do nome do cliente.\rFavor corrigir (operação cancelada)!";
+    QTest::newRow("sq empty") << kSq << "" << "" << false << vazio;
+    QTest::newRow("sq leading blank, sinc") << kSq << "sinc" << " Ana" << false
+                                            << "Espaço EM BRANCO no INÍCIO do nome do cliente:\r Ana\r\rFavor corrigir (operação cancelada)!";
+    QTest::newRow("sq trailing blank") << kSq << "" << "Ana " << false
+                                       << "Espaço EM BRANCO no FINAL do nome do cliente:\rAna \r\rFavor corrigir (operação cancelada)!";
+    QTest::newRow("sq plain") << kSq << "" << "Ana" << true << "";
+}
+
+void TstRegras::nomeDoCliente()
+{
+    QFETCH(QString, loja);
+    QFETCH(QString, modo);
+    QFETCH(QString, nome);
+    QFETCH(bool, salvo);
+    QFETCH(QString, mensagem);
+    DefinirModoTrabalho(modo);
+    DataSet* c = m->ds(loja, QStringLiteral("tbCliente"));
+    c->Insert();
+    c->FieldByName(QStringLiteral("NOME")).setValue(nome);
+    c->FieldByName(QStringLiteral("CIDADE")).setValue(QStringLiteral("Recife"));
+    if (salvo) {
+        c->Post();
+        QCOMPARE(c->State(), EstadoDataSet::Navegacao);
+        QCOMPARE(m->valor(loja, QStringLiteral("SELECT NOME FROM cliente")).toString(), nome);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(Abortar, c->Post());
+        // Refused: still being inserted, with what the user typed, and nothing in the database.
+        QCOMPARE(c->State(), EstadoDataSet::Insercao);
+        QCOMPARE(c->FieldByName(QStringLiteral("NOME")).asString(), nome);
+        QCOMPARE(c->FieldByName(QStringLiteral("CIDADE")).asString(), QStringLiteral("Recife"));
+        QCOMPARE(m->valor(loja, QStringLiteral("SELECT COUNT(*) FROM cliente")).toInt(), 0);
+    }
+    QCOMPARE(m->msgs.textos(QStringLiteral("erro")), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    QCOMPARE(m->msgs.mensagens.size(), mensagem.isEmpty() ? 0 : 1);
+}
+
+// ------------------------------------------------------------------ attendances
+
+void TstRegras::novoAtendimento_data()
+{
+    lojas();
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<bool>("herdaGUIDs");
+    QTest::newRow("firebird") << kFb << QString() << true;
+    QTest::newRow("firebird, imp3") << kFb << QStringLiteral("imp3") << true;
+    QTest::newRow("firebird, sinc") << kFb << QStringLiteral("sinc") << false;
+    QTest::newRow("sqlite") << kSq << QString() << true;
+    QTest::newRow("sqlite, sinc") << kSq << QStringLiteral("sinc") << true;
+}
+
+void TstRegras::novoAtendimento()
+{
+    QFETCH(QString, loja);
+    QFETCH(QString, modo);
+    QFETCH(bool, herdaGUIDs);
+    const QVariant idCliente = m->clienteSalvo(loja, QStringLiteral("Ana"));
+    const QString guidCliente = m->ds(loja, QStringLiteral("tbCliente"))->FieldByName(QStringLiteral("GUID_CLIENTE")).asString();
+    QVERIFY(ehGUID(guidCliente));
+    DefinirModoTrabalho(modo);
+
+    DataSet* a = m->ds(loja, QStringLiteral("tbContato"));
+    a->Insert();
+    QCOMPARE(a->FieldByName(QStringLiteral("DATACONTATO")).asDate(), QDate::currentDate());
+    const QTime inicio = a->FieldByName(QStringLiteral("HORACONTATO")).asTime();
+    QVERIFY(inicio.isValid());
+    QCOMPARE(a->FieldByName(QStringLiteral("HORAFINAL")).asTime(), inicio.addSecs(3600));
+    QCOMPARE(a->FieldByName(QStringLiteral("SITUACAO")).asString(), QStringLiteral("Aguardando"));
+    for (const char* zero : {"VALORTOTAL2", "NUMPARCELAS", "PARCELASPAGAS"}) {
+        QVERIFY2(!a->FieldByName(QLatin1String(zero)).isNull(), zero);
+        QCOMPARE(a->FieldByName(QLatin1String(zero)).asFloat(), 0.0);
+    }
+    if (herdaGUIDs) {
+        QCOMPARE(a->FieldByName(QStringLiteral("GUID_CLIENTE")).asString(), guidCliente);
+        QVERIFY(ehGUID(a->FieldByName(QStringLiteral("GUID_CONTATO")).value()));
+    } else {
+        QVERIFY(a->FieldByName(QStringLiteral("GUID_CLIENTE")).isNull());
+        QVERIFY(a->FieldByName(QStringLiteral("GUID_CONTATO")).isNull());
+    }
+    if (loja == kFb) {
+        QCOMPARE(a->FieldByName(QStringLiteral("ID")).asInt64(),
+                 m->valor(loja, QStringLiteral("SELECT GEN_ID(GEN_CONTATO_ID, 0) FROM RDB$DATABASE")).toLongLong());
+        QCOMPARE(a->FieldByName(QStringLiteral("TIPOCONTATO")).asString(), QStringLiteral("Telefone"));
+        QCOMPARE(a->FieldByName(QStringLiteral("AGENDADO")).asString(), QStringLiteral("False"));
+        QCOMPARE(a->FieldByName(QStringLiteral("PRAZO_PARCELAS")).asString(), QStringLiteral("à vista"));
+        QCOMPARE(a->FieldByName(QStringLiteral("IDXSATISF")).value().toInt(), 0);
+        QVERIFY(!a->FieldByName(QStringLiteral("NOTA")).isNull());
+    } else {
+        QCOMPARE(a->FieldByName(QStringLiteral("IDCLIENTE")).value().toLongLong(), idCliente.toLongLong());
+        QCOMPARE(a->FieldByName(QStringLiteral("MOTIVOCONTATO")).asString(), QStringLiteral("Agendamento"));
+    }
+}
+
+void TstRegras::horariosDoAtendimento_data()
+{
+    lojas();
+    QTest::newRow("firebird") << kFb;
+    QTest::newRow("sqlite") << kSq;
+}
+
+void TstRegras::horariosDoAtendimento()
+{
+    QFETCH(QString, loja);
+    const QVariant idCliente = m->clienteSalvo(loja, QStringLiteral("Ana"));
+    DataSet* a = m->ds(loja, QStringLiteral("tbContato"));
+    a->Insert();
+    a->FieldByName(QStringLiteral("DATACONTATO")).setValue(QDate(2024, 3, 9));
+    a->FieldByName(QStringLiteral("HORACONTATO")).setValue(QTime(14, 30, 45));
+    a->FieldByName(QStringLiteral("HORAFINAL")).setValue(QTime(15, 10, 59));
+    // Values the save rules fill in.
+    for (const char* c : {"OBSERVACAO", "NOTA", "AGENDADO", "NUMPARCELAS", "NOME", "IDCLIENTE"})
+        a->FieldByName(QLatin1String(c)).clear();
+    a->FieldByName(QStringLiteral("GUID_CONTATO")).setValue(QStringLiteral("NULL"));
+    a->Post();
+
+    QSqlQuery q = m->con(loja).Consultar(QStringLiteral("SELECT DATAFULL, DATAFULLEND, STARTTIME, ENDTIME, NOME, IDCLIENTE, "
+                                                        "OBSERVACAO, NOTA, AGENDADO, NUMPARCELAS, GUID_CONTATO FROM contato"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toLongLong(), Q_INT64_C(1710005400000));
+    QCOMPARE(q.value(1).toLongLong(), Q_INT64_C(1710007800000));
+    auto dataHora = [](const QVariant& v) {
+        return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime()
+                                                         : QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    QCOMPARE(dataHora(q.value(2)), QDateTime(QDate(2024, 3, 9), QTime(14, 30)));
+    QCOMPARE(dataHora(q.value(3)), QDateTime(QDate(2024, 3, 9), QTime(15, 10)));
+    QCOMPARE(q.value(4).toString(), QStringLiteral("Ana"));
+    if (loja == kFb) {
+        QCOMPARE(q.value(5).toLongLong(), idCliente.toLongLong());
+        QVERIFY(!q.value(6).isNull() && q.value(6).toString().isEmpty());
+        QVERIFY(!q.value(7).isNull() && q.value(7).toString().isEmpty());
+        QCOMPARE(q.value(8).toString(), QStringLiteral("False"));
+        QCOMPARE(q.value(9).toInt(), 0);
+        QVERIFY(!q.value(9).isNull());
+    } else {
+        // The text "NULL" is no identifier.
+        QVERIFY(ehGUID(q.value(10)));
+    }
+}
+
+void TstRegras::atendimentoRegravaCliente()
+{
+    const QVariant idCliente = m->clienteSalvo(kFb, QStringLiteral("Ana"));
+    const Parametros p{{"id", idCliente}};
+    DataSet* a = m->fb->tbContato;
+    auto salvarAtendimento = [&] {
+        m->fb->zcFirebird->Executar(QStringLiteral("UPDATE cliente SET UPDATED = 0 WHERE ID = :id"), p);
+        const qint64 antes = DataHoraNumero();
+        a->Post();
+        const qint64 depois = DataHoraNumero();
+        const qint64 u = m->fb->zcFirebird->ValorUnico(QStringLiteral("SELECT UPDATED FROM cliente WHERE ID = :id"), p).toLongLong();
+        return u >= antes && u <= depois;
+    };
+    a->Insert();
+    QVERIFY(salvarAtendimento());
+    QCOMPARE(m->fb->tbCliente->State(), EstadoDataSet::Navegacao);
+    a->Edit();
+    a->FieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("Revisão"));
+    QVERIFY(salvarAtendimento());
+    QVERIFY(m->msgs.mensagens.isEmpty());
+
+    // The re-save runs the client's own checks: a name with a trailing blank warns again.
+    m->fb->zcFirebird->Executar(QStringLiteral("UPDATE cliente SET NOME = :n WHERE ID = :id"), {{"n", "Ana "}, {"id", idCliente}});
+    m->fb->tbCliente->setSQL(QStringLiteral("SELECT * FROM cliente"));
+    m->fb->tbCliente->Open();
+    QVERIFY(a->Locate(QStringLiteral("DESCRICAO"), QStringLiteral("Revisão")));
+    a->Edit();
+    a->FieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("Outra"));
+    QVERIFY(salvarAtendimento());
+    QCOMPARE(m->msgs.textos(QStringLiteral("erro")).size(), 1);
+    QVERIFY(m->msgs.textos(QStringLiteral("erro")).constFirst().startsWith(QStringLiteral("Espaço EM BRANCO no FINAL")));
+}
+
+// ------------------------------------------------------------------ installments
+
+void TstRegras::parcela_data()
+{
+    lojas();
+    QTest::addColumn<QDate>("vencimento");
+    QTest::addColumn<qint64>("numero");
+    QTest::newRow("firebird, low 32 bits") << kFb << QDate(2024, 3, 9) << Q_INT64_C(556216192);
+    QTest::newRow("firebird, bit 31 set reads negative") << kFb << QDate(2024, 3, 28) << Q_INT64_C(-2097151104);
+    QTest::newRow("sqlite, whole number") << kSq << QDate(2024, 3, 9) << Q_INT64_C(1709953200000);
+    QTest::newRow("sqlite, 2024-03-28") << kSq << QDate(2024, 3, 28) << Q_INT64_C(1711594800000);
+}
+
+void TstRegras::parcela()
+{
+    QFETCH(QString, loja);
+    QFETCH(QDate, vencimento);
+    QFETCH(qint64, numero);
+    const QVariant idCliente = m->clienteSalvo(loja, QStringLiteral("Ana"));
+    const QString guidCliente = m->ds(loja, QStringLiteral("tbCliente"))->FieldByName(QStringLiteral("GUID_CLIENTE")).asString();
+    const QVariant idAtendimento = m->atendimentoSalvo(loja);
+    const QString guidAtendimento = m->ds(loja, QStringLiteral("tbContato"))->FieldByName(QStringLiteral("GUID_CONTATO")).asString();
+
+    DataSet* p = m->ds(loja, QStringLiteral("tbCobranca"));
+    for (int n = 1; n <= 2; ++n) {
+        p->Append();
+        QCOMPARE(p->FieldByName(QStringLiteral("NUMPARCELA")).asString(), QString::number(n));
+        QCOMPARE(p->FieldByName(QStringLiteral("IDCLIENTE")).value().toLongLong(), idCliente.toLongLong());
+        QCOMPARE(p->FieldByName(QStringLiteral("IDCONTATO")).value().toLongLong(), idAtendimento.toLongLong());
+        QCOMPARE(p->FieldByName(QStringLiteral("GUID_CLIENTE")).asString(), guidCliente);
+        QCOMPARE(p->FieldByName(QStringLiteral("GUID_CONTATO")).asString(), guidAtendimento);
+        QVERIFY(ehGUID(p->FieldByName(QStringLiteral("GUID_COBRANCA")).value()));
+        QVERIFY(!p->FieldByName(QStringLiteral("VALORPAGO")).isNull());
+        QCOMPARE(p->FieldByName(QStringLiteral("VALOR")).asFloat(), 0.0);
+        if (loja == kFb)
+            QVERIFY(!p->FieldByName(QStringLiteral("ATENDENTE")).isNull());
+        else
+            QCOMPARE(p->FieldByName(QStringLiteral("SITUACAO")).asString(), QStringLiteral("pendente"));
+        p->FieldByName(QStringLiteral("DATAVENCTO")).setValue(vencimento);
+        p->Post();
+    }
+    const QVariant v = m->valor(loja, QStringLiteral("SELECT MIN(DATAFULLVENC) FROM cobranca"));
+    QCOMPARE(v.toLongLong(), numero);
+    QCOMPARE(m->valor(loja, QStringLiteral("SELECT COUNT(DISTINCT GUID_COBRANCA) FROM cobranca")).toInt(), 2);
+}
+
+// ------------------------------------------------------------------ keys and other datasets
+
+void TstRegras::chavesDosGeradores_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("gerador");
+    const char* pares[][2] = {
+        {"tbCliente", "GEN_CLIENTE_ID"},   {"tbContato", "GEN_CONTATO_ID"},    {"tbContato2", "GEN_CONTATO_ID"},
+        {"tbCobranca", "GEN_COBRANCA_ID"}, {"tbContatoItem", "GEN_CONTATOITEM_ID"}, {"tbItem", "GEN_ITEM_ID"},
+        {"tbCateg", "GEN_CATCLI_ID"},      {"tbAtendente", "GEN_TIPOATEND_ID"}, {"tbTipoAnexo", "GEN_TIPOANEXO_ID"},
+        {"tbAnexo", "GEN_ANEXO_ID"},       {"tbContrato", "GEN_CONTRATO_ID"},  {"tbClausula", "GEN_CLAUSULA_ID"},
+        {"tbMensagem", "GEN_MENSAGEM_ID"}, {"tbPerfil", "GEN_PERFIL_ID"},
+    };
+    for (const auto& p : pares)
+        QTest::newRow(p[0]) << QString::fromLatin1(p[0]) << QString::fromLatin1(p[1]);
+}
+
+void TstRegras::chavesDosGeradores()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QString, gerador);
+    // Advance the generator so a key taken from another one would differ.
+    m->fb->zcFirebird->ValorUnico(QStringLiteral("SELECT GEN_ID(%1, 500) FROM RDB$DATABASE").arg(gerador));
+    DataSet* d = m->ds(kFb, dataset);
+    QVERIFY(d);
+    d->Insert();
+    const qint64 atual = m->valor(kFb, QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(gerador)).toLongLong();
+    QVERIFY(atual > 500);
+    QCOMPARE(d->FieldByName(QStringLiteral("ID")).asInt64(), atual);
+    d->Cancel();
+}
+
+void TstRegras::geradorAusenteAbandonaLinha()
+{
+    m->fb->zcFirebird->Executar(QStringLiteral("DROP GENERATOR GEN_CATCLI_ID"));
+    DataSet* g = m->fb->tbCateg;
+    const int antes = g->RecordCount();
+    QVERIFY_THROWS_EXCEPTION(ErroBanco, g->Insert());
+    QCOMPARE(g->State(), EstadoDataSet::Navegacao);
+    QCOMPARE(g->RecordCount(), antes);
+}
+
+void TstRegras::listaDeAtendimentos()
+{
+    DataSet* l = m->ds(kFb, QStringLiteral("tbContato2"));
+    l->Insert();
+    for (const char* zero : {"VALORTOTAL2", "NUMPARCELAS", "PARCELASPAGAS"})
+        QVERIFY2(!l->FieldByName(QLatin1String(zero)).isNull() && l->FieldByName(QLatin1String(zero)).asFloat() == 0.0, zero);
+    QVERIFY(l->FieldByName(QStringLiteral("SITUACAO")).isNull());
+    const qint64 antes = DataHoraNumero();
+    l->Post();
+    const qint64 u = m->valor(kFb, QStringLiteral("SELECT UPDATED FROM contato")).toLongLong();
+    QVERIFY(u >= antes && u <= DataHoraNumero());
+    // No client is re-saved for this list.
+    QCOMPARE(m->valor(kFb, QStringLiteral("SELECT COUNT(*) FROM cliente")).toInt(), 0);
+}
+
+void TstRegras::novaTarefa_data()
+{
+    lojas();
+    QTest::addColumn<QString>("chk");
+    QTest::newRow("firebird") << kFb << "False";
+    QTest::newRow("sqlite") << kSq << "0";
+}
+
+void TstRegras::novaTarefa()
+{
+    QFETCH(QString, loja);
+    QFETCH(QString, chk);
+    DataSet* t = m->ds(loja, QStringLiteral("tbTodo"));
+    t->Insert();
+    QVERIFY(t->FieldByName(QStringLiteral("ID")).isNull());
+    QCOMPARE(t->FieldByName(QStringLiteral("DATA")).asDate(), QDate::currentDate());
+    t->FieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("Pagar conta"));
+    t->Post();
+    QVERIFY(!t->FieldByName(QStringLiteral("ID")).isNull());
+    QCOMPARE(m->valor(loja, QStringLiteral("SELECT CHK FROM todo")).toString(), chk);
+}
+
+void TstRegras::cadastrosSimples_data()
+{
+    lojas();
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("mensagem");   // empty: saved
+    const QString item = QStringLiteral("Item EM BRANCO. Favor corrigir.\rOperação cancelada!");
+    const QString grupo = QStringLiteral("Grupo EM BRANCO. Favor corrigir.\rOperação cancelada!");
+    const QString atendente = QStringLiteral("Nome do Atendente EM BRANCO. Favor corrigir.\rOperação cancelada!");
+    for (const QString& loja : {kFb, kSq}) {
+        const QByteArray l = loja.toLatin1();
+        QTest::addRow("%s item empty", l.constData()) << loja << "tbItem" << "item" << "DESCRICAO" << "" << item;
+        QTest::addRow("%s group empty", l.constData()) << loja << "tbCateg" << "catcli" << "GRUPO" << "" << grupo;
+        QTest::addRow("%s attendant empty", l.constData()) << loja << "tbAtendente" << "atendente" << "ATENDENTE" << "" << atendente;
+        QTest::addRow("%s group of blanks", l.constData()) << loja << "tbCateg" << "catcli" << "GRUPO" << "  " << "";
+    }
+    QTest::newRow("firebird item") << kFb << "tbItem" << "item" << "DESCRICAO" << "Corte" << "";
+    QTest::newRow("firebird attendant of blanks") << kFb << "tbAtendente" << "atendente" << "ATENDENTE" << " " << "";
+}
+
+void TstRegras::cadastrosSimples()
+{
+    QFETCH(QString, loja);
+    QFETCH(QString, dataset);
+    QFETCH(QString, tabela);
+    QFETCH(QString, coluna);
+    QFETCH(QString, valor);
+    QFETCH(QString, mensagem);
+    DataSet* d = m->ds(loja, dataset);
+    d->Insert();
+    d->FieldByName(coluna).setValue(valor);
+    const QString contar = QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela);
+    if (mensagem.isEmpty()) {
+        d->Post();
+        QCOMPARE(m->valor(loja, contar).toInt(), 1);
+        QVERIFY(m->msgs.mensagens.isEmpty());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(Abortar, d->Post());
+        QCOMPARE(d->State(), EstadoDataSet::Insercao);
+        QCOMPARE(m->valor(loja, contar).toInt(), 0);
+        QCOMPARE(m->msgs.textos(QStringLiteral("erro")), QStringList{mensagem});
+    }
+}
+
+void TstRegras::notasDaAgenda_data()
+{
+    lojas();
+    QTest::addColumn<QString>("motivo");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<QString>("notas");
+    QTest::newRow("firebird") << kFb << "Visita" << "Corte de cabelo" << "Visita\rCorte de cabelo";
+    QTest::newRow("sqlite, kind in upper case") << kSq << "Visita técnica" << "Revisão" << "VISITA TÉCNICA\rRevisão";
+    QTest::newRow("sqlite, at most 200") << kSq << "Venda" << QString(250, QLatin1Char('x'))
+                                         << QStringLiteral("VENDA\r") + QString(194, QLatin1Char('x'));
+}
+
+void TstRegras::notasDaAgenda()
+{
+    QFETCH(QString, loja);
+    QFETCH(QString, motivo);
+    QFETCH(QString, descricao);
+    QFETCH(QString, notas);
+    const Parametros p{{"m", motivo}, {"d", descricao}};
+    if (loja == kFb)
+        m->con(loja).Executar(QStringLiteral("INSERT INTO contato (ID, MOTIVOCONTATO, DESCRICAO) VALUES (GEN_ID(GEN_CONTATO_ID, 1), :m, :d)"), p);
+    else
+        m->con(loja).Executar(QStringLiteral("INSERT INTO contato (MOTIVOCONTATO, DESCRICAO) VALUES (:m, :d)"), p);
+    DataSet* cal = m->modulo(loja).dataset(QStringLiteral("qryCalendario"));
+    cal->setSQL(QStringLiteral("SELECT * FROM contato"));
+    cal->Open();
+    QCOMPARE(cal->FieldByName(QStringLiteral("NOTES")).asString(), notas);
+}
+
+void TstRegras::todosOsClientes_data()
+{
+    QTest::addColumn<QString>("ocultar");
+    QTest::addColumn<QStringList>("nomes");
+    QTest::newRow("all") << "0" << QStringList{"Ana", "Bia", "Caio"};
+    QTest::newRow("without inactive ones") << "1" << QStringList{"Bia", "Caio"};
+}
+
+void TstRegras::todosOsClientes()
+{
+    QFETCH(QString, ocultar);
+    QFETCH(QStringList, nomes);
+    GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("ocultaInativos"), ocultar);
+    const QString ins = QStringLiteral("INSERT INTO cliente (ID, NOME, SITUACAO) VALUES (GEN_ID(GEN_CLIENTE_ID, 1), :n, :s)");
+    m->fb->zcFirebird->Executar(ins, {{"n", "Caio"}, {"s", QVariant()}});   // no status is not inactive
+    m->fb->zcFirebird->Executar(ins, {{"n", "Bia"}, {"s", "Efetivo"}});
+    m->fb->zcFirebird->Executar(ins, {{"n", "Ana"}, {"s", "Inativo"}});
+    m->fb->TodosOsClientes();
+    QStringList lidos;
+    for (int i = 0; i < m->fb->qryCliente->RecordCount(); ++i)
+        lidos << m->fb->qryCliente->valor(i, m->fb->qryCliente->coluna(QStringLiteral("NOME"))).toString();
+    QCOMPARE(lidos, nomes);
+    QCOMPARE(m->fb->TotalClientesCadastrados(), 3);
+}
+
+QTEST_GUILESS_MAIN(TstRegras)
+#include "tst_regras.moc"
