@@ -6,7 +6,8 @@ build=${1:-build}
 top=$(cd "$(dirname "$0")/.." && pwd)
 dest="$top/programa"
 mkdir -p "$dest"
-for exe in velora velora-cli; do
-  install -m 0755 "$top/$build/src/${exe/velora-cli/cli}/$exe" "$dest/$exe.new"
+for src in src/app/velora src/cli/velora-cli; do
+  exe=$(basename "$src")
+  install -m 0755 "$top/$build/$src" "$dest/$exe.new"
   mv -f "$dest/$exe.new" "$dest/$exe"
 done

@@ -14,6 +14,7 @@
 
 class TstMensagensGui : public QObject {
     Q_OBJECT
+    ProgressoGui progresso;   // the window installs it at start-up
 private Q_SLOTS:
     void avisosEmpilhamEFechamSozinhos()
     {

@@ -1,4 +1,5 @@
 #include "app/ui/Principal.h"
+#include "common/ModoTela.h"
 #include "app/Indicadores.h"
 #include "app/ui/Ladrilho.h"
 #include "app/ui/RegistroTelas.h"
@@ -361,6 +362,7 @@ void TTelaPrincipal::AbrirEntrada(const QString& id)
     const Entrada* fixa = entradaFixa(id);
     try {
         if (id == QLatin1String("listagem")) {
+            DefinirModoTela(0);   // the plain client list, not one of the report modes
             lbTela->setText(QStringLiteral("Listagem de Clientes"));
             AbrirListagem();
         } else if (id == QLatin1String("tarefas")) {

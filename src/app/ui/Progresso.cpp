@@ -72,7 +72,10 @@ void TProgressForm::closeEvent(QCloseEvent* e)
 
 TProgressForm* ProgressoAtual() { return g_progresso; }
 
-void MostrarProgresso(const QString& titulo, const QString& mensagemFinal, int maximo, bool permiteCancelar)
+ProgressoGui::ProgressoGui() : m_anterior(DefinirProgresso(this)) {}
+ProgressoGui::~ProgressoGui() { DefinirProgresso(m_anterior); }
+
+void ProgressoGui::mostrar(const QString& titulo, const QString& mensagemFinal, int maximo, bool permiteCancelar)
 {
     if (g_progresso || maximo <= 0)
         return;
@@ -91,7 +94,7 @@ void MostrarProgresso(const QString& titulo, const QString& mensagemFinal, int m
     QApplication::processEvents();
 }
 
-void AtualizarProgresso(int posicao)
+void ProgressoGui::atualizar(int posicao)
 {
     if (!g_progresso)
         return;
@@ -123,4 +126,4 @@ void AtualizarProgresso(int posicao)
     }
 }
 
-void FecharProgresso() { fechar(); }
+void ProgressoGui::fechar() { ::fechar(); }

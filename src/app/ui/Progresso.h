@@ -2,6 +2,8 @@
 // The progress dialog of long operations that run on the user-interface thread (the client import, the
 // conversions): it lets pending events run at every step, so the window stays responsive and the user can
 // cancel.
+#include "common/Progresso.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -22,12 +24,18 @@ protected:
     void reject() override;
 };
 
-// Shows the dialog (when none is showing and maximo > 0) without blocking.
-void MostrarProgresso(const QString& titulo, const QString& mensagemFinal, int maximo, bool permiteCancelar);
-// Moves the bar. When "Cancelar" was pressed, asks for confirmation; a confirmed cancel closes the dialog
-// and raises Abortar, which ends the caller's operation silently. Reaching the maximum closes the dialog
-// and shows the closing message.
-void AtualizarProgresso(int posicao);
-void FecharProgresso();
+// The window's implementation of the progress of long operations (common/Progresso.h): a dialog that lets
+// pending events run at every step, so the window stays responsive and the user can cancel.
+class ProgressoGui : public Progresso {
+public:
+    ProgressoGui();
+    ~ProgressoGui() override;
+    void mostrar(const QString& titulo, const QString& mensagemFinal, int maximo, bool permiteCancelar) override;
+    void atualizar(int posicao) override;
+    void fechar() override;
+private:
+    Progresso* m_anterior;
+};
+
 // The dialog on show, or nullptr.
 TProgressForm* ProgressoAtual();

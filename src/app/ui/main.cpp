@@ -2,6 +2,8 @@
 #include "app/Inifile.h"
 #include "app/ui/MensagensGui.h"
 #include "app/ui/Principal.h"
+#include "app/ui/Progresso.h"
+#include "common/SaidaPorSinal.h"
 #include "data/Conexao.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
     app.setApplicationDisplayName(QStringLiteral("Velora"));
     MensagensGui mensagens;
     DefinirMensagens(&mensagens);
+    ProgressoGui progresso;
     try {
         GarantirRedeIni();
     } catch (const ErroIni& e) {
@@ -21,6 +24,7 @@ int main(int argc, char** argv)
     }
     // Errors are shown by the modules themselves; the window opens either way.
     CriarModulos();
+    SairComSinal();
     int r = 0;
     {
         TTelaPrincipal w(dmCliente(), dmClienteSQL());
