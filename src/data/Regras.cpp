@@ -110,3 +110,29 @@ QTime HoraAgora()
 }
 
 } // namespace regras
+
+namespace regras {
+
+void InstalarRegrasDeListas(DataSet& item, DataSet& categ, DataSet& atendente, DataSet& calendario, bool motivoMaiusculo)
+{
+    item.beforePost = [](DataSet& ds) {
+        ExigirTexto(ds, QStringLiteral("DESCRICAO"), QStringLiteral("Item EM BRANCO. Favor corrigir.\rOperação cancelada!"));
+    };
+    categ.beforePost = [](DataSet& ds) {
+        ExigirTexto(ds, QStringLiteral("GRUPO"), QStringLiteral("Grupo EM BRANCO. Favor corrigir.\rOperação cancelada!"));
+    };
+    atendente.beforePost = [](DataSet& ds) {
+        ExigirTexto(ds, QStringLiteral("ATENDENTE"), QStringLiteral("Nome do Atendente EM BRANCO. Favor corrigir.\rOperação cancelada!"));
+    };
+    // The agenda sets its own query: one without these columns gets no note.
+    calendario.onCalcFields = [motivoMaiusculo](DataSet& ds) {
+        if (!ds.FieldExists(QStringLiteral("MOTIVOCONTATO")) || !ds.FieldExists(QStringLiteral("DESCRICAO")))
+            return;
+        QString motivo = ds.FieldByName(QStringLiteral("MOTIVOCONTATO")).asString();
+        if (motivoMaiusculo)
+            motivo = motivo.toUpper();
+        ds.FieldByName(QStringLiteral("NOTES")).setValue(NotasAgenda(motivo, ds.FieldByName(QStringLiteral("DESCRICAO")).asString()));
+    };
+}
+
+} // namespace regras

@@ -46,6 +46,9 @@ qint32 NumeroVencimento32(const QDate& vencimento);
 
 // The agenda's note: kind, a carriage return and the description, at most 200 characters.
 QString NotasAgenda(const QString& motivo, const QString& descricao);
+// The save checks of the lookup lists (items, client groups, attendants) and the agenda's NOTES, the same in
+// both stores but for the kind of attendance in upper case in the SQLite one.
+void InstalarRegrasDeListas(DataSet& item, DataSet& categ, DataSet& atendente, DataSet& calendario, bool motivoMaiusculo);
 
 // Now without milliseconds, and the default end of a new attendance.
 QTime HoraAgora();

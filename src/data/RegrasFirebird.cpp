@@ -199,23 +199,7 @@ void InstalarRegras(TdmCliente& dm)
         ds->onNewRecord = [g](DataSet& d) { ChaveDoGerador(d, g); };
     }
 
-    dm.tbItem->beforePost = [](DataSet& ds) {
-        ExigirTexto(ds, QStringLiteral("DESCRICAO"), QStringLiteral("Item EM BRANCO. Favor corrigir.\rOperação cancelada!"));
-    };
-    dm.tbCateg->beforePost = [](DataSet& ds) {
-        ExigirTexto(ds, QStringLiteral("GRUPO"), QStringLiteral("Grupo EM BRANCO. Favor corrigir.\rOperação cancelada!"));
-    };
-    dm.tbAtendente->beforePost = [](DataSet& ds) {
-        ExigirTexto(ds, QStringLiteral("ATENDENTE"), QStringLiteral("Nome do Atendente EM BRANCO. Favor corrigir.\rOperação cancelada!"));
-    };
-
-    // The agenda's query is set by the agenda itself: a query without these columns gets no note.
-    dm.qryCalendario->onCalcFields = [](DataSet& ds) {
-        if (!ds.FieldExists(QStringLiteral("MOTIVOCONTATO")) || !ds.FieldExists(QStringLiteral("DESCRICAO")))
-            return;
-        ds.FieldByName(QStringLiteral("NOTES")).setValue(NotasAgenda(ds.FieldByName(QStringLiteral("MOTIVOCONTATO")).asString(),
-                                                                     ds.FieldByName(QStringLiteral("DESCRICAO")).asString()));
-    };
+    InstalarRegrasDeListas(*dm.tbItem, *dm.tbCateg, *dm.tbAtendente, *dm.qryCalendario, false);
 }
 
 void TdmCliente::TodosOsClientes()

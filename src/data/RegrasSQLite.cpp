@@ -147,20 +147,5 @@ void InstalarRegras(TdmClienteSQL& dm)
 
     dm.tbTodo->onNewRecord = [](DataSet& ds) { Definir(ds, {{"DATA", QDate::currentDate()}, {"CHK", false}}); };
 
-    dm.tbItem->beforePost = [](DataSet& ds) {
-        ExigirTexto(ds, QStringLiteral("DESCRICAO"), QStringLiteral("Item EM BRANCO. Favor corrigir.\rOperação cancelada!"));
-    };
-    dm.tbCateg->beforePost = [](DataSet& ds) {
-        ExigirTexto(ds, QStringLiteral("GRUPO"), QStringLiteral("Grupo EM BRANCO. Favor corrigir.\rOperação cancelada!"));
-    };
-    dm.tbAtendente->beforePost = [](DataSet& ds) {
-        ExigirTexto(ds, QStringLiteral("ATENDENTE"), QStringLiteral("Nome do Atendente EM BRANCO. Favor corrigir.\rOperação cancelada!"));
-    };
-
-    dm.qryCalendario->onCalcFields = [](DataSet& ds) {
-        if (!ds.FieldExists(QStringLiteral("MOTIVOCONTATO")) || !ds.FieldExists(QStringLiteral("DESCRICAO")))
-            return;
-        ds.FieldByName(QStringLiteral("NOTES")).setValue(NotasAgenda(ds.FieldByName(QStringLiteral("MOTIVOCONTATO")).asString().toUpper(),
-                                                                     ds.FieldByName(QStringLiteral("DESCRICAO")).asString()));
-    };
+    InstalarRegrasDeListas(*dm.tbItem, *dm.tbCateg, *dm.tbAtendente, *dm.qryCalendario, true);
 }

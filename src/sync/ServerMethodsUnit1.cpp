@@ -30,6 +30,19 @@ Colunas colunasDe(const QSqlQuery& q, const QSet<QString>& datas, const QSet<QSt
     return c;
 }
 
+// Every row of the result, read before the first log line so that a failing list logs nothing.
+std::vector<std::vector<QVariant>> lerLinhas(QSqlQuery& q, const Colunas& col)
+{
+    std::vector<std::vector<QVariant>> linhas;
+    while (q.next()) {
+        std::vector<QVariant> l(size_t(col.nomes.size()));
+        for (int i = 0; i < col.nomes.size(); ++i)
+            l[size_t(i)] = q.value(i);
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
 std::string texto(const QString& s) { return s.toStdString(); }
 
 // One record object from the current row; null columns are left out.
@@ -160,13 +173,7 @@ QString TServerMethods1::GetListaRegistros3(const QString& data, const QString& 
                        "ORDER BY nomesemacento"),
         {{QStringLiteral("id_server"), idServer}, {QStringLiteral("data"), stamp}});
     const Colunas col = colunasDe(q, {}, {});
-    std::vector<std::vector<QVariant>> linhas;
-    while (q.next()) {
-        std::vector<QVariant> l(size_t(col.nomes.size()));
-        for (int i = 0; i < col.nomes.size(); ++i)
-            l[size_t(i)] = q.value(i);
-        linhas.push_back(std::move(l));
-    }
+    const std::vector<std::vector<QVariant>> linhas = lerLinhas(q, col);
     log(QStringLiteral("Obter Registros - Quant.: ") + QString::number(linhas.size()));
     ordered_json lista = ordered_json::array();
     for (const auto& l : linhas)
@@ -183,13 +190,7 @@ QString TServerMethods1::GetListaContatos(const QString& data, const QString& id
                        "OR id_server IS NULL) AND (updated > :data) ORDER BY nome"),
         {{QStringLiteral("id_server"), idServer}, {QStringLiteral("data"), stamp}});
     const Colunas col = colunasDe(q, {}, {});
-    std::vector<std::vector<QVariant>> linhas;
-    while (q.next()) {
-        std::vector<QVariant> l(size_t(col.nomes.size()));
-        for (int i = 0; i < col.nomes.size(); ++i)
-            l[size_t(i)] = q.value(i);
-        linhas.push_back(std::move(l));
-    }
+    const std::vector<std::vector<QVariant>> linhas = lerLinhas(q, col);
     log(QStringLiteral("Contatos: ") + QString::number(linhas.size()));
     ordered_json lista = ordered_json::array();
     for (const auto& l : linhas)
