@@ -269,6 +269,12 @@ private Q_SLOTS:
         QCOMPARE(dm.CheckVersionDB(), 38);
         QCOMPARE(dm.CheckFieldType(QStringLiteral("todo"), QStringLiteral("datafim")), QStringLiteral("DATE"));
         QCOMPARE(dm.zcSQLite->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM perfil")).toInt(), 1);
+        const QStringList indices = colunaTexto(*dm.zcSQLite, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        QCOMPARE(indices, (QStringList{"idx_clausula_contrato", "idx_clausula_numero", "idx_data", "idx_logs_fulldate", "idx_todo_chk",
+                                       "idx_todo_data", "idx_todo_datafull", "idx_todo_situacao", "idx_todo_tipo", "idx_todotipo_tipo",
+                                       "idx_vencimento"}));
+        for (const char* t : {"todo", "todo_tipo", "contato_item", "logs", "fidelidade", "mensagem_cliente", "clausula"})
+            QVERIFY2(dm.TabelaExiste(QLatin1String(t)), t);
         QVERIFY(dm.zqMsgCli->Active());
         // The tips database ships a tip for every day and period.
         QCOMPARE(dm.zcSQLiteMsg->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM climsg WHERE isenable = 1")).toInt(), 366 * 3);
