@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -116,7 +117,15 @@ bool ServidorSincronia::Iniciar(QString* erro)
     }
     m_porta = porta;
     httplib::Server* http = m_http.get();
-    m_escuta = std::thread([http] { http->listen_after_bind(); });
+    auto terminou = std::make_shared<std::atomic<bool>>(false);
+    m_escuta = std::thread([http, terminou] {
+        http->listen_after_bind();
+        *terminou = true;
+    });
+    // The listener's stop() does nothing until its loop runs: without this wait, a "Parar" right after
+    // "Ativar" would leave the loop blocked in accept() and the join in Parar() waiting forever.
+    while (!http->is_running() && !*terminou)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_ativo = true;
     const QString linha = QStringLiteral("Servidor iniciado em : ") + agora();
     m_log->Adicionar(CanalLog::Requisicoes, linha);
