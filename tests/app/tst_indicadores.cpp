@@ -126,6 +126,19 @@ private Q_SLOTS:
         QCOMPARE(offline.texto + QLatin1Char('|') + offline.autor, linha);
     }
 
+    void climsgIlegivel()
+    {
+        // A tips file without its table: the morning tip comes from the string table, never an error.
+        PastaTeste outra;
+        MensagensGravadas m;
+        TdmClienteSQL sql(QStringLiteral("climsg_ilegivel"));
+        QVERIFY(sql.DataModuleCreate());
+        sql.zcSQLiteMsg->Executar(QStringLiteral("DROP TABLE climsg"));
+        const DicaDoDia d = DicaDoMomento(&sql, QDateTime(QDate(2025, 2, 10), QTime(11, 59)));
+        QCOMPARE(d.texto + QLatin1Char('|') + d.autor, TextoTabela(3041));
+        QCOMPARE(m.textos(QStringLiteral("erro")), QStringList());
+    }
+
     void pastaDoBackupRapido()
     {
         QCOMPARE(PastaBackupRapido(), pasta->caminho());
