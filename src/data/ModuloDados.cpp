@@ -1,5 +1,7 @@
 #include "data/ModuloDados.h"
 
+#include "common/Mensagens.h"
+
 #include <QSqlRecord>
 
 ModuloDados::~ModuloDados()
@@ -47,4 +49,10 @@ int ModuloDados::CheckVersionDB()
     if (!v.isValid())
         throw ErroBanco(QStringLiteral("A tabela DBVersion está vazia."));
     return v.toInt();
+}
+
+void ModuloDados::notificar(const QString& texto)
+{
+    if (!m_silencioso)
+        Msg().notificar(texto);
 }

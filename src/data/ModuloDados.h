@@ -31,6 +31,9 @@ public:
 
 protected:
     DataSet* criar(Conexao* c, const QString& nome, const QString& sql);
+    // Upgrade notices; a store being created reports no upgrade steps.
+    void notificar(const QString& texto);
+    bool m_silencioso = false;
 
 private:
     QList<DataSet*> m_datasets;

@@ -168,12 +168,6 @@ WHERE UPPER(TRIM(RF.RDB$RELATION_NAME)) = UPPER(:tabela) AND UPPER(TRIM(RF.RDB$F
     return v.isValid() ? v.toInt() : 0;
 }
 
-void TdmCliente::notificar(const QString& texto)
-{
-    if (!m_silencioso)
-        Msg().notificar(texto);
-}
-
 void TdmCliente::AtualizaBancoDados()
 {
     Conexao& c = *zcFirebird;

@@ -37,10 +37,6 @@ public:
     QString DescricaoBanco() const;
 
     std::unique_ptr<Conexao> zcFirebird;
-private:
-    void notificar(const QString& texto);
-    bool m_silencioso = false;   // a database being created reports no upgrade steps
-public:
     DataSet* tbPerfil;
     DataSet* tbCliente;
     DataSet* qryCliente;

@@ -167,12 +167,6 @@ qint64 TdmClienteSQL::GetLastSequence(const QString& tabela)
     return v.toLongLong();
 }
 
-void TdmClienteSQL::notificar(const QString& texto)
-{
-    if (!m_silencioso)
-        Msg().notificar(texto);
-}
-
 void TdmClienteSQL::AtualizaBancoDados()
 {
     Conexao& c = *zcSQLite;

@@ -25,10 +25,6 @@ public:
     // seq of the table in sqlite_sequence; raises ErroBanco when there is none.
     qint64 GetLastSequence(const QString& tabela);
 
-private:
-    void notificar(const QString& texto);
-    bool m_silencioso = false;   // a store being created reports no upgrade steps
-public:
     std::unique_ptr<Conexao> zcSQLite;
     std::unique_ptr<Conexao> zcSQLiteMsg;
     DataSet* tbPerfil;
