@@ -1,10 +1,12 @@
 #include "common/Mensagens.h"
 #include <QTextStream>
+#include <atomic>
 #include <cstdio>
 
 namespace {
 MensagensConsole g_console;
-Mensagens* g_atual = &g_console;
+std::atomic<Mensagens*> g_atual = &g_console;
+thread_local Mensagens* t_daThread = nullptr;
 
 void imprimir(const char* rotulo, const QString& texto)
 {
@@ -15,12 +17,17 @@ void imprimir(const char* rotulo, const QString& texto)
 }
 }
 
-Mensagens& Msg() { return *g_atual; }
+Mensagens& Msg() { return t_daThread ? *t_daThread : *g_atual.load(); }
 
 Mensagens* DefinirMensagens(Mensagens* m)
 {
-    Mensagens* anterior = g_atual;
-    g_atual = m ? m : &g_console;
+    return g_atual.exchange(m ? m : &g_console);
+}
+
+Mensagens* DefinirMensagensDaThread(Mensagens* m)
+{
+    Mensagens* anterior = t_daThread;
+    t_daThread = m;
     return anterior;
 }
 

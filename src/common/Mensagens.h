@@ -22,10 +22,14 @@ public:
     virtual void notificar(const QString& texto) = 0;
 };
 
-// The process-wide instance. Never null: without an explicit one, messages go to standard error.
+// The instance for the calling thread: its own one when it installed one, otherwise the process-wide one.
+// Never null: without an explicit one, messages go to standard error.
 Mensagens& Msg();
-// Installs an instance (not owned); nullptr restores the console one. Returns the previous one.
+// Installs the process-wide instance (not owned); nullptr restores the console one. Returns the previous one.
 Mensagens* DefinirMensagens(Mensagens* m);
+// Installs an instance for the calling thread only (not owned; nullptr removes it). A worker thread that
+// must never block on a dialog (the sync server's) answers its own messages. Returns the previous one.
+Mensagens* DefinirMensagensDaThread(Mensagens* m);
 
 // Prints to standard error, answers questions "no". velora-cli and headless use.
 class MensagensConsole : public Mensagens {

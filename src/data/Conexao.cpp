@@ -122,6 +122,9 @@ QVariant Conexao::ParaBanco(const QVariant& v) const
     if (v.isNull())
         return v;
     const int t = v.metaType().id();
+    // Text that is empty is stored as empty text: the SQL drivers bind a null QString as NULL.
+    if (t == QMetaType::QString && v.toString().isNull())
+        return QStringLiteral("");
     if (m_motor == Motor::SQLite) {
         switch (t) {
         case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));

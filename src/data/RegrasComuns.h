@@ -12,7 +12,7 @@ class DataSet;
 
 namespace regras {
 
-// The empty text as stored: a null QString would be bound as SQL NULL.
+// The empty text as stored (not null).
 inline QString TextoVazio() { return QStringLiteral(""); }
 
 // "sinc": the transfer window is open.

@@ -1,19 +1,24 @@
 #pragma once
-// Messages of the record rules while the synchronisation server runs: on the server's database thread they
-// go to the server's log and questions are answered "no" (nobody is there to answer); on every other thread
-// they go on to the implementation that was installed before.
+// Messages of the record rules on the sync server's database thread: they go to the server's log and
+// questions are answered "no" (nobody is there to answer). Installed for that thread only.
 #include "common/Mensagens.h"
-
-#include <thread>
 
 class LogSincronia;
 
-namespace MensagensServidor {
-// Routes the messages of `trabalhador` to `log`. Call from the owner's thread before the worker starts.
-void Registrar(std::thread::id trabalhador, LogSincronia* log);
-// Call after the worker has ended.
-void Remover(std::thread::id trabalhador);
-// The last error box shown on the calling thread since the last Limpar (the text of a refused save).
-QString UltimoErro();
-void LimparUltimoErro();
-}
+class MensagensServidor : public Mensagens {
+public:
+    explicit MensagensServidor(LogSincronia* log);
+    void erro(const QString& t) override;
+    void aviso(const QString& t) override;
+    void informacao(const QString& t) override;
+    bool pergunta(const QString& t) override;
+    int botoes(const QString& t, TipoMensagem tipo, const QStringList& legendas) override;
+    void notificar(const QString& t) override;
+
+    // The last error box since LimparUltimoErro (the text of a refused save, or of a failed start).
+    static QString UltimoErro();
+    static void LimparUltimoErro();
+
+private:
+    LogSincronia* m_log;
+};

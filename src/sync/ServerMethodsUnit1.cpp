@@ -99,16 +99,6 @@ void atribuirMembros(DataSet& ds, const ordered_json& doc)
     }
 }
 
-// The new-record rules give the key; until they are attached, the generator gives it here.
-void garantirChave(TdmCliente& dm, DataSet& ds, const char* gerador)
-{
-    Campo id = ds.FieldByName(QStringLiteral("ID"));
-    if (!id.isNull())
-        return;
-    id.setValue(dm.zcFirebird->ValorUnico(
-        QStringLiteral("SELECT CAST(GEN_ID(%1, 1) AS INTEGER) AS ID FROM RDB$DATABASE").arg(QLatin1String(gerador))));
-}
-
 // A save refused by a rule becomes a failure of the request carrying the rule's own message.
 void postar(DataSet& ds)
 {
@@ -231,7 +221,6 @@ QString TServerMethods1::InsereAtualizaRegistro(const QString& jsontxt)
     } else {
         log(QStringLiteral("INCLUINDO: ") + guid);
         ds.Append();
-        garantirChave(dm(), ds, "GEN_CLIENTE_ID");
     }
     log(QStringLiteral(" "));
     atribuirMembros(ds, doc);
@@ -271,13 +260,7 @@ QString TServerMethods1::InsereAtualizaContato4(const QString& jsontxt)
         ds.Edit();
         log(QStringLiteral("Atualiza Contato: ") + guidContato);
     } else {
-        ds.Append();
-        garantirChave(dm(), ds, "GEN_CONTATO_ID");
-        for (const char* zero : {"VALORTOTAL2", "NUMPARCELAS", "PARCELASPAGAS"}) {
-            Campo f = ds.FieldByName(QLatin1String(zero));
-            if (f.isNull())
-                f.setValue(0);
-        }
+        ds.Append();   // the new-record rule gives the key and the zero totals
         log(QStringLiteral("Insere Contato: ") + guidContato);
     }
     ds.FieldByName(QStringLiteral("IDCLIENTE")).setValue(idCliente);

@@ -262,11 +262,7 @@ QString TextoValorSaida(const QVariant& v)
     switch (v.metaType().id()) {
     case QMetaType::QString: return v.toString();
     case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
-    case QMetaType::Double: case QMetaType::Float: {
-        QString s = QString::number(v.toDouble(), 'g', 15);
-        s.replace(QLatin1Char('.'), QLatin1Char(','));
-        return s;
-    }
+    case QMetaType::Double: case QMetaType::Float: return numeroRegional(v.toDouble());
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::QDateTime: {

@@ -29,8 +29,6 @@ bool TrabalhadorBanco::Iniciar(QString* erro)
         m_erroInicio.clear();
     }
     m_thread = std::thread([this] { laco(); });
-    // Messages of the rules on that thread go to the log from its very first statement.
-    MensagensServidor::Registrar(m_thread.get_id(), m_log);
     std::unique_lock<std::mutex> l(m_mutex);
     m_liberado = true;
     m_cv.notify_all();
@@ -40,9 +38,7 @@ bool TrabalhadorBanco::Iniciar(QString* erro)
     if (erro)
         *erro = m_erroInicio;
     l.unlock();
-    const std::thread::id id = m_thread.get_id();
     m_thread.join();
-    MensagensServidor::Remover(id);
     return false;
 }
 
@@ -55,9 +51,7 @@ void TrabalhadorBanco::Parar()
         m_parar = true;
     }
     m_cv.notify_all();
-    const std::thread::id id = m_thread.get_id();
     m_thread.join();
-    MensagensServidor::Remover(id);
 }
 
 void TrabalhadorBanco::enfileirar(std::function<void(TdmCliente&)> job)
@@ -77,6 +71,9 @@ void TrabalhadorBanco::laco()
         std::unique_lock<std::mutex> l(m_mutex);
         m_cv.wait(l, [this] { return m_liberado; });
     }
+    // Messages of the rules on this thread go to the log, from its very first statement.
+    MensagensServidor mensagens(m_log);
+    DefinirMensagensDaThread(&mensagens);
     MensagensServidor::LimparUltimoErro();
     auto dm = std::make_unique<TdmCliente>(m_nomeConexao);
     const bool ok = dm->DataModuleCreate();
@@ -93,6 +90,7 @@ void TrabalhadorBanco::laco()
     m_cv.notify_all();
     if (!ok) {
         dm.reset();
+        DefinirMensagensDaThread(nullptr);
         return;
     }
     for (;;) {
@@ -110,4 +108,5 @@ void TrabalhadorBanco::laco()
         job(*dm);   // a packaged task: its exception travels to the waiting request
     }
     dm.reset();
+    DefinirMensagensDaThread(nullptr);
 }

@@ -71,11 +71,6 @@ void registrarTelas()
     r.registrarModal<TelaTarefas>(QStringLiteral("tarefas"));
 }
 
-void executar(Conexao& c, const QStringList& sqls)
-{
-    for (const QString& s : sqls)
-        c.Executar(s);
-}
 }
 
 class TstPrincipal : public QObject {

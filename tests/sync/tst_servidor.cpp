@@ -411,6 +411,8 @@ void TstServidor::clienteComValorInvalido_data()
     QTest::newRow("data nula") << R"("DATANASCIMENTO":null)" << "Valor inválido para o campo 'DATANASCIMENTO'";
     QTest::newRow("número com texto") << R"("ID_SERVER":"dois")" << "Valor inválido para o campo 'ID_SERVER'";
     QTest::newRow("coluna inexistente") << R"("NAOEXISTE":"x")" << "NAOEXISTE";
+    // A record rule refuses the save: its message answers the request and stays on the server's thread.
+    QTest::newRow("nome vazio recusado pela regra") << R"("NOME":"")" << "Nome do cliente EM BRANCO. Favor corrigir.\rOperação cancelada!";
 }
 
 void TstServidor::clienteComValorInvalido()
@@ -424,6 +426,7 @@ void TstServidor::clienteComValorInvalido()
     QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM cliente")), 0);
     QVERIFY(m_log.Linhas(CanalLog::Respostas).isEmpty());
     QCOMPARE(m_log.Linhas(CanalLog::Erros).size(), 1);
+    QCOMPARE(m_msgs->textos(QStringLiteral("erro")), QStringList());   // no dialog on the desktop's side
     // The listener goes on.
     QCOMPARE(pedir(m_porta, "GET", "/").corpo, kMetodo);
 }
