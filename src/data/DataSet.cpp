@@ -231,6 +231,7 @@ void DataSet::setSQL(const QString& sql)
     if (Active())
         Close();
     m_sql = sql;
+    m_tabelaDeclarada.clear();
 }
 
 QString DataSet::tabela() const
@@ -400,12 +401,16 @@ void DataSet::tiposDeclaradosSQLite()
     const QString t = tabela();
     if (t.isEmpty())
         return;
-    QSqlQuery q = m_conexao->Consultar(QStringLiteral("PRAGMA table_info(%1)").arg(t));
-    QHash<QString, QString> declarados;
-    while (q.next())
-        declarados.insert(q.value(1).toString().toUpper(), q.value(2).toString().toUpper().trimmed());
+    // Read once per table: a detail is queried again at every move of its master.
+    if (t.compare(m_tabelaDeclarada, Qt::CaseInsensitive) != 0) {
+        m_tabelaDeclarada = t;
+        m_declarados.clear();
+        QSqlQuery q = m_conexao->Consultar(QStringLiteral("PRAGMA table_info(%1)").arg(t));
+        while (q.next())
+            m_declarados.insert(q.value(1).toString().toUpper(), q.value(2).toString().toUpper().trimmed());
+    }
     for (int i = 0; i < m_numColunasBanco; ++i) {
-        const QString d = declarados.value(m_campos[i].toUpper());
+        const QString d = m_declarados.value(m_campos[i].toUpper());
         if (d == QLatin1String("DATE"))
             m_tipos[i] = QMetaType(QMetaType::QDate);
         else if (d == QLatin1String("TIME"))
@@ -498,6 +503,7 @@ void DataSet::Close()
     m_atual = -1;
     m_eof = m_bof = true;
     m_estado = EstadoDataSet::Inativo;
+    m_tabelaDeclarada.clear();   // the file may be replaced while closed
     Q_EMIT fechado();
     Q_EMIT estadoMudou();
 }

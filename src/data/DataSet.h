@@ -178,6 +178,8 @@ private:
     QHash<QString, int> m_indice; // upper-case name -> column
     QVector<QMetaType> m_tipos;
     int m_numColunasBanco = 0;
+    QString m_tabelaDeclarada;               // SQLite: the table whose declared types are below
+    QHash<QString, QString> m_declarados;    // upper-case column -> declared type
 
     QVector<QVector<QVariant>> m_linhas;
     QVector<QVariant> m_originais;   // the row before Edit
