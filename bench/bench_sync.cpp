@@ -1,6 +1,6 @@
 // GetListaRegistros3 over 10,000 clients through the synchronisation server, against a bare cpp-httplib
 // handler that returns the same bytes: what the server's routing, thread hand-off, query and JSON cost.
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
 #include "data/ModoTrabalho.h"

@@ -1,5 +1,5 @@
 #include "app/Indicadores.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 #include "common/Dicas.h"
 #include "common/FuncoesData.h"
 #include "common/Holliday.h"

@@ -1,5 +1,5 @@
 #include "app/Inicializacao.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/dmFirebird.h"

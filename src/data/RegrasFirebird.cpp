@@ -1,6 +1,6 @@
 // Record rules of the Firebird store of record (TdmCliente), and its two list queries.
-#include "app/Configuracoes.h"
-#include "app/Inifile.h"
+#include "common/Configuracoes.h"
+#include "common/Inifile.h"
 #include "common/FuncoesData.h"
 #include "common/FuncoesTexto.h"
 #include "common/Mensagens.h"

@@ -1,6 +1,6 @@
 #include "data/dmFirebird.h"
-#include "app/Configuracoes.h"
-#include "app/Inifile.h"
+#include "common/Configuracoes.h"
+#include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/Esquema.h"

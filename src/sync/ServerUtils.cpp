@@ -1,5 +1,5 @@
 #include "sync/ServerUtils.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 
 #include <QDate>
 #include <QDateTime>

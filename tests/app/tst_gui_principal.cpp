@@ -3,7 +3,7 @@
 // and a screenshot of the whole window in the build folder.
 #include "TesteUtil.h"
 #include "app/Inicializacao.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 #include "app/ui/Ladrilho.h"
 #include "app/ui/Principal.h"
 #include "app/ui/RegistroTelas.h"

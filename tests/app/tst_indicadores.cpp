@@ -4,7 +4,7 @@
 #include "TesteUtil.h"
 #include "app/Indicadores.h"
 #include "app/Inicializacao.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 #include "common/Dicas.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"

@@ -1,7 +1,7 @@
 // Creation and upgrade of both stores to version 38: a new database, old databases made here from small
 // scripts, the notices in order, and a second start that changes nothing.
 #include "TesteUtil.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 #include "data/Esquema.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"

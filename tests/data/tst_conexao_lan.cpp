@@ -2,7 +2,7 @@
 // Hostname of rede.ini, two modules (two computers) see each other's rows, and a refused password or a
 // server that does not answer is told in plain words without revealing the password.
 #include "TesteUtil.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 #include "data/Esquema.h"
 #include "data/dmFirebird.h"
 

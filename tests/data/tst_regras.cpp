@@ -1,7 +1,7 @@
 // Record rules of both stores, on real database files: defaults of new rows, keys from the generators,
 // save checks with their messages, derived columns and the client list queries.
 #include "TesteUtil.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 #include "common/FuncoesData.h"
 #include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"

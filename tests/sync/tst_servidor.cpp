@@ -1,7 +1,7 @@
 // The synchronisation server end to end: a real HTTP client on 127.0.0.1 against the real listener and a
 // real Firebird database in a test program folder.
 #include "TesteUtil.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 #include "data/Conexao.h"
 #include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"

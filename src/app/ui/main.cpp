@@ -1,5 +1,5 @@
 #include "app/Inicializacao.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 #include "app/ui/MensagensGui.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Progresso.h"

@@ -1,9 +1,9 @@
 // Settings files: INI format with case-insensitive names, one access per call, failed writes raised,
 // the defaults of the numeric keys and the start-up's default rede.ini.
 #include "TesteUtil.h"
-#include "app/Configuracoes.h"
+#include "common/Configuracoes.h"
 #include "app/Inicializacao.h"
-#include "app/Inifile.h"
+#include "common/Inifile.h"
 
 #include <QtTest>
 

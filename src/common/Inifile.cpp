@@ -1,5 +1,5 @@
-#include "app/Inifile.h"
-#include "app/Configuracoes.h"
+#include "common/Inifile.h"
+#include "common/ChavesConfig.h"
 #include "common/PastaPrograma.h"
 
 #include <QDir>
