@@ -1,5 +1,7 @@
-// GetListaRegistros3 over 10,000 clients through the synchronisation server, against a bare cpp-httplib
-// handler that returns the same bytes: what the server's routing, thread hand-off, query and JSON cost.
+// GetListaRegistros3 over 100,000 clients through the synchronisation server, against the bare SQL query that
+// returns the same rows and a bare libmicrohttpd handler that returns the same bytes: what the server's
+// routing, thread hand-off, row reading and JSON cost on top of the database and the HTTP transfer.
+// The aim: the server's answer within 1.5 times the bare query.
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
@@ -11,40 +13,68 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <httplib.h>
+#include <curl/curl.h>
+#include <microhttpd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kClientes = 10000;
-constexpr int kRepeticoes = 30;
+constexpr int kClientes = 100000;
+constexpr int kRepeticoes = 10;
+const char* const kCaminho = "/GetListaRegistros3/0/2";
 
-// Median milliseconds of `n` requests on one kept-alive connection.
-double medianaMs(int porta, const char* caminho, size_t* bytes)
+double mediana(std::vector<double> v)
 {
-    httplib::Client cli("127.0.0.1", porta);
-    cli.set_keep_alive(true);
-    cli.set_decompress(false);
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+size_t guardar(char* dados, size_t tamanho, size_t n, void* destino)
+{
+    static_cast<std::string*>(destino)->append(dados, tamanho * n);
+    return tamanho * n;
+}
+
+// Median milliseconds of the requests on one kept-alive connection; the last body in `corpo`.
+double medianaMs(int porta, std::string* corpo)
+{
+    CURL* c = curl_easy_init();
+    const std::string url = "http://127.0.0.1:" + std::to_string(porta) + kCaminho;
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &guardar);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, corpo);
     std::vector<double> tempos;
-    for (int i = 0; i < kRepeticoes + 3; ++i) {
+    for (int i = 0; i < kRepeticoes + 2; ++i) {
+        corpo->clear();
         const auto t0 = std::chrono::steady_clock::now();
-        const auto r = cli.Get(caminho);
-        const auto t1 = std::chrono::steady_clock::now();
-        if (!r || r->status != 200) {
-            std::fprintf(stderr, "falha em %s\n", caminho);
+        long status = 0;
+        if (curl_easy_perform(c) != CURLE_OK || curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) {
+            std::fprintf(stderr, "falha em %s (porta %d)\n", kCaminho, porta);
+            curl_easy_cleanup(c);
             return -1;
         }
-        *bytes = r->body.size();
-        if (i >= 3)   // warm-up
+        const auto t1 = std::chrono::steady_clock::now();
+        if (i >= 2)   // warm-up
             tempos.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
+    curl_easy_cleanup(c);
+    return mediana(tempos);
+}
+
+MHD_Result puro(void* cls, MHD_Connection* con, const char*, const char*, const char*, const char*, size_t*, void**)
+{
+    const std::string* corpo = static_cast<const std::string*>(cls);
+    MHD_Response* r = MHD_create_response_from_buffer(corpo->size(), const_cast<char*>(corpo->data()), MHD_RESPMEM_PERSISTENT);
+    MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=ISO-8859-1");
+    const MHD_Result ok = MHD_queue_response(con, MHD_HTTP_OK, r);
+    MHD_destroy_response(r);
+    return ok;
 }
 
 } // namespace
@@ -52,6 +82,7 @@ double medianaMs(int porta, const char* caminho, size_t* bytes)
 int main(int argc, char** argv)
 {
     PrepararFirebird();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     QCoreApplication app(argc, argv);
     QTemporaryDir pasta;
     DefinirPastaPrograma(pasta.path());
@@ -60,15 +91,24 @@ int main(int argc, char** argv)
     TdmCliente dm(QStringLiteral("zcBench"));
     if (!dm.DataModuleCreate())
         return 1;
-    dm.IniciarTransacao();
-    for (int i = 1; i <= kClientes; ++i) {
-        const QString nome = QStringLiteral("Cliente %1").arg(i, 5, 10, QLatin1Char('0'));
-        dm.zcFirebird->Executar(QStringLiteral("INSERT INTO cliente (id, nome, nomesemacento, guid_cliente, id_server, updated) "
-                                               "VALUES (:id, :n, :n, :g, 1, 100)"),
-                                {{QStringLiteral("id"), i}, {QStringLiteral("n"), nome},
-                                 {QStringLiteral("g"), QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'))}});
+    {
+        dm.IniciarTransacao();
+        QSqlQuery ins(dm.zcFirebird->db());
+        ins.prepare(QStringLiteral("INSERT INTO cliente (id, nome, nomesemacento, guid_cliente, id_server, updated) "
+                                   "VALUES (?, ?, ?, ?, 1, 100)"));
+        for (int i = 1; i <= kClientes; ++i) {
+            const QString nome = QStringLiteral("Cliente João %1").arg(i, 6, 10, QLatin1Char('0'));
+            ins.addBindValue(i);
+            ins.addBindValue(nome);
+            ins.addBindValue(QStringLiteral("Cliente Joao %1").arg(i, 6, 10, QLatin1Char('0')));
+            ins.addBindValue(QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0')));
+            if (!ins.exec()) {
+                std::fprintf(stderr, "falha ao inserir\n");
+                return 1;
+            }
+        }
+        dm.Commit();
     }
-    dm.Commit();
 
     LogSincronia log(false);
     ConfigServidorSincronia cfg;
@@ -81,24 +121,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::string corpo;
-    {
-        httplib::Client cli("127.0.0.1", servidor.Porta());
-        cli.set_decompress(false);
-        const auto r = cli.Get("/GetListaRegistros3/0/2");
-        if (!r || r->status != 200)
-            return 1;
-        corpo = r->body;
-    }
-
-    httplib::Server puro;
-    puro.Get("/GetListaRegistros3/0/2", [&corpo](const httplib::Request&, httplib::Response& res) {
-        res.set_content(corpo, "text/html; charset=ISO-8859-1");
-    });
-    const int portaPura = puro.bind_to_any_port("127.0.0.1");
-    std::thread escuta([&puro] { puro.listen_after_bind(); });
-
-    // The query alone, on the desktop's connection: the share of the database in the server's time.
+    // The query alone, reading every value as text: the database's share of the server's time.
     std::vector<double> consulta;
     for (int i = 0; i < kRepeticoes; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -106,24 +129,30 @@ int main(int argc, char** argv)
             QStringLiteral("SELECT id, nome, nomesemacento, guid_cliente FROM cliente WHERE (nome IS NOT NULL) AND "
                            "(id_server <> :i) AND (id_server IS NOT NULL) AND (updated > :d) ORDER BY nomesemacento"),
             {{QStringLiteral("i"), 2}, {QStringLiteral("d"), qint64(0)}});
-        int n = 0;
+        qsizetype n = 0;
         while (q.next())
-            n += q.value(3).toString().size() > 0;
+            for (int c = 0; c < 4; ++c)
+                n += q.value(c).toString().size();
         consulta.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    std::sort(consulta.begin(), consulta.end());
+    const double consultaMs = mediana(consulta);
 
-    size_t bytesServidor = 0, bytesPuro = 0;
-    const double servidorMs = medianaMs(servidor.Porta(), "/GetListaRegistros3/0/2", &bytesServidor);
-    const double puroMs = medianaMs(portaPura, "/GetListaRegistros3/0/2", &bytesPuro);
-    puro.stop();
-    escuta.join();
+    std::string corpo;
+    const double servidorMs = medianaMs(servidor.Porta(), &corpo);
+
+    MHD_Daemon* d = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO, 0, nullptr, nullptr, &puro, &corpo,
+                                     MHD_OPTION_END);
+    const MHD_DaemonInfo* info = d ? MHD_get_daemon_info(d, MHD_DAEMON_INFO_BIND_PORT) : nullptr;
+    std::string corpoPuro;
+    const double puroMs = info ? medianaMs(info->port, &corpoPuro) : -1;
+    if (d)
+        MHD_stop_daemon(d);
     servidor.Parar();
 
-    std::printf("GetListaRegistros3, %d clientes, %zu bytes, mediana de %d requisicoes\n", kClientes, bytesServidor, kRepeticoes);
-    std::printf("  servidor de sincronia: %8.2f ms\n", servidorMs);
-    std::printf("  handler httplib puro:  %8.2f ms (%zu bytes)\n", puroMs, bytesPuro);
-    std::printf("  so a consulta SQL:     %8.2f ms\n", consulta[consulta.size() / 2]);
-    std::printf("  razao: %.1fx\n", puroMs > 0 ? servidorMs / puroMs : 0.0);
+    std::printf("GetListaRegistros3, %d clientes, %zu bytes, mediana de %d requisicoes\n", kClientes, corpo.size(), kRepeticoes);
+    std::printf("  servidor de sincronia:   %9.2f ms\n", servidorMs);
+    std::printf("  so a consulta SQL:       %9.2f ms\n", consultaMs);
+    std::printf("  handler HTTP puro:       %9.2f ms (%zu bytes)\n", puroMs, corpoPuro.size());
+    std::printf("  razao servidor/consulta: %.2fx (objetivo: ate 1,5x)\n", consultaMs > 0 ? servidorMs / consultaMs : 0.0);
     return servidorMs < 0 || puroMs < 0 ? 1 : 0;
 }

@@ -10,7 +10,7 @@ RUN_PKGS=(
   libqt6sql6-ibase libqt6sql6-sqlite libqt6svg6
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libsqlite3-dev sqlite3
-  libcpp-httplib-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev
+  libmicrohttpd-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev
   libqrencode-dev libxlsxwriter-dev
   fonts-dejavu-core
 )

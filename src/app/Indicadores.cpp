@@ -63,20 +63,6 @@ bool DadosAnterioresNaoMigrados(TdmCliente& dm, TdmClienteSQL& dmSql)
     return dm.zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(ID) FROM cliente")).toInt() == 0;
 }
 
-void AbrirCliente(TdmCliente& dm, int idCliente)
-{
-    for (DataSet* ds : {dm.tbCobranca, dm.tbContato, dm.tbCliente})
-        if (ds->Active())
-            ds->Close();
-    // The detail sets keep their own SQL: replacing it would drop the parameter that links them to the
-    // client and list every client's attendances.
-    dm.tbCliente->setSQL(QStringLiteral("SELECT * FROM cliente WHERE id = :IDCLIENTE"));
-    dm.tbCliente->setParametro(QStringLiteral("IDCLIENTE"), idCliente);
-    dm.tbCliente->Open();
-    dm.tbContato->Open();
-    dm.tbCobranca->Open();
-}
-
 void PrepararTarefas(TdmCliente& dm, const QDate& hoje)
 {
     dm.tbTodo->Close();

@@ -1,7 +1,7 @@
 #pragma once
 // What the main window reads from the stores: the day counters behind its indicators, the status bar
-// texts, the start-up check for 3.x data not yet converted, and the loading of one client or of the task
-// list into the shared datasets. No widgets, so a test can call each one directly.
+// texts, the start-up check for 3.x data not yet converted, and the loading of the task list into the
+// shared datasets. No widgets, so a test can call each one directly.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -40,9 +40,6 @@ inline constexpr const char* kAvisoDadosAnteriores =
     "A conversão deve ser feita através do botão IMPORTAR na LISTAGEM DE CLIENTES.\r\r"
     "Dúvidas? Contate nosso suporte.";
 
-// Loads one client into tbCliente and reopens its attendances and installments, which follow it through
-// their own master links.
-void AbrirCliente(TdmCliente& dm, int idCliente);
 // tbTodo on the tasks dated today or later, opened when closed.
 void PrepararTarefas(TdmCliente& dm, const QDate& hoje = QDate::currentDate());
 

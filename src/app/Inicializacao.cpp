@@ -2,11 +2,19 @@
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
+#include "common/SaidaPorSinal.h"
+#include "data/CriacaoBanco.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
-#include <memory>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <unistd.h>
 
 namespace {
 std::unique_ptr<TdmCliente> g_dmCliente;
@@ -16,17 +24,22 @@ std::unique_ptr<TdmClienteSQL> g_dmClienteSQL;
 TdmCliente* dmCliente() { return g_dmCliente.get(); }
 TdmClienteSQL* dmClienteSQL() { return g_dmClienteSQL.get(); }
 
-void GarantirRedeIni()
+bool GarantirRedeIni()
 {
     if (QFile::exists(CaminhoIni(QStringLiteral("rede"))))
-        return;
+        return false;
     GravarIni(QStringLiteral("rede"), QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig"), QStringLiteral("mono"));
     GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("DatabaseFB"), PastaPrograma() + QStringLiteral("clientes.fdb"));
     GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"), QString());
+    return true;
 }
 
-bool CriarModulos()
+bool CriarModulos(bool criarBancos)
 {
+    // Decided before rede.ini is written: a folder without it is a first start.
+    PodeCriarBancos();
+    if (criarBancos)
+        PermitirCriarBancos(true);
     bool ok = true;
     try {
         GarantirRedeIni();
@@ -34,10 +47,24 @@ bool CriarModulos()
         Msg().erro(e.mensagem);
         ok = false;
     }
+    // Each module reports its own failure once; a store that did not open is left out rather than handed to
+    // the screens half-made, where every dataset would fail again.
     g_dmCliente = std::make_unique<TdmCliente>();
-    ok = g_dmCliente->DataModuleCreate() && ok;
-    g_dmClienteSQL = std::make_unique<TdmClienteSQL>();
-    ok = g_dmClienteSQL->DataModuleCreate() && ok;
+    if (!g_dmCliente->DataModuleCreate()) {
+        g_dmCliente.reset();
+        ok = false;
+    }
+    // The embedded engine put signal handlers of its own in front of ours at its first call.
+    ReforcarSaidaPorSinal();
+    if (!SinalRecebido()) {
+        g_dmClienteSQL = std::make_unique<TdmClienteSQL>();
+        if (!g_dmClienteSQL->DataModuleCreate()) {
+            g_dmClienteSQL.reset();
+            ok = false;
+        }
+    }
+    // From here on a database that goes missing is asked about, whatever this start was.
+    PermitirCriarBancos(false);
     return ok;
 }
 
@@ -45,4 +72,76 @@ void DestruirModulos()
 {
     g_dmClienteSQL.reset();
     g_dmCliente.reset();
+}
+
+InstanciaUnica::InstanciaUnica(const QString& pasta, QObject* parent)
+    : QObject(parent), m_pasta(IncluiBarra(QDir::cleanPath(QDir(pasta).absolutePath())))
+{
+}
+
+InstanciaUnica::~InstanciaUnica() = default;
+
+QString InstanciaUnica::arquivoTrava() const { return m_pasta + QStringLiteral("velora.lock"); }
+
+QString InstanciaUnica::nomeServidor() const
+{
+    // Short and stable: the socket lives in the temporary folder, one per user and program folder.
+    const QString pasta = QFileInfo(m_pasta).canonicalFilePath().isEmpty() ? m_pasta : QFileInfo(m_pasta).canonicalFilePath();
+    const QByteArray h = QCryptographicHash::hash(pasta.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("velora-%1-%2").arg(::getuid()).arg(QString::fromLatin1(h));
+}
+
+bool InstanciaUnica::Obter()
+{
+    if (m_servidor)
+        return true;
+    m_trava = std::make_unique<QLockFile>(arquivoTrava());
+    // Only a dead owner frees the lock, never its age: a run may last for days.
+    m_trava->setStaleLockTime(0);
+    if (!m_trava->tryLock(0)) {
+        if (m_trava->error() == QLockFile::LockFailedError)
+            return false;
+        // A folder where the lock cannot be written (read-only): the running one's socket alone tells.
+        m_trava.reset();
+        QLocalSocket s;
+        s.connectToServer(nomeServidor());
+        if (s.waitForConnected(1000))
+            return false;
+    }
+    escutar();
+    return true;
+}
+
+void InstanciaUnica::escutar()
+{
+    m_servidor = new QLocalServer(this);
+    m_servidor->setSocketOptions(QLocalServer::UserAccessOption);
+    // We hold the folder: a socket left by a run that crashed is stale.
+    QLocalServer::removeServer(nomeServidor());
+    if (!m_servidor->listen(nomeServidor()))
+        return;   // the window is not raised on a second start; the lock still refuses it
+    connect(m_servidor, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* s = m_servidor->nextPendingConnection()) {
+            auto ler = [this, s] {
+                if (s->readAll().contains("mostrar"))
+                    Q_EMIT mostrarPedido();
+            };
+            connect(s, &QLocalSocket::readyRead, this, ler);
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            if (s->bytesAvailable() > 0)
+                ler();
+        }
+    });
+}
+
+bool InstanciaUnica::PedirParaMostrar()
+{
+    QLocalSocket s;
+    s.connectToServer(nomeServidor());
+    if (!s.waitForConnected(2000))
+        return false;
+    s.write("mostrar\n");
+    const bool ok = s.waitForBytesWritten(2000);
+    s.disconnectFromServer();
+    return ok;
 }

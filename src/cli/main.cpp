@@ -61,12 +61,15 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Velora sem janela.\n\n"
                                                "Comandos:\n"
-                                               "  init   inicia como o programa: configurações, bancos de dados e atualização\n"
+                                               "  init   inicia como o programa: configurações, bancos de dados e atualização;\n"
+                                               "         um banco que falta só é criado no primeiro início na pasta ou com --create\n"
                                                "  info   versões do esquema e número de registros de cada tabela\n"
                                                "  sync-server  servidor de sincronia do aplicativo Android, até receber SIGINT ou SIGTERM"));
     p.addHelpOption();
     p.addOption({QStringLiteral("home"), QStringLiteral("Pasta do programa (onde ficam os bancos e as configurações)."), QStringLiteral("DIR")});
     p.addOption({QStringLiteral("port"), QStringLiteral("Porta do servidor de sincronia (padrão 8080)."), QStringLiteral("N")});
+    p.addOption({QStringLiteral("create"), QStringLiteral("init: cria os bancos de dados que faltam, sem perguntar (fora do primeiro início, "
+                                                           "um banco que falta é um arquivo renomeado, movido ou numa pasta não montada).")});
     p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | sync-server"));
     p.process(app);
 
@@ -102,7 +105,7 @@ int main(int argc, char** argv)
     DefinirMensagens(&mensagens);
     int rc = 0;
     if (comando == QLatin1String("init")) {
-        CriarModulos();
+        CriarModulos(p.isSet(QStringLiteral("create")));
         rc = mensagens.erros ? 1 : 0;
     } else if (comando == QLatin1String("info")) {
         if (!CriarModulos())

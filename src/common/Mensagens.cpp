@@ -31,6 +31,39 @@ Mensagens* DefinirMensagensDaThread(Mensagens* m)
     return anterior;
 }
 
+QString TituloPadrao(TipoMensagem tipo)
+{
+    switch (tipo) {
+    case TipoMensagem::Erro: return QStringLiteral("Erro");
+    case TipoMensagem::Aviso: return QStringLiteral("Aviso");
+    case TipoMensagem::Informacao: return QStringLiteral("Informação");
+    case TipoMensagem::Confirmacao: break;
+    }
+    return QStringLiteral("Confirmação");
+}
+
+QStringList LegendasDe(const Mensagem& m)
+{
+    if (!m.legendas.isEmpty())
+        return m.legendas;
+    if (m.tipo == TipoMensagem::Confirmacao)
+        return {QStringLiteral("&Sim"), QStringLiteral("&Não")};
+    return {QStringLiteral("OK")};
+}
+
+int Mensagens::mostrar(const Mensagem& m)
+{
+    if (!m.legendas.isEmpty())
+        return botoes(m.texto, m.tipo, m.legendas);
+    switch (m.tipo) {
+    case TipoMensagem::Erro: erro(m.texto); return 0;
+    case TipoMensagem::Aviso: aviso(m.texto); return 0;
+    case TipoMensagem::Informacao: informacao(m.texto); return 0;
+    case TipoMensagem::Confirmacao: break;
+    }
+    return pergunta(m.texto) ? 0 : 1;
+}
+
 void MensagensConsole::erro(const QString& t) { imprimir("Erro: ", t); }
 void MensagensConsole::aviso(const QString& t) { imprimir("Aviso: ", t); }
 void MensagensConsole::informacao(const QString& t) { imprimir("", t); }

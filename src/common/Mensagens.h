@@ -7,9 +7,28 @@
 
 enum class TipoMensagem { Erro, Aviso, Informacao, Confirmacao };
 
+// A modal box with all it carries. Without captions a box gets its kind's own buttons: "OK", or "&Sim" and
+// "&Não" for a confirmation (a yes/no question).
+struct Mensagem {
+    TipoMensagem tipo = TipoMensagem::Informacao;
+    QString titulo;        // empty: the kind's own title (TituloPadrao)
+    QString texto;         // "\r" as line break
+    QStringList legendas;  // button captions, in order
+    int padrao = 0;        // index of the button that Enter presses
+};
+
+// "Erro", "Aviso", "Informação", "Confirmação".
+QString TituloPadrao(TipoMensagem tipo);
+// The captions the box shows: the given ones, or the kind's own.
+QStringList LegendasDe(const Mensagem& m);
+
 class Mensagens {
 public:
     virtual ~Mensagens() = default;
+    // Any modal box, with its title and default button. Returns the index of the chosen button (for a
+    // yes/no question 0 is yes), -1 when dismissed. The base maps it to the calls below, so an
+    // implementation that knows only those still answers; one that shows titles overrides this.
+    virtual int mostrar(const Mensagem& m);
     // Modal boxes. Texts use "\r" as line break, as stored in the rules.
     virtual void erro(const QString& texto) = 0;
     virtual void aviso(const QString& texto) = 0;

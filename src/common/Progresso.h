@@ -1,6 +1,7 @@
 #pragma once
 // Progress of a long operation (an import, a conversion), reported from core code: the window shows its
-// progress dialog, headless callers see nothing. A cancel confirmed by the user raises Abortar.
+// progress dialog, headless callers see nothing. A cancel confirmed by the user, or a SIGTERM that ends the
+// program, raises Abortar.
 #include <QString>
 
 class Progresso {
@@ -16,7 +17,7 @@ Progresso* DefinirProgresso(Progresso* p);
 
 // Shows the progress (when none is showing and maximo > 0) without blocking.
 void MostrarProgresso(const QString& titulo, const QString& mensagemFinal, int maximo, bool permiteCancelar);
-// Moves the progress; a confirmed cancel raises Abortar; reaching the maximum closes it and shows the
+// Moves the progress; a confirmed cancel (or SIGTERM) raises Abortar; reaching the maximum closes it and shows the
 // closing message as a notice.
 void AtualizarProgresso(int posicao);
 void FecharProgresso();

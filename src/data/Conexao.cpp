@@ -1,4 +1,5 @@
 #include "data/Conexao.h"
+#include "data/CursorFirebird.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +20,7 @@ Conexao::Conexao(const QString& nome, Motor motor) : m_nome(nome), m_motor(motor
 
 Conexao::~Conexao()
 {
+    fecharCursores();
     {
         QSqlDatabase d = QSqlDatabase::database(m_nome, false);
         if (d.isOpen())
@@ -61,12 +63,22 @@ QString textoConexao(const QString& tecnico, const QString& banco, const QString
     if (t.contains(QLatin1String("directive access failed")) || t.contains(QLatin1String("permission denied")))
         return QStringLiteral("Sem permissão para abrir o banco de dados %1.\r"
                               "Verifique as permissões do arquivo e da pasta.").arg(onde);
-    if (t.contains(QLatin1String("no such file")) || t.contains(QLatin1String("i/o error")) || t.contains(QLatin1String("not found")))
+    // A file that is there but cannot be read as a database is damaged, never "not found": the user must
+    // not be led to make a new one over it.
+    if (t.contains(QLatin1String("not a valid database")) || t.contains(QLatin1String("file is not a database")))
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido: está danificado ou é de outro tipo.\r"
+                              "Nada foi alterado nele. Restaure um backup ou corrija o caminho configurado em rede.ini.").arg(onde);
+    if (t.contains(QLatin1String("unsupported on-disk structure")))
+        return QStringLiteral("O arquivo %1 é um banco de dados de outra versão do Firebird e não pode ser aberto aqui.\r"
+                              "Nada foi alterado nele.").arg(onde);
+    if (t.contains(QLatin1String("less than expected")) || t.contains(QLatin1String("corrupt")) || t.contains(QLatin1String("malformed"))
+        || t.contains(QLatin1String("wrong page type")) || t.contains(QLatin1String("checksum"))
+        || (t.contains(QLatin1String("i/o error")) && !t.contains(QLatin1String("no such file"))))
+        return QStringLiteral("O banco de dados %1 está danificado (incompleto ou corrompido) e não pode ser aberto.\r"
+                              "Nada foi alterado nele. Restaure um backup.").arg(onde);
+    if (t.contains(QLatin1String("no such file")) || t.contains(QLatin1String("not found")))
         return QStringLiteral("O banco de dados %1 não foi encontrado.\r"
                               "Verifique o caminho configurado em rede.ini.").arg(onde);
-    if (t.contains(QLatin1String("not a valid database")) || t.contains(QLatin1String("file is not a database"))
-        || t.contains(QLatin1String("unsupported on-disk structure")))
-        return QStringLiteral("O arquivo %1 não é um banco de dados válido desta versão.").arg(onde);
     return QStringLiteral("Não foi possível abrir o banco de dados %1.\r%2").arg(onde, tecnico);
 }
 }
@@ -97,8 +109,26 @@ void Conexao::Conectar()
     }
 }
 
+void Conexao::registrarCursor(CursorFirebird* c)
+{
+    if (!m_cursores.contains(c))
+        m_cursores.append(c);
+}
+
+void Conexao::removerCursor(CursorFirebird* c) { m_cursores.removeAll(c); }
+
+void Conexao::fecharCursores()
+{
+    // An attachment with open transactions cannot be detached.
+    const QVector<CursorFirebird*> abertos = m_cursores;
+    for (CursorFirebird* c : abertos)
+        c->Fechar();
+    m_cursores.clear();
+}
+
 void Conexao::Desconectar()
 {
+    fecharCursores();
     QSqlDatabase d = db();
     if (d.isOpen()) {
         if (m_transacao)

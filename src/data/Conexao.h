@@ -10,6 +10,7 @@
 #include <utility>
 
 enum class Motor { Firebird, SQLite };
+class CursorFirebird;
 
 // A database error, with a text for the user.
 class ErroBanco : public std::runtime_error {
@@ -62,6 +63,10 @@ public:
     void Rollback();
     bool EmTransacao() const { return m_transacao; }
 
+    // Open dataset cursors of this connection (Firebird), ended before the connection closes.
+    void registrarCursor(CursorFirebird* c);
+    void removerCursor(CursorFirebird* c);
+
     // Converts a value to what the engine stores (dates as text and flags as 1/0 in SQLite).
     QVariant ParaBanco(const QVariant& v) const;
     // Text of a failed statement or connection.
@@ -70,6 +75,7 @@ public:
 private:
     void prepararQuery(QSqlQuery& q, const QString& sql, const Parametros& params);
     void garantirConexao();
+    void fecharCursores();
 
     QString m_nome;
     Motor m_motor;
@@ -77,6 +83,7 @@ private:
     int m_porta = 0;
     bool m_reconectar = true;
     bool m_transacao = false;
+    QVector<CursorFirebird*> m_cursores;
 };
 
 // Before the first Firebird call of the process: when the shared lock folder of the embedded engine is not

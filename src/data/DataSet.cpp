@@ -1,5 +1,6 @@
 #include "data/DataSet.h"
 #include "common/Formatos.h"
+#include "data/CursorFirebird.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -289,7 +290,7 @@ QVariant DataSet::valorMestre() const
 
 void DataSet::mestreMudou(bool forcar)
 {
-    if (!Active())
+    if (m_estado == EstadoDataSet::Inativo)
         return;
     const QVariant v = valorMestre();
     const bool mudou = v.isNull() != m_ultimoValorMestre.isNull() || compararValores(v, m_ultimoValorMestre) != 0;
@@ -297,7 +298,17 @@ void DataSet::mestreMudou(bool forcar)
         return;
     if (EmEdicao())
         Post();
-    buscar();
+    if (v.isNull() && m_numColunasBanco > 0) {
+        // No master row (closed, empty): no rows, and nothing to ask a database that may be gone.
+        m_ultimoValorMestre = v;
+        m_fonte.reset();
+        m_linhas.clear();
+        m_chaves.clear();
+        m_originais.clear();
+        m_alterados.clear();
+    } else {
+        buscar();
+    }
     m_estado = EstadoDataSet::Navegacao;
     mudarAtual(m_linhas.isEmpty() ? -1 : 0);
     Q_EMIT aberto();
@@ -307,7 +318,8 @@ void DataSet::setOrdenacao(const QString& campo, bool descendente)
 {
     m_ordem = campo;
     m_ordemDesc = descendente;
-    if (Active() && !m_linhas.isEmpty()) {
+    if (m_estado != EstadoDataSet::Inativo && !m_ordem.isEmpty()) {
+        BuscarTodas();
         ordenar();
         Q_EMIT aberto();
     }
@@ -323,6 +335,160 @@ QString DataSet::sqlEfetivo() const
     if (m_mestre && !m_colunaDetalhe.isEmpty())
         return QStringLiteral("SELECT * FROM (%1) DETALHE WHERE DETALHE.%2 = :VELORA_MESTRE").arg(m_sql, m_colunaDetalhe);
     return m_sql;
+}
+
+// ---------------------------------------------------------------- sources of rows
+
+class DataSet::Fonte {
+public:
+    virtual ~Fonte() = default;
+    // Appends up to n rows; false when the set has no rows after them.
+    virtual bool ler(int n, QVector<QVector<QVariant>>& destino) = 0;
+    // The next packet starts one row earlier (a row held was changed or removed and the set may have moved).
+    virtual void recuar() {}
+    QStringList campos;
+    QVector<QMetaType> tipos;
+};
+
+namespace {
+
+// Firebird: one cursor kept open between packets, in a transaction that does not hold back garbage
+// collection. When the connection closed it under us, the query runs again and skips what was read.
+class FonteFirebird : public DataSet::Fonte {
+public:
+    FonteFirebird(Conexao& c, const QString& sql, const Parametros& params)
+        : m_conexao(c), m_sql(sql), m_params(params), m_cursor(c)
+    {
+        m_cursor.Abrir(m_sql, m_params);
+        campos = m_cursor.campos();
+        tipos = m_cursor.tipos();
+    }
+    bool ler(int n, QVector<QVector<QVariant>>& destino) override
+    {
+        if (m_fim)
+            return false;
+        if (!m_cursor.Aberto()) {
+            if (!m_conexao.Conectado())
+                throw ErroBanco(QStringLiteral("A conexão com o banco de dados está fechada."));
+            m_cursor.Abrir(m_sql, m_params);
+            QVector<QVariant> descarte;
+            for (qint64 i = 0; i < m_lidos; ++i)
+                if (!m_cursor.Proxima(descarte)) {
+                    m_fim = true;
+                    return false;
+                }
+        }
+        for (int i = 0; i < n; ++i) {
+            QVector<QVariant> linha;
+            if (!m_cursor.Proxima(linha)) {
+                m_fim = true;
+                return false;
+            }
+            destino.append(std::move(linha));
+            ++m_lidos;
+        }
+        return true;
+    }
+    void recuar() override { m_lidos = std::max<qint64>(0, m_lidos - 1); }
+
+private:
+    Conexao& m_conexao;
+    QString m_sql;
+    Parametros m_params;
+    CursorFirebird m_cursor;
+    qint64 m_lidos = 0;
+    bool m_fim = false;
+};
+
+// SQLite: each packet is a short statement of its own (LIMIT/OFFSET), so no read stays open on the file
+// between packets (the file may be replaced or written by another connection meanwhile).
+class FonteSQLite : public DataSet::Fonte {
+public:
+    FonteSQLite(Conexao& c, const QString& sql, const Parametros& params) : m_conexao(c), m_params(params)
+    {
+        static const QRegularExpression limite(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
+        QString base = sql.trimmed();
+        while (base.endsWith(QLatin1Char(';')))
+            base.chop(1);
+        m_sql = (limite.match(base).hasMatch() ? QStringLiteral("SELECT * FROM (%1)").arg(base) : base)
+                + QStringLiteral(" LIMIT :VELORA_LIMITE OFFSET :VELORA_DESLOCAMENTO");
+    }
+    bool ler(int n, QVector<QVector<QVariant>>& destino) override
+    {
+        Parametros p = m_params;
+        // One row more than asked says whether the set goes on, without another statement.
+        p.append({QStringLiteral("VELORA_LIMITE"), qint64(n) + 1});
+        p.append({QStringLiteral("VELORA_DESLOCAMENTO"), m_deslocamento});
+        QSqlQuery q = m_conexao.Consultar(m_sql, p);
+        if (campos.isEmpty()) {
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i) {
+                campos << rec.fieldName(i);
+                tipos << rec.field(i).metaType();
+            }
+        }
+        const int ncol = campos.size();
+        int lidas = 0;
+        while (q.next()) {
+            if (lidas == n)
+                return true;
+            QVector<QVariant> linha(ncol);
+            for (int i = 0; i < ncol; ++i)
+                linha[i] = q.value(i);
+            destino.append(std::move(linha));
+            ++lidas;
+            ++m_deslocamento;
+        }
+        return false;
+    }
+    void recuar() override { m_deslocamento = std::max<qint64>(0, m_deslocamento - 1); }
+
+private:
+    Conexao& m_conexao;
+    QString m_sql;
+    Parametros m_params;
+    qint64 m_deslocamento = 0;
+};
+
+// The whole set at once through the driver: rows written in a transaction that is still open are seen
+// only on that transaction.
+class FonteInteira : public DataSet::Fonte {
+public:
+    FonteInteira(Conexao& c, const QString& sql, const Parametros& params)
+    {
+        QSqlQuery q = c.Consultar(sql, params);
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            campos << rec.fieldName(i);
+            tipos << rec.field(i).metaType();
+        }
+        while (q.next()) {
+            QVector<QVariant> linha(rec.count());
+            for (int i = 0; i < rec.count(); ++i)
+                linha[i] = q.value(i);
+            m_linhas.append(std::move(linha));
+        }
+    }
+    bool ler(int, QVector<QVector<QVariant>>& destino) override
+    {
+        destino += std::move(m_linhas);
+        m_linhas.clear();
+        return false;
+    }
+
+private:
+    QVector<QVector<QVariant>> m_linhas;
+};
+
+} // namespace
+
+std::unique_ptr<DataSet::Fonte> DataSet::novaFonte(const QString& sql, const Parametros& params)
+{
+    if (m_conexao->motor() == Motor::SQLite)
+        return std::make_unique<FonteSQLite>(*m_conexao, sql, params);
+    if (m_conexao->EmTransacao())
+        return std::make_unique<FonteInteira>(*m_conexao, sql, params);
+    return std::make_unique<FonteFirebird>(*m_conexao, sql, params);
 }
 
 void DataSet::buscar()
@@ -349,15 +515,24 @@ void DataSet::buscar()
                      params.end());
         params.append({nome, v});
     }
-    QSqlQuery q = m_conexao->Consultar(sql, params);
-    const QSqlRecord rec = q.record();
+    m_fonte.reset();
+    m_linhas.clear();
+    m_chaves.clear();
+    m_originais.clear();
+    m_alterados.clear();
+    m_sqlAberto = sql;
+    m_paramsAbertos = params;
+    std::unique_ptr<Fonte> fonte = novaFonte(sql, params);
+    QVector<QVector<QVariant>> primeiras;
+    const bool mais = fonte->ler(m_pacote, primeiras);
+
     m_campos.clear();
     m_tipos.clear();
     m_indice.clear();
-    for (int i = 0; i < rec.count(); ++i) {
-        m_campos.append(rec.fieldName(i));
+    for (int i = 0; i < fonte->campos.size(); ++i) {
+        m_campos.append(fonte->campos[i]);
         // SQLite's INTEGER is 64-bit (instant numbers, keys); the driver reports it as int.
-        QMetaType t = rec.field(i).metaType();
+        QMetaType t = fonte->tipos.value(i);
         if (m_conexao->motor() == Motor::SQLite && t.id() == QMetaType::Int)
             t = QMetaType(QMetaType::LongLong);
         m_tipos.append(t);
@@ -372,26 +547,145 @@ void DataSet::buscar()
     for (int i = m_campos.size() - 1; i >= 0; --i)
         m_indice.insert(m_campos[i].toUpper(), i);
 
-    m_linhas.clear();
-    const int n = m_campos.size();
-    while (q.next()) {
-        QVector<QVariant> linha(n);
-        for (int i = 0; i < m_numColunasBanco; ++i) {
-            QVariant v = q.value(i);
-            if (v.metaType().id() == QMetaType::QByteArray && m_conexao->motor() == Motor::Firebird)
-                v = QString::fromUtf8(v.toByteArray());
-            else if (v.metaType().id() == QMetaType::QString && m_tipos[i].id() != QMetaType::QString)
-                v = textoParaTipo(v, m_tipos[i].id());
-            linha[i] = v;
-        }
+    if (mais)
+        m_fonte = std::move(fonte);
+    for (QVector<QVariant>& linha : primeiras) {
+        prepararLinha(linha);
+        const QString k = chaveDaLinha(linha);
+        if (!k.isEmpty())
+            m_chaves.insert(k);
         m_linhas.append(std::move(linha));
     }
-    m_originais.clear();
-    m_alterados.clear();
     for (int i = 0; i < m_linhas.size(); ++i)
         calcular(i);
-    if (!m_ordem.isEmpty())
+    if (!m_ordem.isEmpty()) {
+        BuscarTodas();
         ordenar();
+    }
+}
+
+void DataSet::prepararLinha(QVector<QVariant>& linha) const
+{
+    linha.resize(m_campos.size());
+    for (int i = 0; i < m_numColunasBanco; ++i) {
+        QVariant& v = linha[i];
+        if (v.metaType().id() == QMetaType::QByteArray && m_conexao->motor() == Motor::Firebird)
+            v = QString::fromUtf8(v.toByteArray());
+        else if (v.metaType().id() == QMetaType::QString && m_tipos[i].id() != QMetaType::QString)
+            v = textoParaTipo(v, m_tipos[i].id());
+    }
+}
+
+QString DataSet::chaveDaLinha(const QVector<QVariant>& linha) const
+{
+    const int c = coluna(m_chave);
+    if (c < 0 || c >= m_numColunasBanco || linha.value(c).isNull())
+        return QString();
+    return linha[c].toString();
+}
+
+int DataSet::lerPacote(int n)
+{
+    if (!m_fonte)
+        return 0;
+    QVector<QVector<QVariant>> novas;
+    if (!m_fonte->ler(n, novas))
+        m_fonte.reset();
+    QVector<QVector<QVariant>> aceitas;
+    aceitas.reserve(novas.size());
+    for (QVector<QVariant>& linha : novas) {
+        prepararLinha(linha);
+        const QString k = chaveDaLinha(linha);
+        if (!k.isEmpty()) {
+            if (m_chaves.contains(k))
+                continue;
+            m_chaves.insert(k);
+        }
+        aceitas.append(std::move(linha));
+    }
+    if (aceitas.isEmpty())
+        return 0;
+    const int primeira = m_linhas.size();
+    Q_EMIT buscandoLinhas(primeira, primeira + aceitas.size() - 1);
+    for (QVector<QVariant>& linha : aceitas)
+        m_linhas.append(std::move(linha));
+    // Rows appended after a row being inserted or edited leave that row where it is.
+    for (int i = primeira; i < m_linhas.size(); ++i)
+        calcular(i);
+    Q_EMIT linhasBuscadas();
+    return aceitas.size();
+}
+
+bool DataSet::BuscarMais()
+{
+    garantirAberto();
+    while (m_fonte)
+        if (lerPacote(m_pacote) > 0)
+            return true;
+    return false;
+}
+
+void DataSet::BuscarTodas()
+{
+    garantirAberto();
+    while (m_fonte)
+        lerPacote(std::max(m_pacote, 4096));
+}
+
+bool DataSet::garantirLinha(int linha)
+{
+    while (linha >= m_linhas.size() && m_fonte)
+        lerPacote(m_pacote);
+    return linha < m_linhas.size();
+}
+
+void DataSet::recuarFonte()
+{
+    if (m_fonte)
+        m_fonte->recuar();
+}
+
+// Fetching is not a change of the set: the whole-set questions may fetch from a const reference.
+int DataSet::RecordCount() const
+{
+    const_cast<DataSet*>(this)->BuscarTodas();
+    return m_linhas.size();
+}
+
+bool DataSet::IsEmpty() const
+{
+    garantirAberto();
+    if (m_linhas.isEmpty() && m_fonte)
+        const_cast<DataSet*>(this)->BuscarMais();
+    return m_linhas.isEmpty();
+}
+
+void DataSet::garantirAberto() const
+{
+    if (m_abrirNoUso) {
+        auto* eu = const_cast<DataSet*>(this);
+        eu->m_abrirNoUso = false;
+        eu->Open();
+    }
+}
+
+void DataSet::AbrirNoUso()
+{
+    if (m_estado != EstadoDataSet::Inativo)
+        return;
+    m_abrirNoUso = true;
+}
+
+bool DataSet::FieldExists(const QString& nome) const
+{
+    garantirAberto();
+    return coluna(nome) >= 0;
+}
+
+const QStringList& DataSet::campos() const
+{
+    garantirAberto();
+    return m_campos;
 }
 
 // SQLite keeps dates, times and flags as text or numbers; the declared column type says what they are, so
@@ -483,6 +777,7 @@ void DataSet::ordenar()
 
 void DataSet::Open()
 {
+    m_abrirNoUso = false;
     if (Active())
         return;
     buscar();
@@ -495,8 +790,14 @@ void DataSet::Open()
 
 void DataSet::Close()
 {
+    if (m_abrirNoUso && m_estado == EstadoDataSet::Inativo) {
+        m_abrirNoUso = false;
+        return;
+    }
     if (!Active())
         return;
+    m_fonte.reset();
+    m_chaves.clear();
     m_linhas.clear();
     m_originais.clear();
     m_alterados.clear();
@@ -510,6 +811,7 @@ void DataSet::Close()
 
 void DataSet::Refresh()
 {
+    garantirAberto();
     if (!Active()) {
         Open();
         return;
@@ -521,12 +823,17 @@ void DataSet::Refresh()
     buscar();
     int nova = m_linhas.isEmpty() ? -1 : 0;
     const int c = coluna(m_chave);
-    if (!chave.isNull() && c >= 0)
-        for (int i = 0; i < m_linhas.size(); ++i)
-            if (compararValores(m_linhas[i][c], chave) == 0) {
-                nova = i;
-                break;
+    if (!chave.isNull() && c >= 0) {
+        int achada = procurar(c, chave, LocateExato, 0);
+        if (achada < 0 && m_fonte && existeNoBanco(c, chave, LocateExato) != 0)
+            while (achada < 0 && m_fonte) {
+                const int inicio = m_linhas.size();
+                lerPacote(m_pacote);
+                achada = procurar(c, chave, LocateExato, inicio);
             }
+        if (achada >= 0)
+            nova = achada;
+    }
     m_atual = -1;
     mudarAtual(nova);
     Q_EMIT aberto();
@@ -552,6 +859,7 @@ void DataSet::garantirNavegacao()
 
 void DataSet::First()
 {
+    garantirAberto();
     garantirNavegacao();
     mudarAtual(0);
     m_bof = true;
@@ -560,7 +868,9 @@ void DataSet::First()
 
 void DataSet::Last()
 {
+    garantirAberto();
     garantirNavegacao();
+    BuscarTodas();
     mudarAtual(m_linhas.size() - 1);
     m_eof = true;
     m_bof = m_linhas.isEmpty();
@@ -568,8 +878,9 @@ void DataSet::Last()
 
 void DataSet::Next()
 {
+    garantirAberto();
     garantirNavegacao();
-    if (m_atual + 1 >= m_linhas.size()) {
+    if (!garantirLinha(m_atual + 1)) {
         m_eof = true;
         return;
     }
@@ -580,6 +891,7 @@ void DataSet::Next()
 
 void DataSet::Prior()
 {
+    garantirAberto();
     garantirNavegacao();
     if (m_atual <= 0) {
         m_bof = true;
@@ -592,8 +904,10 @@ void DataSet::Prior()
 
 void DataSet::MoveBy(int n)
 {
+    garantirAberto();
     garantirNavegacao();
     const int alvo = m_atual + n;
+    garantirLinha(alvo);
     m_bof = alvo < 0 || m_linhas.isEmpty();
     m_eof = alvo >= m_linhas.size() || m_linhas.isEmpty();
     mudarAtual(alvo);
@@ -601,22 +915,20 @@ void DataSet::MoveBy(int n)
 
 void DataSet::SetRecNo(int linha)
 {
+    garantirAberto();
     garantirNavegacao();
+    garantirLinha(linha);
     m_bof = m_eof = false;
     mudarAtual(linha);
     if (m_linhas.isEmpty())
         m_bof = m_eof = true;
 }
 
-bool DataSet::Locate(const QString& campo, const QVariant& valor, int opcoes)
+int DataSet::procurar(int c, const QVariant& valor, int opcoes, int inicio) const
 {
-    garantirNavegacao();
-    const int c = coluna(campo);
-    if (c < 0)
-        throw ErroBanco(QStringLiteral("Campo '%1' não encontrado em %2.").arg(campo, m_nome));
     const bool semCaixa = opcoes & LocateSemCaixa;
     const bool parcial = opcoes & LocateParcial;
-    for (int i = 0; i < m_linhas.size(); ++i) {
+    for (int i = std::max(0, inicio); i < m_linhas.size(); ++i) {
         const QVariant& v = m_linhas[i][c];
         bool igual;
         if (valor.isNull() || v.isNull())
@@ -632,13 +944,81 @@ bool DataSet::Locate(const QString& campo, const QVariant& valor, int opcoes)
             const Qt::CaseSensitivity cs = semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
             igual = parcial ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
         }
-        if (igual) {
-            m_eof = m_bof = false;
-            mudarAtual(i);
-            return true;
-        }
+        if (igual)
+            return i;
     }
-    return false;
+    return -1;
+}
+
+int DataSet::existeNoBanco(int c, const QVariant& valor, int opcoes)
+{
+    if (c < 0 || c >= m_numColunasBanco || valor.isNull() || m_sqlAberto.isEmpty())
+        return -1;
+    const int tipo = m_tipos[c].id();
+    const bool texto = tipo == QMetaType::QString;
+    const bool parcial = opcoes & LocateParcial;
+    const bool semCaixa = opcoes & LocateSemCaixa;
+    if (!texto && !(tipoNumerico(tipo) && !parcial))
+        return -1;
+    QVariant v = valor;
+    if (!texto) {
+        bool ok = false;
+        const double d = valor.toDouble(&ok);
+        if (!ok)
+            return 0;   // a number column never equals a text that is not a number
+        v = (tipo == QMetaType::Double || tipo == QMetaType::Float) ? QVariant(d) : QVariant(qint64(d));
+        if (tipo != QMetaType::Double && tipo != QMetaType::Float && double(qint64(d)) != d)
+            return 0;
+    } else {
+        v = valor.toString();
+    }
+    const bool firebird = m_conexao->motor() == Motor::Firebird;
+    const QString col = QStringLiteral("VELORA_L.") + m_campos[c];
+    QString cond;
+    if (!texto)
+        cond = col + QStringLiteral(" = :VELORA_V");
+    else if (parcial && firebird)
+        cond = semCaixa ? QStringLiteral("UPPER(%1) STARTING WITH UPPER(:VELORA_V)").arg(col) : col + QStringLiteral(" STARTING WITH :VELORA_V");
+    else if (parcial)
+        cond = semCaixa ? QStringLiteral("LOWER(SUBSTR(%1, 1, LENGTH(:VELORA_V))) = LOWER(:VELORA_V)").arg(col)
+                        : QStringLiteral("SUBSTR(%1, 1, LENGTH(:VELORA_V)) = :VELORA_V").arg(col);
+    else
+        cond = semCaixa ? QStringLiteral("UPPER(%1) = UPPER(:VELORA_V)").arg(col) : col + QStringLiteral(" = :VELORA_V");
+    const QString sql = QStringLiteral("SELECT 1 FROM (%1) VELORA_L WHERE %2 %3")
+                            .arg(m_sqlAberto, cond, firebird ? QStringLiteral("ROWS 1") : QStringLiteral("LIMIT 1"));
+    Parametros p = m_paramsAbertos;
+    p.append({QStringLiteral("VELORA_V"), v});
+    try {
+        const bool existe = m_conexao->ValorUnico(sql, p).isValid();
+        // SQLite folds case only for ASCII letters: its "no" is not the last word on accented text.
+        if (!existe && texto && semCaixa && !firebird)
+            return -1;
+        return existe ? 1 : 0;
+    } catch (const ErroBanco&) {
+        return -1;
+    }
+}
+
+bool DataSet::Locate(const QString& campo, const QVariant& valor, int opcoes)
+{
+    garantirAberto();
+    garantirNavegacao();
+    const int c = coluna(campo);
+    if (c < 0)
+        throw ErroBanco(QStringLiteral("Campo '%1' não encontrado em %2.").arg(campo, m_nome));
+    int achada = procurar(c, valor, opcoes, 0);
+    // Rows not fetched yet: the database says first whether there is one to fetch up to.
+    if (achada < 0 && m_fonte && existeNoBanco(c, valor, opcoes) != 0)
+        while (achada < 0 && m_fonte) {
+            const int inicio = m_linhas.size();
+            lerPacote(m_pacote);
+            achada = procurar(c, valor, opcoes, inicio);
+        }
+    if (achada < 0)
+        return false;
+    m_eof = m_bof = false;
+    mudarAtual(achada);
+    return true;
 }
 
 int DataSet::coluna(const QString& nome) const
@@ -657,6 +1037,7 @@ QVariant DataSet::valor(int linha, int c) const
 
 Campo DataSet::FieldByName(const QString& nome)
 {
+    garantirAberto();
     const int c = coluna(nome);
     if (c < 0)
         throw ErroBanco(QStringLiteral("Campo '%1' não encontrado em %2.").arg(nome, m_nome));
@@ -742,6 +1123,7 @@ void DataSet::definirValor(int c, const QVariant& entrada)
 
 void DataSet::novaLinha(int posicao)
 {
+    garantirAberto();
     if (!Active())
         throw ErroBanco(QStringLiteral("%1 não está aberto.").arg(m_nome));
     garantirNavegacao();
@@ -780,6 +1162,7 @@ void DataSet::Append()
 
 void DataSet::Edit()
 {
+    garantirAberto();
     if (!Active())
         throw ErroBanco(QStringLiteral("%1 não está aberto.").arg(m_nome));
     if (EmEdicao())
@@ -880,10 +1263,18 @@ void DataSet::Post()
         throw ErroBanco(QStringLiteral("%1 não está em modo de edição.").arg(m_nome));
     if (beforePost)
         beforePost(*this);   // Abortar leaves the row in edit mode with the user's input
-    if (m_estado == EstadoDataSet::Insercao)
+    const bool insercao = m_estado == EstadoDataSet::Insercao;
+    if (insercao)
         gravarInsercao();
     else
         gravarAlteracao();
+    if (insercao) {
+        const QString k = chaveDaLinha(m_linhas[m_atual]);
+        if (!k.isEmpty())
+            m_chaves.insert(k);
+    } else if (!m_alterados.isEmpty()) {
+        recuarFonte();
+    }
     m_estado = EstadoDataSet::Navegacao;
     m_originais.clear();
     m_alterados.clear();
@@ -908,7 +1299,7 @@ void DataSet::Delete()
         Cancel();
         return;
     }
-    if (!Active() || m_linhas.isEmpty())
+    if (!Active() || IsEmpty())
         throw ErroBanco(QStringLiteral("Não há registro para excluir em %1.").arg(m_nome));
     if (m_estado == EstadoDataSet::Edicao)
         Cancel();
@@ -921,9 +1312,13 @@ void DataSet::Delete()
                         {{QStringLiteral("VELORA_CHAVE"), m_linhas[m_atual][colChave]}});
     const int removida = m_atual;
     Q_EMIT removendoLinha(removida);
+    m_chaves.remove(chaveDaLinha(m_linhas[removida]));
     m_linhas.removeAt(removida);
+    recuarFonte();
     Q_EMIT linhaRemovida(removida);
     m_atual = -1;
+    if (removida >= m_linhas.size())
+        garantirLinha(removida);
     mudarAtual(removida);
     if (m_linhas.isEmpty())
         m_eof = m_bof = true;

@@ -1,8 +1,9 @@
 #pragma once
-// A dataset in the manner the screens and rules need: a query whose rows are fetched into memory, walked
-// and edited, with the events new record, before post (which may abort with Abortar), after post and
-// calculated fields, master/detail links and a client-side sort. Writes go to one table by its key, every
-// value bound as a parameter.
+// A dataset in the manner the screens and rules need: a query whose rows are fetched as they are needed
+// (a first packet on opening, more as a grid scrolls or Next walks past them; Last, RecordCount and a
+// client-side sort fetch the rest), walked and edited, with the events new record, before post (which may
+// abort with Abortar), after post and calculated fields, master/detail links and a client-side sort.
+// Writes go to one table by its key, every value bound as a parameter.
 #include "data/Conexao.h"
 
 #include <QDate>
@@ -16,6 +17,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class DataSet;
 
@@ -82,6 +84,10 @@ public:
     void setOrdenacao(const QString& campo, bool descendente = false);
     // Extra virtual columns, filled by onCalcFields for each row.
     void setCamposCalculados(const QStringList& nomes);
+    // Rows fetched per packet (a few hundred by default).
+    static constexpr int kPacotePadrao = 250;
+    void setTamanhoPacote(int linhas) { m_pacote = std::max(1, linhas); }
+    int tamanhoPacote() const { return m_pacote; }
 
     std::function<void(DataSet&)> onNewRecord;
     std::function<void(DataSet&)> beforePost;
@@ -92,15 +98,25 @@ public:
 
     // --- state
     void Open();
+    // Counts as open from now on, but runs its query only when something first reads or moves it.
+    void AbrirNoUso();
     void Close();
     void Refresh();
-    bool Active() const { return m_estado != EstadoDataSet::Inativo; }
-    EstadoDataSet State() const { return m_estado; }
+    bool Active() const { return m_estado != EstadoDataSet::Inativo || m_abrirNoUso; }
+    EstadoDataSet State() const { return m_abrirNoUso ? EstadoDataSet::Navegacao : m_estado; }
     bool EmEdicao() const { return m_estado == EstadoDataSet::Edicao || m_estado == EstadoDataSet::Insercao; }
 
+    // --- fetching
+    // Rows held so far (what a grid shows); RecordCount fetches the whole set first.
+    int RecordCountBuscado() const { return m_linhas.size(); }
+    bool TodasBuscadas() const { return !m_fonte; }
+    // Fetches the next packet; false when no row came.
+    bool BuscarMais();
+    void BuscarTodas();
+
     // --- navigation (a pending edit is posted first)
-    int RecordCount() const { return m_linhas.size(); }
-    bool IsEmpty() const { return m_linhas.isEmpty(); }
+    int RecordCount() const;
+    bool IsEmpty() const;
     int RecNo() const { return m_atual; }   // 0-based, -1 when empty
     void First();
     void Last();
@@ -114,9 +130,9 @@ public:
 
     // --- fields
     Campo FieldByName(const QString& nome);   // raises ErroBanco for an unknown field
-    bool FieldExists(const QString& nome) const { return coluna(nome) >= 0; }
+    bool FieldExists(const QString& nome) const;
     int coluna(const QString& nome) const;
-    const QStringList& campos() const { return m_campos; }
+    const QStringList& campos() const;
     QMetaType tipoCampo(int coluna) const;
     bool calculado(int coluna) const { return coluna >= m_numColunasBanco; }
     QVariant valor(int linha, int coluna) const;
@@ -139,10 +155,26 @@ Q_SIGNALS:
     void linhaInserida(int linha);
     void removendoLinha(int linha);   // before the row goes (for models)
     void linhaRemovida(int linha);
+    void buscandoLinhas(int primeira, int ultima);  // before fetched rows are appended (for models)
+    void linhasBuscadas();
+
+public:
+    class Fonte;
 
 private:
     friend class Campo;
     void buscar();
+    void garantirAberto() const;
+    std::unique_ptr<Fonte> novaFonte(const QString& sql, const Parametros& params);
+    // Appends up to n rows from the source; the number appended.
+    int lerPacote(int n);
+    void prepararLinha(QVector<QVariant>& linha) const;
+    QString chaveDaLinha(const QVector<QVariant>& linha) const;
+    bool garantirLinha(int linha);
+    int procurar(int col, const QVariant& valor, int opcoes, int inicio) const;
+    // Asks the database whether the unfetched part can hold the value: 1 yes, 0 no, -1 cannot tell.
+    int existeNoBanco(int col, const QVariant& valor, int opcoes);
+    void recuarFonte();
     void tiposDeclaradosSQLite();
     static QVariant textoParaTipo(const QVariant& v, int tipo);
     void calcular(int linha);
@@ -189,4 +221,11 @@ private:
     bool m_eof = true, m_bof = true;
     EstadoDataSet m_estado = EstadoDataSet::Inativo;
     int m_linhaCalculo = -1;         // row being calculated, or -1
+
+    std::unique_ptr<Fonte> m_fonte;  // where further rows come from; null once all are held
+    QString m_sqlAberto;             // the statement and parameters the rows came from
+    Parametros m_paramsAbertos;
+    int m_pacote = kPacotePadrao;
+    QSet<QString> m_chaves;          // keys held: a row that a later packet brings again is skipped
+    bool m_abrirNoUso = false;
 };

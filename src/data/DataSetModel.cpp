@@ -18,6 +18,8 @@ DataSetModel::DataSetModel(DataSet* ds, QVector<ColunaGrade> colunas, QObject* p
     };
     connect(ds, &DataSet::aberto, this, reiniciar);
     connect(ds, &DataSet::fechado, this, reiniciar);
+    connect(ds, &DataSet::buscandoLinhas, this, [this](int primeira, int ultima) { beginInsertRows({}, primeira, ultima); });
+    connect(ds, &DataSet::linhasBuscadas, this, [this] { endInsertRows(); });
     connect(ds, &DataSet::inserindoLinha, this, [this](int l) { beginInsertRows({}, l, l); });
     connect(ds, &DataSet::linhaInserida, this, [this] { endInsertRows(); });
     connect(ds, &DataSet::removendoLinha, this, [this](int l) { beginRemoveRows({}, l, l); });
@@ -44,7 +46,19 @@ void DataSetModel::setColunas(QVector<ColunaGrade> colunas)
 
 int DataSetModel::rowCount(const QModelIndex& pai) const
 {
-    return pai.isValid() || !m_ds ? 0 : m_ds->RecordCount();
+    return pai.isValid() || !m_ds ? 0 : m_ds->RecordCountBuscado();
+}
+
+// The grid asks for more rows as it scrolls to the end of what the dataset holds.
+bool DataSetModel::canFetchMore(const QModelIndex& pai) const
+{
+    return !pai.isValid() && m_ds && m_ds->State() != EstadoDataSet::Inativo && !m_ds->TodasBuscadas();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& pai)
+{
+    if (canFetchMore(pai))
+        m_ds->BuscarMais();
 }
 
 int DataSetModel::columnCount(const QModelIndex& pai) const

@@ -6,7 +6,8 @@
 
 class Conexao;
 
-inline constexpr int kVersaoAtual = 38;
+// The version the last step of the upgrade (AtualizacaoEsquema) stores.
+inline constexpr int kVersaoAtual = 39;
 
 // Creates an empty Firebird database file (local path, or through a server with host:path).
 // Raises ErroBanco when the file cannot be created.

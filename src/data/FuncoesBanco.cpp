@@ -20,6 +20,25 @@ QString SelecaoFaltantes(const Faltante& f, const char* oQue)
         .arg(QLatin1String(oQue), QLatin1String(f.tabela), QLatin1String(f.coluna));
 }
 
+// "child.column": a child row lacking the identifier of its parent ("parent.key" = "child.link"), where the
+// parent has one to give. Children without a parent row are left alone: there is nothing to give them.
+struct FilhoSemPai {
+    const char* filho;
+    const char* coluna;
+    const char* ligacao;
+    const char* pai;
+};
+constexpr FilhoSemPai kFilhos[] = {{"contato", "guid_cliente", "idcliente", "cliente"},
+                                   {"cobranca", "guid_cliente", "idcliente", "cliente"},
+                                   {"cobranca", "guid_contato", "idcontato", "contato"}};
+
+QString CondicaoFilhoSemPai(const FilhoSemPai& f)
+{
+    return QStringLiteral("((%1.%2 IS NULL) OR (%1.%2 = :vazio)) AND EXISTS (SELECT 1 FROM %4 WHERE %4.id = %1.%3 "
+                          "AND %4.%2 IS NOT NULL AND %4.%2 <> :vazio)")
+        .arg(QLatin1String(f.filho), QLatin1String(f.coluna), QLatin1String(f.ligacao), QLatin1String(f.pai));
+}
+
 const Parametros& ParamVazio()
 {
     static const Parametros p{{QStringLiteral("vazio"), QStringLiteral("")}};
@@ -99,6 +118,10 @@ bool FaltaGUID(TdmCliente& dm)
     for (const Faltante& f : kFaltantes)
         if (c.ValorUnico(SelecaoFaltantes(f, "COUNT(*)"), ParamVazio()).toLongLong() > 0)
             return true;
+    for (const FilhoSemPai& f : kFilhos)
+        if (c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(f.filho), CondicaoFilhoSemPai(f)),
+                         ParamVazio()).toLongLong() > 0)
+            return true;
     return false;
 }
 
@@ -123,6 +146,13 @@ bool PreencheGUID(TdmCliente& dm)
         }
         for (const QVariant& id : IdsFaltantes(c, kFaltantes[2]))
             Atualizar(c, "cobranca", "guid_cobranca", "id", NovoGUID(), id);
+        // A child that lacks its parent's identifier (saved before the parent had one, or without it)
+        // takes the one the parent has now; the lists and the app match children to parents by it.
+        for (const FilhoSemPai& f : kFilhos)
+            c.Executar(QStringLiteral("UPDATE %1 SET %2 = (SELECT %3.%2 FROM %3 WHERE %3.id = %1.%4) WHERE %5")
+                           .arg(QLatin1String(f.filho), QLatin1String(f.coluna), QLatin1String(f.pai),
+                                QLatin1String(f.ligacao), CondicaoFilhoSemPai(f)),
+                       ParamVazio());
         if (propria)
             c.Commit();
     } catch (...) {

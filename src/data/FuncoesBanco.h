@@ -5,10 +5,12 @@
 class DataSet;
 class TdmCliente;
 
-// True when a client, attendance or installment lacks its global identifier (null or empty).
+// True when a client, attendance or installment lacks its global identifier (null or empty), or when an
+// attendance or installment lacks the identifier of a parent row that has one (GUID_CLIENTE, GUID_CONTATO).
 bool FaltaGUID(TdmCliente& dm);
 // Gives every client, attendance and installment that lacks one a new global identifier and repeats it in
-// the children. All or nothing: one transaction (or the caller's, when one is open). Raises ErroBanco.
+// the children; then a child lacking its parent's identifier takes the parent's. All or nothing: one
+// transaction (or the caller's, when one is open). Raises ErroBanco.
 bool PreencheGUID(TdmCliente& dm);
 
 // Copies the source's current row into the target (a new row when the target is browsing), column by

@@ -34,6 +34,11 @@ void VazioSeNulo(DataSet& ds, std::initializer_list<const char*> campos);
 void ZeroSeNulo(DataSet& ds, std::initializer_list<const char*> campos);
 void Definir(DataSet& ds, std::initializer_list<std::pair<const char*, QVariant>> valores);
 
+// NOME of an attendance saved without its client current: when it has none, the name of the client its
+// own IDCLIENTE names, read with a bound query on the attendance's connection. Never the name of whichever
+// client happens to be current elsewhere.
+void NomeDoProprioCliente(DataSet& atendimento);
+
 // Date plus time as the screens join them: the long time format has no seconds, so they are dropped.
 // Invalid when the date is missing; a missing time counts as midnight.
 QDateTime DataMaisHora(const QDate& data, const QTime& hora);

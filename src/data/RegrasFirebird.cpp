@@ -1,4 +1,4 @@
-// Record rules of the Firebird store of record (TdmCliente), and its two list queries.
+// Record rules of the Firebird store of record (TdmCliente), and its client count.
 #include "common/Configuracoes.h"
 #include "common/Inifile.h"
 #include "common/FuncoesData.h"
@@ -9,6 +9,18 @@
 #include "data/dmFirebird.h"
 
 using namespace regras;
+
+void regras::NomeDoProprioCliente(DataSet& atendimento)
+{
+    Campo nome = atendimento.FieldByName(QStringLiteral("NOME"));
+    const Campo idCliente = atendimento.FieldByName(QStringLiteral("IDCLIENTE"));
+    if (!nome.asString().isEmpty() || idCliente.isNull())
+        return;
+    const QVariant doCliente = atendimento.conexao()->ValorUnico(QStringLiteral("SELECT nome FROM cliente WHERE id = :id"),
+                                                                 {{QStringLiteral("id"), idCliente.value()}});
+    if (doCliente.isValid() && !doCliente.isNull())
+        nome.setValue(doCliente);
+}
 
 namespace {
 
@@ -113,10 +125,13 @@ void NovoAtendimento(TdmCliente& dm, DataSet& ds)
 
 void SalvarAtendimento(TdmCliente& dm, DataSet& ds)
 {
-    // Only when a client is current: an attendance saved without one keeps the owner it has.
+    // Only when a client is current: an attendance saved without one keeps the owner it has, and takes
+    // the name of that owner, not of a client current on some screen.
     if (!ModoMantemIdentificadores() && TemLinhaAtual(dm.tbCliente))
         Definir(ds, {{"IDCLIENTE", ValorAtual(dm.tbCliente, QStringLiteral("ID"))},
                      {"NOME", ValorAtual(dm.tbCliente, QStringLiteral("NOME"))}});
+    else
+        NomeDoProprioCliente(ds);
     VazioSeNulo(ds, {"OBSERVACAO", "DESCRICAO", "CAMPO1", "CAMPO2", "NOTA", "ATENDENTE"});
     if (ds.FieldByName(QStringLiteral("AGENDADO")).isNull())
         ds.FieldByName(QStringLiteral("AGENDADO")).setValue(QStringLiteral("False"));
@@ -200,19 +215,6 @@ void InstalarRegras(TdmCliente& dm)
     }
 
     InstalarRegrasDeListas(*dm.tbItem, *dm.tbCateg, *dm.tbAtendente, *dm.qryCalendario, false);
-}
-
-void TdmCliente::TodosOsClientes()
-{
-    qryCliente->Close();
-    if (LerIni(kFenlor, kConfig, QStringLiteral("ocultaInativos")) == QLatin1String("1")) {
-        // A client without a status is not an inactive one: "<>" alone would hide it too.
-        qryCliente->setSQL(QStringLiteral("SELECT * FROM cliente WHERE (SITUACAO IS NULL OR SITUACAO <> :situacao) ORDER BY nome"));
-        qryCliente->setParametro(QStringLiteral("situacao"), QStringLiteral("Inativo"));
-    } else {
-        qryCliente->setSQL(QStringLiteral("SELECT * FROM cliente ORDER BY nome"));
-    }
-    qryCliente->Open();
 }
 
 int TdmCliente::TotalClientesCadastrados()

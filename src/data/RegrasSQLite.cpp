@@ -92,9 +92,15 @@ void NovoAtendimento(TdmClienteSQL& dm, DataSet& ds)
 void SalvarAtendimento(TdmClienteSQL& dm, DataSet& ds)
 {
     ds.FieldByName(QStringLiteral("UPDATED")).setValue(DataHoraNumero());
-    // Only when a client is current: an attendance saved without one keeps the owner it has.
-    if (TemLinhaAtual(dm.tbCliente)) {
+    // Only when a client is current: an attendance saved without one keeps the owner it has. The name is
+    // the current client's only when that client is the attendance's own; otherwise it is its own client's.
+    const QVariant idAtual = ValorAtual(dm.tbCliente, QStringLiteral("ID"));
+    const Campo idCliente = ds.FieldByName(QStringLiteral("IDCLIENTE"));
+    if (TemLinhaAtual(dm.tbCliente) && (idCliente.isNull() || idCliente.asString() == idAtual.toString()))
         ds.FieldByName(QStringLiteral("NOME")).setValue(ValorAtual(dm.tbCliente, QStringLiteral("NOME")));
+    else
+        NomeDoProprioCliente(ds);
+    if (TemLinhaAtual(dm.tbCliente)) {
         const QVariant guid = ValorAtual(dm.tbCliente, QStringLiteral("GUID_CLIENTE"));
         Campo guidCliente = ds.FieldByName(QStringLiteral("GUID_CLIENTE"));
         if (guidCliente.asString() != guid.toString() || guidCliente.isNull() != guid.isNull())

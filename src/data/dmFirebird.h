@@ -19,18 +19,14 @@ public:
     void Conectar();
     void AbrirBaseDados();
     void FecharArquivos();
+    // Brings the database to the current schema version: the steps of AtualizacaoEsquema.
     void AtualizaBancoDados();
-    void Atualizav36();
-    void Atualizav37();
-    void Atualizav38();
 
     bool CheckTriggerExists(const QString& gatilho);
     void CreateTriggerID(const QString& gatilho, const QString& tabela, const QString& gerador, const QString& chave);
     // Declared length (characters) of a text column, 0 when the column is unknown.
     int GetFieldSize(const QString& tabela, const QString& campo);
 
-    // The full client list in qryCliente (leaving out "Inativo" clients when ocultaInativos is "1").
-    void TodosOsClientes();
     int TotalClientesCadastrados();
 
     // "host:path" as the status bar shows it, or the path alone for a local database.

@@ -2,9 +2,10 @@
 #include "common/Dicas.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
+#include "data/AtualizacaoEsquema.h"
+#include "data/CriacaoBanco.h"
 #include "data/Esquema.h"
 #include "data/Regras.h"
-#include "data/Semeadura.h"
 
 #include <QFile>
 #include <QSqlRecord>
@@ -50,8 +51,13 @@ TdmClienteSQL::TdmClienteSQL(const QString& prefixoConexao, QObject* parent)
 
 TdmClienteSQL::~TdmClienteSQL()
 {
-    for (DataSet* ds : datasets())
-        ds->Close();
+    // A destructor must not throw: a connection that is already gone has nothing left to close.
+    for (DataSet* ds : datasets()) {
+        try {
+            ds->Close();
+        } catch (const ErroBanco&) {
+        }
+    }
     zcSQLite->Desconectar();
     zcSQLiteMsg->Desconectar();
 }
@@ -83,10 +89,20 @@ void TdmClienteSQL::Conectar()
 {
     zcSQLite->Desconectar();
     zcSQLiteMsg->Desconectar();
-    zcSQLite->setBanco(PastaPrograma() + QStringLiteral("clientes.sdb"));
-    zcSQLiteMsg->setBanco(PastaPrograma() + QStringLiteral("climsg.sdb"));
+    const QString clientes = PastaPrograma() + QStringLiteral("clientes.sdb");
+    const QString msg = PastaPrograma() + QStringLiteral("climsg.sdb");
+    zcSQLite->setBanco(clientes);
+    zcSQLiteMsg->setBanco(msg);
+    // Opening a missing SQLite file makes it: clientes.sdb only on the first start or when the user says so.
+    // climsg.sdb holds nothing but the tips the program ships, so it is made again without asking.
+    if (!QFile::exists(clientes))
+        ConfirmarCriacaoBanco(clientes);
+    VerificarArquivoSQLite(clientes);
+    VerificarArquivoSQLite(msg);
     zcSQLite->Conectar();
     zcSQLiteMsg->Conectar();
+    VerificarBancoSQLite(*zcSQLite);
+    VerificarBancoSQLite(*zcSQLiteMsg);
 
     // A missing (or empty) store gets its layout at once, instead of failing its upgrade at every start.
     if (semTabelas(*zcSQLite)) {
@@ -151,11 +167,7 @@ void TdmClienteSQL::FecharArquivos()
 
 QString TdmClienteSQL::CheckFieldType(const QString& tabela, const QString& campo)
 {
-    QSqlQuery q = zcSQLite->Consultar(QStringLiteral("PRAGMA table_info(%1)").arg(tabela));
-    while (q.next())
-        if (q.value(QStringLiteral("name")).toString().compare(campo, Qt::CaseInsensitive) == 0)
-            return q.value(QStringLiteral("type")).toString();
-    return QString();
+    return TipoCampo(*zcSQLite, tabela, campo);
 }
 
 qint64 TdmClienteSQL::GetLastSequence(const QString& tabela)
@@ -169,167 +181,5 @@ qint64 TdmClienteSQL::GetLastSequence(const QString& tabela)
 
 void TdmClienteSQL::AtualizaBancoDados()
 {
-    Conexao& c = *zcSQLite;
-    auto exec = [&c](const QString& s) { c.Executar(s); };
-
-    // Block 1, guarded
-    try {
-        if (!CheckField(QStringLiteral("item"), QStringLiteral("quant_atual")))
-            exec(QStringLiteral("ALTER TABLE item ADD quant_atual INTEGER"));
-        if (!CheckField(QStringLiteral("item"), QStringLiteral("quant_total")))
-            exec(QStringLiteral("ALTER TABLE item ADD quant_total INTEGER"));
-        if (!CheckField(QStringLiteral("perfil"), QStringLiteral("tipo_empresa")))
-            exec(QStringLiteral(R"(ALTER TABLE perfil ADD tipo_empresa VARCHAR(50) DEFAULT "")"));
-        if (!CheckField(QStringLiteral("perfil"), QStringLiteral("segmento")))
-            exec(QStringLiteral(R"(ALTER TABLE perfil ADD segmento VARCHAR(50) DEFAULT "")"));
-        if (!CheckField(QStringLiteral("perfil"), QStringLiteral("atividade")))
-            exec(QStringLiteral(R"(ALTER TABLE perfil ADD atividade VARCHAR(80) DEFAULT "")"));
-        if (!CheckField(QStringLiteral("perfil"), QStringLiteral("logotipo")))
-            exec(QStringLiteral(R"(ALTER TABLE perfil ADD logotipo VARCHAR(250) DEFAULT "")"));
-        if (CheckVersionDB() <= 30) {
-            exec(QStringLiteral("UPDATE DBVersion SET version = 31;"));
-            notificar(QStringLiteral("Banco de dados atualizado: v.31"));
-        }
-    } catch (const ErroBanco&) {
-        notificar(QStringLiteral("Falha ao atualizar banco de dados: v.31"));
-    }
-
-    // The rest is not guarded: an error ends the upgrade.
-    if (!TabelaExiste(QStringLiteral("todo"))) {
-        exec(QStringLiteral("CREATE TABLE todo ( id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, tipo VARCHAR(100) COLLATE NOCASE, "
-                            "descricao VARCHAR(500), categoria VARCHAR(100), situacao VARCHAR(50), data DATE, horainicio TIME, "
-                            "horafim TIME, datafull INTEGER, starttime DATETIME, endtime DATETIME );"));
-        // One statement each: the driver runs only the first of several.
-        exec(QStringLiteral("CREATE INDEX idx_todo_data ON todo (data);"));
-        exec(QStringLiteral("CREATE INDEX idx_todo_tipo ON todo (tipo);"));
-        exec(QStringLiteral("CREATE INDEX idx_todo_situacao ON todo (situacao);"));
-        exec(QStringLiteral("CREATE INDEX idx_todo_datafull ON todo (datafull);"));
-    }
-    if (!TabelaExiste(QStringLiteral("todo_tipo"))) {
-        exec(QStringLiteral("CREATE TABLE todo_tipo ( id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, tipo VARCHAR (100) );"));
-        exec(QStringLiteral("CREATE INDEX idx_todotipo_tipo ON todo_tipo (tipo);"));
-        for (const QString& tipo : TiposDeTarefaIniciais())
-            c.Executar(QStringLiteral("INSERT INTO todo_tipo (tipo) VALUES (:tipo)"), {{QStringLiteral("tipo"), tipo}});
-    }
-    if (CheckVersionDB() < 32) {
-        exec(QStringLiteral("UPDATE DBVersion SET version = 32;"));
-        notificar(QStringLiteral("Banco de dados atualizado: v.32"));
-    }
-    if (!CheckField(QStringLiteral("todo"), QStringLiteral("chk")))
-        exec(QStringLiteral("ALTER TABLE todo ADD chk BOOLEAN"));
-    if (!CheckField(QStringLiteral("todo"), QStringLiteral("datafim"))) {
-        exec(QStringLiteral("ALTER TABLE todo ADD datafim DATE"));
-        exec(QStringLiteral("CREATE INDEX idx_todo_chk ON todo(chk)"));
-    }
-    if (CheckVersionDB() <= 32) {
-        exec(QStringLiteral("UPDATE DBVersion SET version = 33;"));
-        notificar(QStringLiteral("Banco de dados atualizado: v.33"));
-    }
-    if (!TabelaExiste(QStringLiteral("contato_item")))
-        exec(QStringLiteral("CREATE TABLE contato_item ( id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, idcontato INTEGER REFERENCES contato (id) "
-                            "ON DELETE CASCADE ON UPDATE CASCADE, iditem INTEGER, descricao VARCHAR(120) COLLATE NOCASE, quantidade INTEGER, "
-                            "valor REAL, valortotal REAL );"));
-    if (!CheckField(QStringLiteral("item"), QStringLiteral("tipo")))
-        exec(QStringLiteral("ALTER TABLE item ADD tipo VARCHAR(20)"));
-    if (CheckVersionDB() < 34) {
-        exec(QStringLiteral("UPDATE DBVersion SET version = 34;"));
-        notificar(QStringLiteral("Banco de dados atualizado: v.34"));
-    }
-    if (!TabelaExiste(QStringLiteral("logs"))) {
-        exec(QStringLiteral("CREATE TABLE logs ( id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, datahora TEXT, fulldate INTEGER, "
-                            "tabela VARCHAR(20), registro VARCHAR(40), acao VARCHAR(20),  maquina VARCHAR(30) );"));
-        exec(QStringLiteral("CREATE INDEX idx_logs_fulldate ON logs(fulldate)"));
-    }
-    if (CheckVersionDB() < 35) {
-        exec(QStringLiteral("UPDATE DBVersion SET version = 35;"));
-        notificar(QStringLiteral("Banco de dados atualizado: v.35"));
-    }
-    Atualizav36();
-    if (CheckFieldType(QStringLiteral("todo"), QStringLiteral("datafim")).compare(QLatin1String("BOOLEAN"), Qt::CaseInsensitive) == 0) {
-        // datafim was once added as a flag; it is a date here. The rebuild keeps rows and keys.
-        c.IniciarTransacao();
-        try {
-            for (const char* s : {
-                     "CREATE TABLE sqlitestudio_temp_table AS SELECT * FROM todo;",
-                     "DROP TABLE todo;",
-                     "CREATE TABLE todo (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, tipo VARCHAR (100) COLLATE NOCASE, descricao VARCHAR (500), "
-                     "categoria VARCHAR (100), situacao VARCHAR (50), data DATE, horainicio TIME, horafim TIME, datafull INTEGER, "
-                     "starttime DATETIME, endtime DATETIME, chk BOOLEAN, datafim DATE);",
-                     "INSERT INTO todo (id, tipo, descricao, categoria, situacao, data, horainicio, horafim, datafull, starttime, endtime, chk, datafim) "
-                     "SELECT id, tipo, descricao, categoria, situacao, data, horainicio, horafim, datafull, starttime, endtime, chk, datafim "
-                     "FROM sqlitestudio_temp_table;",
-                     "DROP TABLE sqlitestudio_temp_table;",
-                     "CREATE INDEX idx_todo_data ON todo (data);",
-                     "CREATE INDEX idx_todo_chk ON todo (chk);"})
-                c.Executar(QString::fromUtf8(s));
-            c.Commit();
-        } catch (...) {
-            c.Rollback();
-            throw;
-        }
-    }
-    Atualizav37();
-    Atualizav38();
-}
-
-void TdmClienteSQL::Atualizav36()
-{
-    if (CheckVersionDB() > 35)
-        return;
-    Conexao& c = *zcSQLite;
-    // One transaction, so a failure half-way never loses the clauses.
-    c.IniciarTransacao();
-    try {
-        for (const char* s : {
-                 "CREATE TABLE sqlitestudio_temp_table AS SELECT * FROM clausula;",
-                 "DROP TABLE clausula;",
-                 "CREATE TABLE clausula (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, idcontrato INTEGER REFERENCES contrato (id) "
-                 "ON DELETE NO ACTION ON UPDATE NO ACTION, numero INTEGER, tituloitem VARCHAR (50), texto VARCHAR (2000) );",
-                 "INSERT INTO clausula (id, idcontrato, numero, tituloitem, texto) SELECT id, idcontrato, numero, tituloitem, texto "
-                 "FROM sqlitestudio_temp_table;",
-                 "DROP TABLE sqlitestudio_temp_table;",
-                 "CREATE INDEX idx_clausula_contrato ON clausula (idcontrato);",
-                 "CREATE INDEX idx_clausula_numero ON clausula (numero);",
-                 "UPDATE DBVersion SET version = 36;"})
-            c.Executar(QString::fromUtf8(s));
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
-    }
-    notificar(QStringLiteral("Banco de dados atualizado (SDB): v.36"));
-}
-
-void TdmClienteSQL::Atualizav37()
-{
-    if (CheckVersionDB() > 36)
-        return;
-    for (const char* s : {
-             "CREATE TABLE fidelidade ( id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, idcliente INTEGER, nome VARCHAR(50), data DATE, "
-             "vencimento DATE, tipo VARCHAR(30), entrada INTEGER, saida INTEGER, referente VARCHAR(50), observacao VARCHAR(200), "
-             "updated INTEGER, alterado INTEGER, atendente VARCHAR(30), guid_fidelidade VARCHAR(40), data_hora timestamp, "
-             "id_server INTEGER, FOREIGN KEY (idcliente) REFERENCES cliente (id) );",
-             "CREATE INDEX idx_data ON fidelidade (data);",
-             "CREATE INDEX idx_vencimento ON fidelidade (vencimento);",
-             "ALTER TABLE contato ADD pontos INTEGER;",
-             "ALTER TABLE contato ADD pontuado BOOLEAN;",
-             "ALTER TABLE contato ADD imgfile2 TEXT;",
-             "ALTER TABLE contato ADD imgfile3 TEXT;",
-             "UPDATE DBVersion SET version = 37;"})
-        zcSQLite->Executar(QString::fromUtf8(s));
-    notificar(QStringLiteral("Banco de dados atualizado (SDB): v.37"));
-}
-
-void TdmClienteSQL::Atualizav38()
-{
-    if (CheckVersionDB() >= 38)
-        return;
-    zcSQLite->Executar(QStringLiteral("CREATE TABLE mensagem_cliente ( id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, idcliente INTEGER "
-                                      "REFERENCES cliente (id) ON DELETE CASCADE ON UPDATE CASCADE, tipo VARCHAR (50) COLLATE NOCASE, "
-                                      "data_hora DATETIME );"));
-    for (const auto& [tipo, texto] : MensagensIniciais())
-        zcSQLite->Executar(QStringLiteral("INSERT INTO mensagem (tipo, texto) VALUES (:tipo, :texto)"),
-                           {{QStringLiteral("tipo"), tipo}, {QStringLiteral("texto"), texto}});
-    zcSQLite->Executar(QStringLiteral("UPDATE DBVersion SET version = 38;"));
-    notificar(QStringLiteral("Banco de dados atualizado (SDB): v.38"));
+    AtualizarEsquema(*this, [this](const QString& texto) { notificar(texto); });
 }

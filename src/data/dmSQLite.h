@@ -17,10 +17,8 @@ public:
     void AbrirBaseDados();
     void AbrirBaseDados2();
     void FecharArquivos();
+    // Brings clientes.sdb to the current schema version: the steps of AtualizacaoEsquema.
     void AtualizaBancoDados();
-    void Atualizav36();
-    void Atualizav37();
-    void Atualizav38();
     QString CheckFieldType(const QString& tabela, const QString& campo);
     // seq of the table in sqlite_sequence; raises ErroBanco when there is none.
     qint64 GetLastSequence(const QString& tabela);

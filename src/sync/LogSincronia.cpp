@@ -8,8 +8,13 @@ void LogSincronia::Adicionar(CanalLog canal, const QString& linha)
     std::vector<Ouvinte> ouvintes;
     {
         std::lock_guard<std::mutex> l(m_mutex);
-        if (m_guardar)
+        if (m_guardar) {
             m_linhas[int(canal)].append(linha);
+            if (canal == CanalLog::Aplicacao)
+                m_aplicacaoEErros.append(linha);
+            else if (canal == CanalLog::Erros)
+                m_aplicacaoEErros.append(QStringLiteral("Erro: ") + linha);
+        }
         ouvintes.reserve(m_ouvintes.size());
         for (const auto& [id, o] : m_ouvintes)
             ouvintes.push_back(o);
@@ -24,11 +29,18 @@ QStringList LogSincronia::Linhas(CanalLog canal) const
     return m_linhas[int(canal)];
 }
 
+QStringList LogSincronia::LinhasAplicacaoEErros() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_aplicacaoEErros;
+}
+
 void LogSincronia::Limpar()
 {
     std::lock_guard<std::mutex> l(m_mutex);
     for (auto& ls : m_linhas)
         ls.clear();
+    m_aplicacaoEErros.clear();
 }
 
 int LogSincronia::AdicionarOuvinte(Ouvinte o)
@@ -50,10 +62,9 @@ bool LogSincronia::GravarLogs(const QString& arquivo) const
     QStringList todas;
     {
         std::lock_guard<std::mutex> l(m_mutex);
-        if (m_linhas[int(CanalLog::Aplicacao)].isEmpty())
+        if (m_aplicacaoEErros.isEmpty())
             return true;
-        todas << m_linhas[int(CanalLog::Requisicoes)] << m_linhas[int(CanalLog::Respostas)]
-              << m_linhas[int(CanalLog::Aplicacao)];
+        todas << m_linhas[int(CanalLog::Requisicoes)] << m_linhas[int(CanalLog::Respostas)] << m_aplicacaoEErros;
     }
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly))

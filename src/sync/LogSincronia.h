@@ -18,6 +18,9 @@ public:
 
     void Adicionar(CanalLog canal, const QString& linha);
     QStringList Linhas(CanalLog canal) const;
+    // The application log as the window shows it: application and error lines in the order they came,
+    // each error line marked "Erro: ".
+    QStringList LinhasAplicacaoEErros() const;
     void Limpar();
 
     // Called on the thread that adds the line, outside the sink's lock: a window must hand it to its own
@@ -25,14 +28,16 @@ public:
     int AdicionarOuvinte(Ouvinte o);
     void RemoverOuvinte(int id);
 
-    // Requests, then responses, then application lines, into `arquivo`, replacing it. Nothing is written
-    // when the application log is empty; returns false when the file cannot be written.
+    // Requests, then responses, then the application log with its error lines (LinhasAplicacaoEErros),
+    // into `arquivo`, replacing it. Nothing is written when that log is empty; returns false when the
+    // file cannot be written.
     bool GravarLogs(const QString& arquivo = QStringLiteral("logs_server.txt")) const;
 
 private:
     mutable std::mutex m_mutex;
     bool m_guardar;
     QStringList m_linhas[4];
+    QStringList m_aplicacaoEErros;
     std::map<int, Ouvinte> m_ouvintes;
     int m_proximo = 1;
 };

@@ -37,23 +37,22 @@ const Rota kRotas[] = {
 
 } // namespace
 
-QString TServerContext::CaminhoBruto(const httplib::Request& req)
+QString RequisicaoHttp::LinhaRequisicao() const
 {
-    const std::string& alvo = req.target;
-    const auto q = alvo.find('?');
-    const std::string caminho = q == std::string::npos ? alvo : alvo.substr(0, q);
-    return QString::fromLatin1(caminho.data(), qsizetype(caminho.size()));
+    return QString::fromLatin1(metodo + ' ' + alvo + ' ' + versao);
 }
 
-TArguments TServerContext::Argumentos(const httplib::Request& req)
+QString TServerContext::CaminhoBruto(const RequisicaoHttp& req)
 {
-    const std::string& alvo = req.target;
-    const auto q = alvo.find('?');
-    const QByteArray consulta = q == std::string::npos ? QByteArray()
-                                                       : QByteArray(alvo.data() + q + 1, qsizetype(alvo.size() - q - 1));
-    const QByteArray corpo(req.body.data(), qsizetype(req.body.size()));
-    const QByteArray tipo = QByteArray::fromStdString(req.get_header_value("Content-Type"));
-    const QStringList params = TServerUtils::ParametrosRequisicao(consulta, corpo, tipo);
+    const qsizetype q = req.alvo.indexOf('?');
+    return QString::fromLatin1(q < 0 ? req.alvo : req.alvo.left(q));
+}
+
+TArguments TServerContext::Argumentos(const RequisicaoHttp& req)
+{
+    const qsizetype q = req.alvo.indexOf('?');
+    const QByteArray consulta = q < 0 ? QByteArray() : req.alvo.mid(q + 1);
+    const QStringList params = TServerUtils::ParametrosRequisicao(consulta, req.corpo, req.tipoConteudo);
     const QString caminho = CaminhoBruto(req);
     return params.isEmpty() ? TServerUtils::ParseRESTURL(caminho) : TServerUtils::ParseWebFormsParams(params, caminho);
 }
@@ -64,11 +63,9 @@ void TServerContext::LogBusiness(const QString& s)
         LogApp->Adicionar(CanalLog::Aplicacao, s);
 }
 
-QString TServerContext::HandleRequest(const httplib::Request& aRequestInfo, httplib::Response& aResponseInfo,
-                                      const QString& aCmd, LogSincronia* aLog)
+QString TServerContext::HandleRequest(const RequisicaoHttp& aRequestInfo, const QString& aCmd, LogSincronia* aLog)
 {
     RequestInfo = &aRequestInfo;
-    ResponseInfo = &aResponseInfo;
     LogApp = aLog;
     QString resultado;
     const TArguments args = Argumentos(aRequestInfo);

@@ -3,10 +3,25 @@
 // the method of the verb's table. Runs on the server's database thread.
 #include "sync/SysTypes.h"
 
-#include <httplib.h>
+#include <QByteArray>
 
 class LogSincronia;
 class TdmCliente;
+
+// A request as the listener received it. The target is the URI exactly as sent: query string included,
+// escapes not decoded.
+struct RequisicaoHttp {
+    QByteArray metodo;
+    QByteArray alvo;
+    QByteArray versao;
+    QByteArray userAgent;
+    QByteArray autorizacao;
+    QByteArray tipoConteudo;
+    QByteArray corpo;
+
+    // The raw request line, e.g. "GET /ConsultaCadastro/abc HTTP/1.1", its bytes read as ISO-8859-1.
+    QString LinhaRequisicao() const;
+};
 
 class TServerContext {
 public:
@@ -14,21 +29,19 @@ public:
 
     // The response body of the request; empty when the method writes nothing. Raises the method's
     // error (ErroServidor, ErroBanco, Abortar): the listener answers it with status 500.
-    QString HandleRequest(const httplib::Request& aRequestInfo, httplib::Response& aResponseInfo,
-                          const QString& aCmd, LogSincronia* aLog);
+    QString HandleRequest(const RequisicaoHttp& aRequestInfo, const QString& aCmd, LogSincronia* aLog);
     // One line of the application log.
     void LogBusiness(const QString& s);
     // After a failed method: pending edits cancelled, an open transaction rolled back.
     void Desfazer();
 
     // The arguments of a request: from the path, or from the parameters when there are any.
-    static TArguments Argumentos(const httplib::Request& req);
+    static TArguments Argumentos(const RequisicaoHttp& req);
     // The request's path: its URI up to the first "?", undecoded.
-    static QString CaminhoBruto(const httplib::Request& req);
+    static QString CaminhoBruto(const RequisicaoHttp& req);
 
     LogSincronia* LogApp;
-    const httplib::Request* RequestInfo = nullptr;
-    httplib::Response* ResponseInfo = nullptr;
+    const RequisicaoHttp* RequestInfo = nullptr;
     TdmCliente* dm;
 
 private:

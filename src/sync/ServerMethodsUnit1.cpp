@@ -8,7 +8,9 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <vector>
+#include <QVector>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -30,19 +32,6 @@ Colunas colunasDe(const QSqlQuery& q, const QSet<QString>& datas, const QSet<QSt
     return c;
 }
 
-// Every row of the result, read before the first log line so that a failing list logs nothing.
-std::vector<std::vector<QVariant>> lerLinhas(QSqlQuery& q, const Colunas& col)
-{
-    std::vector<std::vector<QVariant>> linhas;
-    while (q.next()) {
-        std::vector<QVariant> l(size_t(col.nomes.size()));
-        for (int i = 0; i < col.nomes.size(); ++i)
-            l[size_t(i)] = q.value(i);
-        linhas.push_back(std::move(l));
-    }
-    return linhas;
-}
-
 std::string texto(const QString& s) { return s.toStdString(); }
 
 // One record object from the current row; null columns are left out.
@@ -59,16 +48,78 @@ ordered_json registroSemNulos(const QSqlQuery& q, const Colunas& c)
     return o;
 }
 
-// The list methods convert every value without a null test: a null stops the whole list.
-ordered_json registroEstrito(const std::vector<QVariant>& valores, const Colunas& c)
+// Appends `s` as a JSON string, escaped as JsonParaTexto escapes it.
+void acrescentarTextoJson(QString& saida, const QString& s)
 {
-    ordered_json o = ordered_json::object();
-    for (int i = 0; i < c.nomes.size(); ++i) {
-        if (valores[size_t(i)].isNull())
-            throw ErroServidor(QStringLiteral("Não foi possível converter o valor nulo do campo '%1' em texto.").arg(c.nomes[i]));
-        o[texto(c.nomes[i])] = texto(TextoValorSaida(valores[size_t(i)]));
+    static const char kHex[] = "0123456789abcdef";
+    saida += QLatin1Char('"');
+    const QChar* c = s.constData();
+    const qsizetype n = s.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x20 && u != u'"' && u != u'\\')
+            continue;
+        saida.append(c + inicio, i - inicio);
+        inicio = i + 1;
+        switch (u) {
+        case u'"': saida += QLatin1String("\\\""); break;
+        case u'\\': saida += QLatin1String("\\\\"); break;
+        case u'\b': saida += QLatin1String("\\b"); break;
+        case u'\f': saida += QLatin1String("\\f"); break;
+        case u'\n': saida += QLatin1String("\\n"); break;
+        case u'\r': saida += QLatin1String("\\r"); break;
+        case u'\t': saida += QLatin1String("\\t"); break;
+        default:
+            saida += QLatin1String("\\u00");
+            saida += QLatin1Char(kHex[(u >> 4) & 0xF]);
+            saida += QLatin1Char(kHex[u & 0xF]);
+        }
     }
-    return o;
+    saida.append(c + inicio, n - inicio);
+    saida += QLatin1Char('"');
+}
+
+// The list methods: every row straight from the forward-only query into the JSON text, written once. A
+// null value goes out as the empty text, and a row without one of its global identifiers (the columns
+// `guids`) is left out and logged, so that no single row keeps a device from its list.
+QString listaDeRegistros(QSqlQuery& q, const char* membro, std::initializer_list<int> guids, int* quantos,
+                         const std::function<void(const QString&)>& log)
+{
+    const QSqlRecord rec = q.record();
+    const int colunas = rec.count();
+    QVector<QString> prefixos(colunas);   // {"ID": ,"NOME": ...
+    for (int i = 0; i < colunas; ++i) {
+        prefixos[i] = QLatin1String(i == 0 ? "{" : ",");
+        acrescentarTextoJson(prefixos[i], rec.fieldName(i).toUpper());
+        prefixos[i] += QLatin1Char(':');
+    }
+    QString saida = QStringLiteral("{\"") + QLatin1String(membro) + QStringLiteral("\":[");
+    QVector<QString> valores(colunas);
+    int n = 0;
+    while (q.next()) {
+        for (int i = 0; i < colunas; ++i) {
+            const QVariant v = q.value(i);
+            valores[i] = v.isNull() ? QString() : v.metaType().id() == QMetaType::QString ? v.toString() : TextoValorSaida(v);
+        }
+        bool completo = true;
+        for (int g : guids)
+            completo = completo && !valores[g].trimmed().isEmpty();
+        if (!completo) {
+            log(QStringLiteral("Registro sem ID Único: ") + valores[0]);
+            continue;
+        }
+        if (n++ > 0)
+            saida += QLatin1Char(',');
+        for (int i = 0; i < colunas; ++i) {
+            saida += prefixos[i];
+            acrescentarTextoJson(saida, valores[i]);
+        }
+        saida += QLatin1Char('}');
+    }
+    saida += QLatin1String("]}");
+    *quantos = n;
+    return saida;
 }
 
 // A stamp or device number argument, which the database compares with a numeric column.
@@ -97,6 +148,15 @@ void atribuirMembros(DataSet& ds, const ordered_json& doc)
         const int c = ds.coluna(nome);
         campo.setValue(ConverterEntrada(TextoDeMembro(it.value()), ds.tipoCampo(c), ds.campos()[c]));
     }
+}
+
+// A dataset of the method's own, with the record rules of the data module's one for the same table:
+// the shared datasets are the screens', and are never re-pointed at other rows.
+void comRegrasDe(DataSet& proprio, const DataSet& doModulo)
+{
+    proprio.onNewRecord = doModulo.onNewRecord;
+    proprio.beforePost = doModulo.beforePost;
+    proprio.afterPost = doModulo.afterPost;
 }
 
 // A save refused by a rule becomes a failure of the request carrying the rule's own message.
@@ -162,13 +222,10 @@ QString TServerMethods1::GetListaRegistros3(const QString& data, const QString& 
                        "AND (id_server <> :id_server) AND (id_server IS NOT NULL) AND (updated > :data) "
                        "ORDER BY nomesemacento"),
         {{QStringLiteral("id_server"), idServer}, {QStringLiteral("data"), stamp}});
-    const Colunas col = colunasDe(q, {}, {});
-    const std::vector<std::vector<QVariant>> linhas = lerLinhas(q, col);
-    log(QStringLiteral("Obter Registros - Quant.: ") + QString::number(linhas.size()));
-    ordered_json lista = ordered_json::array();
-    for (const auto& l : linhas)
-        lista.push_back(registroEstrito(l, col));
-    return objetoComLista("clientes", std::move(lista));
+    int quantos = 0;
+    const QString r = listaDeRegistros(q, "clientes", {3}, &quantos, [this](const QString& s) { log(s); });
+    log(QStringLiteral("Obter Registros - Quant.: ") + QString::number(quantos));
+    return r;
 }
 
 QString TServerMethods1::GetListaContatos(const QString& data, const QString& id_server)
@@ -179,13 +236,11 @@ QString TServerMethods1::GetListaContatos(const QString& data, const QString& id
         QStringLiteral("SELECT id, nome, guid_cliente, guid_contato FROM contato WHERE (id_server <> :id_server "
                        "OR id_server IS NULL) AND (updated > :data) ORDER BY nome"),
         {{QStringLiteral("id_server"), idServer}, {QStringLiteral("data"), stamp}});
-    const Colunas col = colunasDe(q, {}, {});
-    const std::vector<std::vector<QVariant>> linhas = lerLinhas(q, col);
-    log(QStringLiteral("Contatos: ") + QString::number(linhas.size()));
-    ordered_json lista = ordered_json::array();
-    for (const auto& l : linhas)
-        lista.push_back(registroEstrito(l, col));
-    return objetoComLista("contatos", std::move(lista));
+    int quantos = 0;
+    // Without its client's identifier the app could not file the attendance under anyone.
+    const QString r = listaDeRegistros(q, "contatos", {2, 3}, &quantos, [this](const QString& s) { log(s); });
+    log(QStringLiteral("Contatos: ") + QString::number(quantos));
+    return r;
 }
 
 QString TServerMethods1::GetListaContatos2(const QString& data, const QString& guid)
@@ -210,8 +265,8 @@ QString TServerMethods1::InsereAtualizaRegistro(const QString& jsontxt)
     const QString guid = MembroObrigatorio(doc, "guid_cliente");
     log(QStringLiteral("ID Único do Cliente: ") + guid);
 
-    DataSet& ds = *dm().tbCliente;
-    ds.Close();
+    DataSet ds(dm().zcFirebird.get(), QStringLiteral("sincCliente"));
+    comRegrasDe(ds, *dm().tbCliente);
     ds.setSQL(QStringLiteral("SELECT * FROM CLIENTE WHERE (GUID_CLIENTE = :GUID_SINC)"));
     ds.setParametro(QStringLiteral("GUID_SINC"), guid);
     ds.Open();
@@ -247,12 +302,14 @@ QString TServerMethods1::InsereAtualizaContato4(const QString& jsontxt)
         throw ErroServidor(QStringLiteral("Cliente não encontrado (GUID_CLIENTE = %1): envie o cliente antes dos seus atendimentos.")
                                .arg(guidCliente));
     const QVariant idCliente = q.value(0);
+    const QVariant nomeCliente = q.value(1);
     q.finish();
 
     dm().IniciarTransacao();
-    // Looked up at the moment of the request, so attendances saved since start-up are found too.
-    DataSet& ds = *dm().tbContato2;
-    ds.Close();
+    // Looked up at the moment of the request, so attendances saved since start-up are found too; on a
+    // dataset of its own, with the rules of the data module's attendance list.
+    DataSet ds(&c, QStringLiteral("sincContato"));
+    comRegrasDe(ds, *dm().tbContato2);
     ds.setSQL(QStringLiteral("SELECT * FROM contato WHERE (guid_contato = :GUID_SINC) ORDER BY datacontato DESC"));
     ds.setParametro(QStringLiteral("GUID_SINC"), guidContato);
     ds.Open();
@@ -263,8 +320,10 @@ QString TServerMethods1::InsereAtualizaContato4(const QString& jsontxt)
         ds.Append();   // the new-record rule gives the key and the zero totals
         log(QStringLiteral("Insere Contato: ") + guidContato);
     }
+    // The app sends no name: the attendance carries its client's, here where the client is known.
     ds.FieldByName(QStringLiteral("IDCLIENTE")).setValue(idCliente);
-    atribuirMembros(ds, doc);
+    ds.FieldByName(QStringLiteral("NOME")).setValue(nomeCliente);
+    atribuirMembros(ds, doc);   // a member IDCLIENTE or NOME of the document overrides
     postar(ds);
     dm().Commit();
     log(QStringLiteral("Tabela CONTATOS atualizada"));

@@ -2,6 +2,7 @@
 #include "common/FuncoesSistema.h"
 #include "common/Mensagens.h"
 #include "data/Conexao.h"
+#include "data/FuncoesBanco.h"
 #include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"
 #include "sync/LogSincronia.h"
@@ -9,32 +10,37 @@
 #include "sync/TrabalhadorBanco.h"
 
 #include <QDateTime>
-#include <httplib.h>
+#include <QRegularExpression>
+#include <microhttpd.h>
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
-#include <sys/socket.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 namespace {
 
-const char* const kTipoLatin1 = "text/html; charset=ISO-8859-1";
+const QByteArray kTipoLatin1 = QByteArrayLiteral("text/html; charset=ISO-8859-1");
+const QByteArray kTipoTextoLatin1 = QByteArrayLiteral("text/plain; charset=ISO-8859-1");
 
-std::string latin1(const QString& s)
+QByteArray latin1(const QString& s)
 {
-    const QByteArray b = s.toLatin1();   // characters outside ISO-8859-1 become "?"
-    return std::string(b.constData(), size_t(b.size()));
+    return s.toLatin1();   // characters outside ISO-8859-1 become "?"
 }
 
 // The listener's own page for a response without a body.
-void paginaPadrao(httplib::Response& res, int status, const char* texto)
+ServidorSincronia::Resposta paginaPadrao(int status, const char* texto)
 {
-    res.status = status;
-    res.set_content(std::string("<HTML><BODY><B>") + std::to_string(status) + ' ' + texto + "</B></BODY></HTML>",
-                    "text/html; charset=utf-8");
+    ServidorSincronia::Resposta r;
+    r.status = status;
+    r.tipo = QByteArrayLiteral("text/html; charset=utf-8");
+    r.corpo = QByteArray("<HTML><BODY><B>") + QByteArray::number(status) + ' ' + texto + "</B></BODY></HTML>";
+    return r;
 }
 
 QString agora()
@@ -43,6 +49,127 @@ QString agora()
 }
 
 std::atomic<int> g_numeroConexao{0};
+
+// ---------------------------------------------------------------- libmicrohttpd callbacks
+
+// One request while it arrives: created when the request line is read, freed when the request ends.
+struct Pedido {
+    RequisicaoHttp req;
+    bool cabecalhosLidos = false;
+    bool grandeDemais = false;   // the body passed the limit: the rest is read and dropped
+};
+
+QByteArray cabecalho(MHD_Connection* con, const char* nome)
+{
+    const char* v = MHD_lookup_connection_value(con, MHD_HEADER_KIND, nome);
+    return v ? QByteArray(v) : QByteArray();
+}
+
+void liberarCorpo(void* cls)
+{
+    delete static_cast<QByteArray*>(cls);
+}
+
+MHD_Result enviar(MHD_Connection* con, ServidorSincronia::Resposta r)
+{
+    // The body is handed over without a copy; the listener frees it once sent.
+    auto* corpo = new QByteArray(std::move(r.corpo));
+    MHD_Response* res = MHD_create_response_from_buffer_with_free_callback_cls(
+        size_t(corpo->size()), corpo->data(), &liberarCorpo, corpo);
+    if (!res) {
+        delete corpo;
+        return MHD_NO;
+    }
+    if (!r.tipo.isEmpty())
+        MHD_add_response_header(res, MHD_HTTP_HEADER_CONTENT_TYPE, r.tipo.constData());
+    if (r.cors) {
+        MHD_add_response_header(res, "Access-Control-Allow-Origin", "*");
+        MHD_add_response_header(res, "Access-Control-Allow-Credentials", "true");
+        MHD_add_response_header(res, "Access-Control-Allow-Methods", "GET, POST, PUT, DELETE, OPTIONS");
+    }
+    if (!r.desafio.isEmpty())
+        MHD_add_response_header(res, MHD_HTTP_HEADER_WWW_AUTHENTICATE, r.desafio.constData());
+    const MHD_Result ok = MHD_queue_response(con, unsigned(r.status), res);
+    MHD_destroy_response(res);
+    return ok;
+}
+
+// Called with the URI as sent, before the listener splits and decodes it: the request's own state starts here.
+void* aoReceberUri(void*, const char* uri, MHD_Connection*)
+{
+    auto* p = new (std::nothrow) Pedido;
+    if (p)
+        p->req.alvo = QByteArray(uri);
+    return p;
+}
+
+void aoConcluir(void*, MHD_Connection*, void** ctx, MHD_RequestTerminationCode)
+{
+    delete static_cast<Pedido*>(*ctx);
+    *ctx = nullptr;
+}
+
+MHD_Result aoAtender(void* cls, MHD_Connection* con, const char* url, const char* method, const char* version,
+                     const char* dados, size_t* tamanho, void** ctx)
+{
+    auto* srv = static_cast<ServidorSincronia*>(cls);
+    auto* p = static_cast<Pedido*>(*ctx);
+    try {
+        if (!p) {
+            p = new Pedido;
+            p->req.alvo = QByteArray(url);
+            *ctx = p;
+        }
+        if (!p->cabecalhosLidos) {
+            p->cabecalhosLidos = true;
+            p->req.metodo = QByteArray(method);
+            p->req.versao = QByteArray(version);
+            p->req.userAgent = cabecalho(con, MHD_HTTP_HEADER_USER_AGENT);
+            p->req.autorizacao = cabecalho(con, MHD_HTTP_HEADER_AUTHORIZATION);
+            p->req.tipoConteudo = cabecalho(con, MHD_HTTP_HEADER_CONTENT_TYPE);
+            bool ok = false;
+            const qulonglong declarado = cabecalho(con, MHD_HTTP_HEADER_CONTENT_LENGTH).trimmed().toULongLong(&ok);
+            if (ok && declarado > srv->TamanhoMaximoCorpo()) {
+                p->grandeDemais = true;
+                // A client waiting for "100 Continue" sends nothing more: answer now. Any other client is
+                // already sending; its body is read and dropped, so the answer is not lost to a reset.
+                if (cabecalho(con, MHD_HTTP_HEADER_EXPECT).trimmed().toLower() == "100-continue")
+                    return enviar(con, srv->GrandeDemais(p->req));
+            }
+            return MHD_YES;
+        }
+        if (*tamanho > 0) {
+            if (!p->grandeDemais) {
+                if (size_t(p->req.corpo.size()) + *tamanho > srv->TamanhoMaximoCorpo()) {
+                    p->grandeDemais = true;
+                    p->req.corpo = QByteArray();
+                } else {
+                    p->req.corpo.append(dados, qsizetype(*tamanho));
+                }
+            }
+            *tamanho = 0;
+            return MHD_YES;
+        }
+        return enviar(con, p->grandeDemais ? srv->GrandeDemais(p->req) : srv->Atender(p->req));
+    } catch (...) {
+        // Last guard: nothing may cross the listener's C code; the request answers 500 and the server goes on.
+        ServidorSincronia::Resposta r;
+        r.status = 500;
+        r.tipo = kTipoTextoLatin1;
+        r.corpo = latin1(QStringLiteral("Erro interno do servidor de sincronia."));
+        return enviar(con, std::move(r));
+    }
+}
+
+void aoRegistrarErro(void* cls, const char* formato, va_list args)
+{
+    char texto[1024];
+    std::vsnprintf(texto, sizeof texto, formato, args);
+    try {
+        static_cast<ServidorSincronia*>(cls)->ErroDoEscutador(QString::fromLocal8Bit(texto).trimmed());
+    } catch (...) {
+    }
+}
 
 } // namespace
 
@@ -57,75 +184,74 @@ bool ServidorSincronia::Iniciar(QString* erro)
 {
     if (m_ativo)
         return true;
+    auto falhar = [&](const QString& motivo) {
+        if (erro)
+            *erro = motivo;
+        return false;
+    };
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_port = htons(uint16_t(m_config.porta));
+    const QByteArray host = m_config.endereco.trimmed().toLatin1();
+    if (host.isEmpty())
+        endereco.sin_addr.s_addr = htonl(INADDR_ANY);
+    else if (::inet_pton(AF_INET, host.constData(), &endereco.sin_addr) != 1)
+        return falhar(QStringLiteral("Endereço inválido para o servidor de sincronia: %1").arg(m_config.endereco));
+
     m_trabalhador = std::make_unique<TrabalhadorBanco>(
         QStringLiteral("zcFirebirdSinc%1").arg(++g_numeroConexao), m_log);
     QString motivo;
     if (!m_trabalhador->Iniciar(&motivo)) {
         m_trabalhador.reset();
-        if (erro)
-            *erro = motivo;
-        return false;
+        return falhar(motivo);
+    }
+    if (m_config.preencherGUIDs) {
+        try {
+            if (FaltaGUID()) {
+                PreencheGUID();
+                m_log->Adicionar(CanalLog::Aplicacao, QStringLiteral("Registros sem IDENTIFICADOR receberam um novo ID Único."));
+            }
+        } catch (const ErroBanco& e) {
+            m_log->Adicionar(CanalLog::Erros, QStringLiteral("Não foi possível preencher os IDENTIFICADORES: ") + e.mensagem);
+        }
     }
 
-    m_http = std::make_unique<httplib::Server>();
-    const int threads = std::max(1, m_config.threads);
-    m_http->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
-    m_http->set_payload_max_length(m_config.tamanhoMaximoCorpo);
-    // The library's default (SO_REUSEPORT) would let a second server share a port already in use.
-    m_http->set_socket_options([](socket_t s) {
-        int sim = 1;
-        ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof(sim));
-    });
-    const size_t limite = m_config.tamanhoMaximoCorpo;
-    m_http->set_error_handler(httplib::Server::HandlerWithResponse([limite](const httplib::Request&, httplib::Response& res) {
-        if (res.status != 413)
-            return httplib::Server::HandlerResponse::Unhandled;
-        res.set_content(latin1(QStringLiteral("Requisição grande demais: o limite é de %1 bytes.").arg(limite)), kTipoLatin1);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    // Last guard: whatever escapes a handler answers 500 and the listener goes on.
-    m_http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        res.status = 500;
-        res.set_content(latin1(QStringLiteral("Erro interno do servidor de sincronia.")), kTipoLatin1);
-    });
-    const char* todos = ".*";
-    m_http->Get(todos, [this](const httplib::Request& q, httplib::Response& r) { atender(q, r, true); });
-    m_http->Post(todos, [this](const httplib::Request& q, httplib::Response& r) { atender(q, r, true); });
-    const httplib::Server::Handler outros = [this](const httplib::Request& q, httplib::Response& r) { atender(q, r, false); };
-    m_http->Put(todos, outros);
-    m_http->Delete(todos, outros);
-    m_http->Patch(todos, outros);
-    m_http->Options(todos, outros);
-
-    const std::string host = m_config.endereco.toStdString();
-    int porta = m_config.porta;
-    bool ok;
-    if (porta == 0) {
-        porta = m_http->bind_to_any_port(host);
-        ok = porta > 0;
-    } else {
-        ok = m_http->bind_to_port(host, porta);
+    {
+        std::lock_guard<std::mutex> l(m_mutexErros);
+        m_iniciando = true;
+        m_errosInicio.clear();
     }
-    if (!ok) {
-        if (erro)
-            *erro = QStringLiteral("Não foi possível escutar em %1:%2 (a porta pode estar em uso).")
-                        .arg(m_config.endereco).arg(m_config.porta);
-        m_http.reset();
+    // MHD_USE_AUTO: epoll here. SO_REUSEADDR is the library's default on this platform and SO_REUSEPORT
+    // is not set, so a second server on a port in use fails to start instead of sharing it.
+    m_daemon = MHD_start_daemon(
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ERROR_LOG, uint16_t(m_config.porta), nullptr, nullptr,
+        &aoAtender, this,
+        MHD_OPTION_EXTERNAL_LOGGER, &aoRegistrarErro, this,
+        MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&endereco),
+        MHD_OPTION_THREAD_POOL_SIZE, unsigned(std::max(16, m_config.threads)),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, m_config.memoriaConexao,
+        MHD_OPTION_LISTEN_BACKLOG_SIZE, m_config.filaConexoes,
+        MHD_OPTION_CONNECTION_TIMEOUT, 120u,
+        MHD_OPTION_URI_LOG_CALLBACK, &aoReceberUri, this,
+        MHD_OPTION_NOTIFY_COMPLETED, &aoConcluir, this,
+        MHD_OPTION_END);
+    QStringList errosInicio;
+    {
+        std::lock_guard<std::mutex> l(m_mutexErros);
+        m_iniciando = false;
+        errosInicio.swap(m_errosInicio);
+    }
+    if (!m_daemon) {
         m_trabalhador->Parar();
         m_trabalhador.reset();
-        return false;
+        QString texto = QStringLiteral("Não foi possível escutar em %1:%2 (a porta pode estar em uso).")
+                            .arg(m_config.endereco).arg(m_config.porta);
+        if (!errosInicio.isEmpty())
+            texto += QLatin1Char(' ') + errosInicio.join(QLatin1Char(' '));
+        return falhar(texto);
     }
-    m_porta = porta;
-    httplib::Server* http = m_http.get();
-    auto terminou = std::make_shared<std::atomic<bool>>(false);
-    m_escuta = std::thread([http, terminou] {
-        http->listen_after_bind();
-        *terminou = true;
-    });
-    // The listener's stop() does nothing until its loop runs: without this wait, a "Parar" right after
-    // "Ativar" would leave the loop blocked in accept() and the join in Parar() waiting forever.
-    while (!http->is_running() && !*terminou)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
+    m_porta = info && info->port ? int(info->port) : m_config.porta;
     m_ativo = true;
     const QString linha = QStringLiteral("Servidor iniciado em : ") + agora();
     m_log->Adicionar(CanalLog::Requisicoes, linha);
@@ -139,10 +265,9 @@ void ServidorSincronia::Parar()
     if (!m_ativo)
         return;
     m_ativo = false;
-    m_http->stop();
-    if (m_escuta.joinable())
-        m_escuta.join();
-    m_http.reset();
+    // Waits for the requests in progress, whose database work still needs the worker below.
+    MHD_stop_daemon(m_daemon);
+    m_daemon = nullptr;
     m_trabalhador->Parar();
     m_trabalhador.reset();
     const QString linha = QStringLiteral("Servidor finalizado em : ") + agora();
@@ -162,24 +287,62 @@ TServerParams ServidorSincronia::Parametros() const
     return m_params;
 }
 
-void ServidorSincronia::atender(const httplib::Request& req, httplib::Response& res, bool eventoGet)
+bool ServidorSincronia::FaltaGUID()
 {
-    if (!Parametros().Autorizado(QByteArray::fromStdString(req.get_header_value("Authorization")))) {
-        paginaPadrao(res, 401, "Unauthorized");
-        res.set_header("WWW-Authenticate", "Basic realm=\"" + latin1(QStringLiteral("Forneça autenticação")) + '"');
-        return;
+    if (!m_trabalhador)
+        throw ErroServidor(QStringLiteral("O servidor de sincronia está parado."));
+    return m_trabalhador->Executar([](TdmCliente& dm) { return ::FaltaGUID(dm); });
+}
+
+void ServidorSincronia::PreencheGUID()
+{
+    if (!m_trabalhador)
+        throw ErroServidor(QStringLiteral("O servidor de sincronia está parado."));
+    m_trabalhador->Executar([](TdmCliente& dm) { ::PreencheGUID(dm); });
+}
+
+void ServidorSincronia::ErroDoEscutador(const QString& texto)
+{
+    {
+        std::lock_guard<std::mutex> l(m_mutexErros);
+        if (m_iniciando) {
+            m_errosInicio << texto;
+            return;
+        }
     }
-    const QString cmd = QString::fromLatin1(QByteArray::fromStdString(req.method + ' ' + req.target + ' ' + req.version));
+    // A request the listener refuses by itself (a request line or headers beyond the memory of a
+    // connection) is logged as a failed request; the page it sends is left out of the line.
+    static const QRegularExpression pagina(QStringLiteral("\\s*\\('<html>.*</html>'\\)"));
+    m_log->Adicionar(CanalLog::Erros, QStringLiteral("Servidor HTTP: ") + QString(texto).remove(pagina));
+}
+
+ServidorSincronia::Resposta ServidorSincronia::GrandeDemais(const RequisicaoHttp& req)
+{
+    const QString texto = QStringLiteral("Requisição grande demais: o limite é de %1 bytes.").arg(m_config.tamanhoMaximoCorpo);
+    m_log->Adicionar(CanalLog::Erros, req.LinhaRequisicao() + QStringLiteral(" : ") + texto);
+    Resposta r;
+    r.status = 413;
+    r.tipo = kTipoLatin1;
+    r.corpo = latin1(texto);
+    return r;
+}
+
+ServidorSincronia::Resposta ServidorSincronia::Atender(const RequisicaoHttp& req)
+{
+    if (!Parametros().Autorizado(req.autorizacao)) {
+        Resposta r = paginaPadrao(401, "Unauthorized");
+        r.desafio = "Basic realm=\"" + latin1(QStringLiteral("Forneça autenticação")) + '"';
+        return r;
+    }
+    const QString cmd = req.LinhaRequisicao();
     const QString maiusculo = cmd.toUpper();
-    const bool aceito = eventoGet
-        ? maiusculo.startsWith(QLatin1String("GET")) || maiusculo.startsWith(QLatin1String("POST")) || maiusculo.startsWith(QLatin1String("HEAD"))
-        : maiusculo.startsWith(QLatin1String("PUT")) || maiusculo.startsWith(QLatin1String("DELETE"));
-    if (!aceito || (eventoGet && TServerContext::CaminhoBruto(req) == QLatin1String("/favicon.ico"))) {
-        paginaPadrao(res, 200, "OK");
-        return;
-    }
-    m_log->Adicionar(CanalLog::Requisicoes,
-                     QString::fromLatin1(QByteArray::fromStdString(req.get_header_value("User-Agent"))) + QStringLiteral("\r\n") + cmd);
+    // One event for GET, POST and HEAD, another for every other command, each with its own filter.
+    const bool eventoGet = maiusculo.startsWith(QLatin1String("GET")) || maiusculo.startsWith(QLatin1String("POST"))
+                           || maiusculo.startsWith(QLatin1String("HEAD"));
+    const bool aceito = eventoGet || maiusculo.startsWith(QLatin1String("PUT")) || maiusculo.startsWith(QLatin1String("DELETE"));
+    if (!aceito || (eventoGet && TServerContext::CaminhoBruto(req) == QLatin1String("/favicon.ico")))
+        return paginaPadrao(200, "OK");
+    m_log->Adicionar(CanalLog::Requisicoes, QString::fromLatin1(req.userAgent) + QStringLiteral("\r\n") + cmd);
 
     QString corpo;
     QString falha;
@@ -189,7 +352,7 @@ void ServidorSincronia::atender(const httplib::Request& req, httplib::Response& 
             try {
                 if (!dm.zcFirebird->Conectado())
                     dm.AbrirBaseDados();   // a dropped connection comes back on the next request
-                return ctx.HandleRequest(req, res, cmd, m_log);
+                return ctx.HandleRequest(req, cmd, m_log);
             } catch (...) {
                 ctx.Desfazer();
                 throw;
@@ -208,20 +371,16 @@ void ServidorSincronia::atender(const httplib::Request& req, httplib::Response& 
     }
     if (!falha.isNull()) {
         m_log->Adicionar(CanalLog::Erros, cmd + QStringLiteral(" : ") + falha);
-        res.status = 500;
-        res.set_content(latin1(falha), "text/plain; charset=ISO-8859-1");
-        return;
+        Resposta r;
+        r.status = 500;
+        r.tipo = kTipoTextoLatin1;
+        r.corpo = latin1(falha);
+        return r;
     }
-    res.set_header("Access-Control-Allow-Origin", "*");
-    res.set_header("Access-Control-Allow-Credentials", "true");
-    res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE, OPTIONS");
     m_log->Adicionar(CanalLog::Respostas, corpo);
-    if (corpo.isEmpty()) {
-        paginaPadrao(res, 200, "OK");
-        return;
-    }
-    res.status = 200;
-    res.set_content(latin1(corpo), kTipoLatin1);
+    Resposta r = corpo.isEmpty() ? paginaPadrao(200, "OK") : Resposta{200, kTipoLatin1, latin1(corpo), false, {}};
+    r.cors = true;
+    return r;
 }
 
 // ---------------------------------------------------------------- velora-cli sync-server
@@ -276,6 +435,7 @@ int ExecutarServidorSincronia(int porta, const QString& endereco)
     ConfigServidorSincronia config;
     config.porta = porta < 0 ? 8080 : porta;
     config.endereco = endereco;
+    config.preencherGUIDs = true;
     int rc = 0;
     {
         ServidorSincronia servidor(&log, config);
@@ -285,6 +445,11 @@ int ExecutarServidorSincronia(int porta, const QString& endereco)
             std::fprintf(stderr, "Erro: %s\n", erro.toLocal8Bit().constData());
             rc = 1;
         } else {
+            // The embedded Firebird engine, loaded by the server's first attachment, puts its own SIGINT and
+            // SIGTERM handler in front of ours and shuts itself down on them, under the requests still
+            // running. Ours goes back in front: the server stops first, then disconnects.
+            sigaction(SIGINT, &acao, nullptr);
+            sigaction(SIGTERM, &acao, nullptr);
             if (servidor.Parametros().HasAuthentication && servidor.Parametros().UserName.isEmpty())
                 log.Adicionar(CanalLog::Erros, QStringLiteral("Autenticação ligada sem usuário em rede.ini: todas as requisições serão recusadas."));
             {

@@ -1,23 +1,32 @@
 #pragma once
-// The synchronisation server: the HTTP listener for the Android app, its filters and headers, and the one
-// database thread its requests hand their work to. The owner sets the work mode "sinc" while it exists.
+// The synchronisation server: the HTTP listener for the Android app (libmicrohttpd), its filters and headers,
+// and the one database thread its requests hand their work to. The owner sets the work mode "sinc" while it
+// exists.
 #include "sync/ServerUtils.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 class LogSincronia;
 class TrabalhadorBanco;
-namespace httplib { class Server; struct Request; struct Response; }
+struct MHD_Daemon;
+struct RequisicaoHttp;
 
 struct ConfigServidorSincronia {
-    QString endereco = QStringLiteral("0.0.0.0");   // all addresses
+    QString endereco = QStringLiteral("0.0.0.0");   // all IPv4 addresses
     int porta = 8080;                               // 0: any free port (see Porta())
-    int threads = 16;                               // connections served at once
+    int threads = 16;                               // listener threads (at least 16 are kept)
+    unsigned filaConexoes = 100;                    // listen backlog
+    // Per connection: the request line and headers must fit, so a value of 10,000 characters sent
+    // percent-encoded in the path or the query string (up to 60,000 bytes) still does.
+    size_t memoriaConexao = 256 * 1024;
     size_t tamanhoMaximoCorpo = 1024 * 1024;        // larger bodies answer 413
+    // velora-cli: give the rows that lack a global identifier one before listening.
+    bool preencherGUIDs = false;
 };
 
 class ServidorSincronia {
@@ -40,21 +49,41 @@ public:
     void DefinirParametros(const TServerParams& p);
     TServerParams Parametros() const;
 
-private:
-    void atender(const httplib::Request& req, httplib::Response& res, bool eventoGet);
+    // The identifier check and back-fill of the transfer window, run on the server's database thread
+    // between requests. Raise ErroServidor when the server is stopped, ErroBanco on a database error.
+    bool FaltaGUID();
+    void PreencheGUID();
 
+    // What the listener answers; public for the listener's callbacks only.
+    struct Resposta {
+        int status = 200;
+        QByteArray tipo;
+        QByteArray corpo;
+        bool cors = false;
+        QByteArray desafio;   // WWW-Authenticate
+    };
+    Resposta Atender(const RequisicaoHttp& req);
+    Resposta GrandeDemais(const RequisicaoHttp& req);
+    size_t TamanhoMaximoCorpo() const { return m_config.tamanhoMaximoCorpo; }
+    void ErroDoEscutador(const QString& texto);
+
+private:
     LogSincronia* m_log;
     ConfigServidorSincronia m_config;
     mutable std::mutex m_mutexParams;
     TServerParams m_params;
-    std::unique_ptr<httplib::Server> m_http;
     std::unique_ptr<TrabalhadorBanco> m_trabalhador;
-    std::thread m_escuta;
+    MHD_Daemon* m_daemon = nullptr;
     std::atomic<bool> m_ativo{false};
     int m_porta = 0;
+    // The listener's own messages: kept while it starts (they explain a failure), logged afterwards.
+    std::mutex m_mutexErros;
+    bool m_iniciando = false;
+    QStringList m_errosInicio;
 };
 
 // `velora-cli sync-server`: runs the server on `porta` (8080 when negative; 0 for any free port) of
 // `endereco` (all addresses by default) in the work mode "sinc", printing the request and application
-// lines, until SIGINT or SIGTERM. Returns the exit code: 0 after a signal, 1 when the server could not start.
+// lines, until SIGINT or SIGTERM. Rows without a global identifier get one at start. Returns the exit
+// code: 0 after a signal, 1 when the server could not start.
 int ExecutarServidorSincronia(int porta, const QString& endereco = QStringLiteral("0.0.0.0"));

@@ -1,7 +1,7 @@
-// What the main window reads from the stores: the day counters at the edges of "today", the loading of
-// one client with its own attendances only, the tip of the day from climsg.sdb or the built-in texts,
-// and the quick backup's destination.
-#include "TesteUtil.h"
+// What the main window reads from the stores: the day counters at the edges of "today", the task list of
+// today and later, the tip of the day from climsg.sdb or the built-in texts, and the quick backup's
+// destination.
+#include "Verificacoes.h"
 #include "app/Indicadores.h"
 #include "app/Inicializacao.h"
 #include "common/Inifile.h"
@@ -15,6 +15,7 @@ class TstIndicadores : public QObject {
     Q_OBJECT
     std::unique_ptr<PastaTeste> pasta;
     std::unique_ptr<MensagensGravadas> msgs;
+    std::unique_ptr<ModulosCriados> modulos;
     const QDate hoje = QDate(2024, 2, 29);
 
 private Q_SLOTS:
@@ -22,7 +23,8 @@ private Q_SLOTS:
     {
         pasta = std::make_unique<PastaTeste>();
         msgs = std::make_unique<MensagensGravadas>();
-        QVERIFY2(CriarModulos(), qPrintable(msgs->textos({}).join(QLatin1Char('|'))));
+        modulos = std::make_unique<ModulosCriados>();
+        VERIFICAR_INICIO(modulos->ok, *msgs);
         Conexao& c = *dmCliente()->zcFirebird;
         const QStringList sqls = {
             // Birthdays: same day and month in another year count; the day before and a null date do not.
@@ -47,7 +49,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        DestruirModulos();
+        modulos.reset();
         msgs.reset();
         pasta.reset();
     }
@@ -62,21 +64,6 @@ private Q_SLOTS:
         const QDate vazio(2024, 6, 1);
         QCOMPARE(AniversariantesDoDia(dm, vazio) + AtendimentosDoDia(dm, vazio) + ParcelasDoDia(dm, vazio)
                      + TarefasDoDia(dm, vazio), 0);
-    }
-
-    // Guards the fault of replacing the attendance query: it dropped the link and listed every client's.
-    void abrirClienteTrazSoOsAtendimentosDele()
-    {
-        TdmCliente& dm = *dmCliente();
-        AbrirCliente(dm, 2);
-        QCOMPARE(dm.tbCliente->RecordCount(), 1);
-        QCOMPARE(dm.tbCliente->FieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Bia"));
-        QCOMPARE(dm.tbContato->RecordCount(), 2);
-        QCOMPARE(dm.tbContato->FieldByName(QStringLiteral("ID")).asInteger(), 12);   // newest first
-        AbrirCliente(dm, 1);
-        QCOMPARE(dm.tbContato->RecordCount(), 2);
-        QVERIFY(dm.tbContato->Locate(QStringLiteral("ID"), 10));
-        QCOMPARE(dm.tbCobranca->RecordCount(), 3);
     }
 
     void tarefasDeHojeEmDiante()
@@ -132,7 +119,7 @@ private Q_SLOTS:
         PastaTeste outra;
         MensagensGravadas m;
         TdmClienteSQL sql(QStringLiteral("climsg_ilegivel"));
-        QVERIFY(sql.DataModuleCreate());
+        VERIFICAR_INICIO(sql.DataModuleCreate(), m);
         sql.zcSQLiteMsg->Executar(QStringLiteral("DROP TABLE climsg"));
         const DicaDoDia d = DicaDoMomento(&sql, QDateTime(QDate(2025, 2, 10), QTime(11, 59)));
         QCOMPARE(d.texto + QLatin1Char('|') + d.autor, TextoTabela(3041));

@@ -1,6 +1,7 @@
 // velora-cli init and info in an empty folder: the settings file, the three databases, and a second run
-// that changes nothing and prints nothing.
+// that changes nothing and prints nothing. Afterwards a missing database is made only with init --create.
 #include "TesteUtil.h"
+#include "data/Esquema.h"
 
 #include <QtTest>
 #include <unistd.h>
@@ -53,7 +54,7 @@ private Q_SLOTS:
 
         const Saida info = executar({QStringLiteral("--home"), home, QStringLiteral("info")});
         QCOMPARE(info.codigo, 0);
-        QVERIFY(info.out.contains(QStringLiteral("versão do esquema: 38")));
+        QVERIFY(info.out.contains(QStringLiteral("versão do esquema: %1").arg(kVersaoAtual)));
         QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("MENSAGEM\\s*: 11"))));
         QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("todo_tipo\\s*: 3"))));
         QVERIFY(info.out.contains(QRegularExpression(QStringLiteral("climsg\\s*: 1098"))));
@@ -83,6 +84,46 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(120000));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/v/clientes.fdb")));
+    }
+
+    // Fault: after the first start, a missing clientes.fdb (renamed, or on a mount point not mounted) was
+    // silently replaced by an empty one.
+    void initComBancoQueFalta_data()
+    {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<bool>("criar");
+        QTest::newRow("clientes.fdb sem --create") << QStringLiteral("clientes.fdb") << false;
+        QTest::newRow("clientes.fdb com --create") << QStringLiteral("clientes.fdb") << true;
+        QTest::newRow("clientes.sdb sem --create") << QStringLiteral("clientes.sdb") << false;
+        QTest::newRow("clientes.sdb com --create") << QStringLiteral("clientes.sdb") << true;
+    }
+    void initComBancoQueFalta()
+    {
+        QFETCH(QString, arquivo);
+        QFETCH(bool, criar);
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/velora");
+        QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("init")}).codigo, 0);
+        const QString caminho = home + QLatin1Char('/') + arquivo;
+        QVERIFY(QFile::rename(caminho, caminho + QStringLiteral(".antigo")));
+
+        QStringList args{QStringLiteral("--home"), home, QStringLiteral("init")};
+        if (criar)
+            args << QStringLiteral("--create");
+        const Saida s = executar(args);
+        if (criar) {
+            QVERIFY2(s.codigo == 0, qPrintable(s.err));
+            QCOMPARE(s.err, QString());
+            QVERIFY(QFile::exists(caminho));
+            const Saida info = executar({QStringLiteral("--home"), home, QStringLiteral("info")});
+            QCOMPARE(info.codigo, 0);
+            QCOMPARE(info.out.count(QStringLiteral("versão do esquema:")), 2);   // both stores open, the new one too
+        } else {
+            QCOMPARE(s.codigo, 1);
+            QVERIFY2(s.err.contains(QStringLiteral("Banco de dados não encontrado: ") + caminho), qPrintable(s.err));
+            QVERIFY2(s.err.contains(QStringLiteral("Banco de dados não aberto: ") + caminho), qPrintable(s.err));
+            QVERIFY(!QFile::exists(caminho));
+        }
     }
 
     void erroDeBancoSaiComFalha()

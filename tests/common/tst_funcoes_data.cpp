@@ -1,7 +1,7 @@
+#include "Verificacoes.h"
 #include "common/Funcoes.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -189,10 +189,8 @@ void TestFuncoesData::textosDeData()
 
 void TestFuncoesData::gerarGUID()
 {
-    static const QRegularExpression forma(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
     const QString a = GerarGUID(), b = GerarGUID();
-    QVERIFY2(forma.match(a).hasMatch(), qPrintable(a));
+    VERIFICAR_GUID(a);
     QVERIFY(a != b);
 }
 

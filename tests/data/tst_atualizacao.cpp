@@ -1,13 +1,18 @@
-// Creation and upgrade of both stores to version 38: a new database, old databases made here from small
-// scripts, the notices in order, and a second start that changes nothing.
-#include "TesteUtil.h"
+// Creation and upgrade of both stores to the current version: a new database, old databases made here from
+// small scripts, the notices in order, the data step that names attendances after their clients, and a
+// second start that changes nothing.
+#include "Verificacoes.h"
 #include "common/Inifile.h"
+#include "data/AtualizacaoEsquema.h"
 #include "data/Esquema.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 
-#include <QtTest>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QtTest>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -29,8 +34,8 @@ const char* kFirebirdAntigo[] = {
     "INSERT INTO PERFIL VALUES (1, 'Minha Loja', 'abc')",
     R"(CREATE TABLE CLIENTE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(50), VIP "BOOLEAN", GUID_CLIENTE VARCHAR(40)))",
     "INSERT INTO CLIENTE VALUES (7, 'Conceição & Filhos S/A', 'True', 'g-7')",
-    "CREATE TABLE CONTATO (ID INTEGER NOT NULL PRIMARY KEY, IDCLIENTE INTEGER, DATACONTATO DATE, OBSERVACAO VARCHAR(%OBS%))",
-    "INSERT INTO CONTATO VALUES (3, 7, '2024-03-09', 'visita')",
+    "CREATE TABLE CONTATO (ID INTEGER NOT NULL PRIMARY KEY, IDCLIENTE INTEGER, DATACONTATO DATE, NOME VARCHAR(50), OBSERVACAO VARCHAR(%OBS%))",
+    "INSERT INTO CONTATO (ID, IDCLIENTE, DATACONTATO, OBSERVACAO) VALUES (3, 7, '2024-03-09', 'visita')",
     "CREATE TABLE COBRANCA (ID INTEGER NOT NULL PRIMARY KEY, IDCONTATO INTEGER, DATAVENCTO DATE, VALOR NUMERIC(15,2))",
     "INSERT INTO COBRANCA VALUES (1, 3, '2024-04-09', 100)",
     "CREATE TABLE ATENDENTE (ID INTEGER NOT NULL PRIMARY KEY, ATENDENTE VARCHAR(50))",
@@ -56,7 +61,7 @@ const char* kSQLiteAntigo[] = {
     "CREATE TABLE perfil (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, NOME VARCHAR(50))",
     "CREATE TABLE cliente (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, NOME VARCHAR(50))",
     "INSERT INTO cliente (ID, NOME) VALUES (4, 'Ana')",
-    "CREATE TABLE contato (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, IDCLIENTE INTEGER, DATACONTATO DATE, OBSERVACAO VARCHAR(200))",
+    "CREATE TABLE contato (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, IDCLIENTE INTEGER, DATACONTATO DATE, NOME VARCHAR(50), OBSERVACAO VARCHAR(200))",
     "CREATE TABLE cobranca (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, IDCONTATO INTEGER, DATAVENCTO DATE)",
     "CREATE TABLE item (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, DESCRICAO VARCHAR(120))",
     "CREATE TABLE catcli (ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, GRUPO VARCHAR(50))",
@@ -71,6 +76,66 @@ const char* kSQLiteAntigo[] = {
     "INSERT INTO todo (id, tipo, descricao, chk, datafim) VALUES (9, 'Fazer compra', 'Papel', 0, 1)",
 };
 
+// Runs `fazer` on a connection of its own to a database file.
+void NoArquivo(const QString& arquivo, Motor motor, const std::function<void(Conexao&)>& fazer)
+{
+    Conexao c(QStringLiteral("arquivo_teste"), motor);
+    c.setBanco(arquivo);
+    c.Conectar();
+    fazer(c);
+}
+
+// An old clientes.fdb in the test's program folder, CONTATO.OBSERVACAO of the given length; `trocar` edits
+// its statements.
+void FirebirdAntigo(const PastaTeste& pasta, int observacao, const std::function<QString(QString)>& trocar = {})
+{
+    const QString arq = pasta.caminho(QStringLiteral("clientes.fdb"));
+    CriarArquivoFirebird(arq, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    NoArquivo(arq, Motor::Firebird, [&](Conexao& c) {
+        for (const char* s : kFirebirdAntigo) {
+            const QString t = QString::fromUtf8(s).replace(QLatin1String("%OBS%"), QString::number(observacao));
+            c.Executar(trocar ? trocar(t) : t);
+        }
+    });
+}
+
+// An old clientes.sdb in the test's program folder; `trocar` edits its statements.
+void SQLiteAntigo(const PastaTeste& pasta, const std::function<QString(QString)>& trocar = {})
+{
+    NoArquivo(pasta.caminho(QStringLiteral("clientes.sdb")), Motor::SQLite, [&](Conexao& c) {
+        for (const char* s : kSQLiteAntigo)
+            c.Executar(trocar ? trocar(QString::fromUtf8(s)) : QString::fromUtf8(s));
+    });
+}
+
+// The module of the store, created in the test's program folder.
+std::unique_ptr<ModuloDados> Modulo(bool firebird, const QString& conexao)
+{
+    if (firebird)
+        return std::make_unique<TdmCliente>(conexao);
+    return std::make_unique<TdmClienteSQL>(conexao);
+}
+
+bool Criar(ModuloDados& m)
+{
+    if (auto* fb = qobject_cast<TdmCliente*>(&m))
+        return fb->DataModuleCreate();
+    return static_cast<TdmClienteSQL&>(m).DataModuleCreate();
+}
+
+// A second start of an upgraded store: what it said or changed, empty when it did and said nothing.
+QString SegundoInicio(bool firebird, const QString& conexao, MensagensGravadas& msgs)
+{
+    msgs.limpar();
+    std::unique_ptr<ModuloDados> m = Modulo(firebird, conexao);
+    if (!Criar(*m))
+        return QStringLiteral("failed: ") + TodasMensagens(msgs);
+    if (!msgs.mensagens.isEmpty())
+        return TodasMensagens(msgs);
+    const int mensagens = m->conexaoPrincipal().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM mensagem")).toInt();
+    return mensagens == 11 ? QString() : QStringLiteral("%1 message templates").arg(mensagens);
+}
+
 } // namespace
 
 class TstAtualizacao : public QObject {
@@ -82,10 +147,10 @@ private Q_SLOTS:
         MensagensGravadas msgs;
         {
             TdmCliente dm(QStringLiteral("fb_novo"));
-            QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+            VERIFICAR_INICIO(dm.DataModuleCreate(), msgs);
             QCOMPARE(msgs.mensagens.size(), 0);   // creating a database reports no upgrade steps
             Conexao& c = *dm.zcFirebird;
-            QCOMPARE(dm.CheckVersionDB(), 38);
+            QCOMPARE(dm.CheckVersionDB(), kVersaoAtual);
             QCOMPARE(LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("DatabaseFB")), pasta.caminho(QStringLiteral("clientes.fdb")));
 
             const QStringList tabelas = colunaTexto(c, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG,0) = 0 ORDER BY 1"));
@@ -126,11 +191,7 @@ private Q_SLOTS:
             QVERIFY(dm.tbCliente->Active());
             QVERIFY(dm.tbContato->Active());
         }
-        // A second start changes nothing and says nothing.
-        TdmCliente dm(QStringLiteral("fb_novo2"));
-        QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
-        QCOMPARE(msgs.mensagens.size(), 0);
-        QCOMPARE(dm.zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MENSAGEM")).toInt(), 11);
+        QCOMPARE(SegundoInicio(true, QStringLiteral("fb_novo2"), msgs), QString());
     }
 
     void firebirdAntigo_data()
@@ -146,25 +207,21 @@ private Q_SLOTS:
         QFETCH(int, esperado);
         PastaTeste pasta;
         MensagensGravadas msgs;
-        const QString arq = pasta.caminho(QStringLiteral("clientes.fdb"));
-        CriarArquivoFirebird(arq, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        {
-            Conexao c(QStringLiteral("fixture"), Motor::Firebird);
-            c.setBanco(arq);
-            c.Conectar();
-            for (const char* s : kFirebirdAntigo)
-                c.Executar(QString::fromUtf8(s).replace(QLatin1String("%OBS%"), QString::number(observacao)));
+        FirebirdAntigo(pasta, observacao);
+        NoArquivo(pasta.caminho(QStringLiteral("clientes.fdb")), Motor::Firebird, [&](Conexao& c) {
             c.Executar(QStringLiteral("UPDATE CONTATO SET OBSERVACAO = :o"), {{"o", QString(observacao, QLatin1Char('x'))}});
-        }
+        });
         {
             TdmCliente dm(QStringLiteral("fb_antigo"));
-            QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
-            QCOMPARE(msgs.textos(QString()), (QStringList{"Banco de dados atualizado: v.36", "Banco de dados atualizado: v.37"}));
+            VERIFICAR_INICIO(dm.DataModuleCreate(), msgs);
+            QCOMPARE(msgs.textos(QString()), (QStringList{"Banco de dados atualizado: v.36", "Banco de dados atualizado: v.37",
+                                                          "Banco de dados atualizado: v.39"}));
             Conexao& c = *dm.zcFirebird;
-            QCOMPARE(dm.CheckVersionDB(), 38);
+            QCOMPARE(dm.CheckVersionDB(), kVersaoAtual);
             QCOMPARE(dm.GetFieldSize(QStringLiteral("CONTATO"), QStringLiteral("OBSERVACAO")), esperado);
             QCOMPARE(c.ValorUnico(QStringLiteral("SELECT NOME FROM CLIENTE WHERE ID = 7")).toString(), QStringLiteral("Conceição & Filhos S/A"));
             QCOMPARE(c.ValorUnico(QStringLiteral("SELECT OBSERVACAO FROM CONTATO WHERE ID = 3")).toString().size(), observacao);
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT NOME FROM CONTATO WHERE ID = 3")).toString(), QStringLiteral("Conceição & Filhos S/A"));
             QCOMPARE(c.ValorUnico(QStringLiteral("SELECT TEXTO FROM CLAUSULA WHERE ID = 1")).toString(), QStringLiteral("Primeira"));
             QCOMPARE(c.ValorUnico(QStringLiteral("SELECT VALOR FROM ITEM WHERE ID = 1")).toDouble(), 35.5);
             QCOMPARE(c.ValorUnico(QStringLiteral("SELECT VALOR FROM COBRANCA WHERE ID = 1")).toDouble(), 100.0);
@@ -177,59 +234,66 @@ private Q_SLOTS:
             for (const char* t : {"TODO", "TODO_TIPO", "CONTATO_ITEM", "LOGS", "FIDELIDADE", "MENSAGEM_CLIENTE"})
                 QVERIFY2(dm.TabelaExiste(QLatin1String(t)), t);
             QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MENSAGEM")).toInt(), 11);
+            // The lists of a client and of an attendance read by index, not the whole table.
+            for (const char* i : {"IDX_CONTATO_IDCLIENTE", "IDX_COBRANCA_IDCONTATO", "IDX_CLIENTE_GUID"})
+                QVERIFY2(IndiceExiste(c, QLatin1String(i)), i);
         }
-        msgs.limpar();
-        TdmCliente dm(QStringLiteral("fb_antigo2"));
-        QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
-        QCOMPARE(msgs.mensagens.size(), 0);
-        QCOMPARE(dm.zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MENSAGEM")).toInt(), 11);
+        QCOMPARE(SegundoInicio(true, QStringLiteral("fb_antigo2"), msgs), QString());
     }
 
+    // A guarded step that fails shows its text once, skips the rest of its block and the upgrade goes on.
+    void firebirdBlocoComFalha_data()
+    {
+        QTest::addColumn<bool>("perfilEmVisao");
+        QTest::addColumn<QStringList>("avisos");
+        // Without INTEG_36 the v.36 step fails every start until v.37 stores 37.
+        QTest::newRow("sem INTEG_36") << false
+                                      << QStringList{"FALHA ao atualizar banco de dados (v.36)", "Banco de dados atualizado: v.37",
+                                                     "Banco de dados atualizado: v.39"};
+        // PERFIL as a view takes no new columns: the first of its four steps fails, the other three are skipped.
+        QTest::newRow("perfil numa visão") << true
+                                           << QStringList{"Falha ao atualizar banco de dados: v.30", "Banco de dados atualizado: v.36",
+                                                          "Banco de dados atualizado: v.37", "Banco de dados atualizado: v.39"};
+    }
     void firebirdBlocoComFalha()
     {
-        // Without INTEG_36 the v.36 step fails every start until v.37 stores 37; nothing stops the rest.
+        QFETCH(bool, perfilEmVisao);
+        QFETCH(QStringList, avisos);
         PastaTeste pasta;
         MensagensGravadas msgs;
-        const QString arq = pasta.caminho(QStringLiteral("clientes.fdb"));
-        CriarArquivoFirebird(arq, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        {
-            Conexao c(QStringLiteral("fixture2"), Motor::Firebird);
-            c.setBanco(arq);
-            c.Conectar();
-            for (const char* s : kFirebirdAntigo) {
-                QString t = QString::fromUtf8(s).replace(QLatin1String("%OBS%"), QStringLiteral("200"));
-                t.replace(QLatin1String(", CONSTRAINT INTEG_36 FOREIGN KEY (IDCONTRATO) REFERENCES CONTRATO (ID)"), QString());
-                c.Executar(t);
-            }
-        }
+        static const QRegularExpression perfil(QStringLiteral("\\bPERFIL\\b"));
+        FirebirdAntigo(pasta, 200, [&](QString s) {
+            if (perfilEmVisao)
+                return s.replace(perfil, QStringLiteral("PERFIL0"));
+            return s.replace(QLatin1String(", CONSTRAINT INTEG_36 FOREIGN KEY (IDCONTRATO) REFERENCES CONTRATO (ID)"), QString());
+        });
+        if (perfilEmVisao)
+            NoArquivo(pasta.caminho(QStringLiteral("clientes.fdb")), Motor::Firebird,
+                      [](Conexao& c) { c.Executar(QStringLiteral("CREATE VIEW PERFIL AS SELECT * FROM PERFIL0")); });
         TdmCliente dm(QStringLiteral("fb_falha"));
-        QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
-        QCOMPARE(msgs.textos(QString()), (QStringList{"FALHA ao atualizar banco de dados (v.36)", "Banco de dados atualizado: v.37"}));
-        QCOMPARE(dm.CheckVersionDB(), 38);
+        VERIFICAR_INICIO(dm.DataModuleCreate(), msgs);
+        QCOMPARE(msgs.textos(QString()), avisos);
+        QCOMPARE(dm.CheckVersionDB(), kVersaoAtual);
+        QCOMPARE(dm.CheckField(QStringLiteral("ITEM"), QStringLiteral("QUANT_TOTAL")), true);
+        QCOMPARE(dm.CheckField(QStringLiteral("PERFIL"), QStringLiteral("LOGOTIPO")), !perfilEmVisao);
     }
 
     void sqliteVersao30()
     {
         PastaTeste pasta;
         MensagensGravadas msgs;
-        {
-            Conexao c(QStringLiteral("fixture_sdb"), Motor::SQLite);
-            c.setBanco(pasta.caminho(QStringLiteral("clientes.sdb")));
-            c.Conectar();
-            for (const char* s : kSQLiteAntigo)
-                c.Executar(QString::fromUtf8(s));
-        }
+        SQLiteAntigo(pasta);
         {
             TdmClienteSQL dm(QStringLiteral("sdb30"));
-            QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+            VERIFICAR_INICIO(dm.DataModuleCreate(), msgs);
             QCOMPARE(msgs.textos(QStringLiteral("notificar")),
                      (QStringList{"Banco de dados atualizado: v.31", "Banco de dados atualizado: v.32", "Banco de dados atualizado: v.33",
                                   "Banco de dados atualizado: v.34", "Banco de dados atualizado: v.35",
                                   "Banco de dados atualizado (SDB): v.36", "Banco de dados atualizado (SDB): v.37",
-                                  "Banco de dados atualizado (SDB): v.38"}));
+                                  "Banco de dados atualizado (SDB): v.38", "Banco de dados atualizado (SDB): v.39"}));
             QCOMPARE(msgs.textos(QStringLiteral("erro")), QStringList());
             Conexao& c = *dm.zcSQLite;
-            QCOMPARE(dm.CheckVersionDB(), 38);
+            QCOMPARE(dm.CheckVersionDB(), kVersaoAtual);
             QCOMPARE(dm.CheckFieldType(QStringLiteral("todo"), QStringLiteral("datafim")), QStringLiteral("DATE"));
             QCOMPARE(colunaTexto(c, QStringLiteral("SELECT id || ':' || descricao || ':' || chk FROM todo ORDER BY id")),
                      (QStringList{"5:Luz:1", "9:Papel:0"}));
@@ -241,11 +305,80 @@ private Q_SLOTS:
             QCOMPARE(c.ValorUnico(QStringLiteral("SELECT NOME FROM cliente WHERE ID = 4")).toString(), QStringLiteral("Ana"));
             QVERIFY(dm.tbCliente->Active());
         }
+        QCOMPARE(SegundoInicio(false, QStringLiteral("sdb30b"), msgs), QString());
+    }
+
+    // The v.39 data step: an attendance without a name gets its client's; one whose client does not exist
+    // and one without a client stay without, one with a name keeps it. It runs once: a name cleared later
+    // stays cleared.
+    void nomeDoClienteNosAtendimentos_data()
+    {
+        QTest::addColumn<bool>("firebird");
+        QTest::addColumn<int>("cliente");   // the client the old store holds
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("firebird") << true << 7 << QStringLiteral("Conceição & Filhos S/A");
+        QTest::newRow("sqlite") << false << 4 << QStringLiteral("Ana");
+    }
+    void nomeDoClienteNosAtendimentos()
+    {
+        QFETCH(bool, firebird);
+        QFETCH(int, cliente);
+        QFETCH(QString, nome);
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        QString arquivo;
+        if (firebird) {
+            FirebirdAntigo(pasta, 200);
+            arquivo = pasta.caminho(QStringLiteral("clientes.fdb"));
+        } else {
+            SQLiteAntigo(pasta);
+            arquivo = pasta.caminho(QStringLiteral("clientes.sdb"));
+        }
+        NoArquivo(arquivo, firebird ? Motor::Firebird : Motor::SQLite, [&](Conexao& c) {
+            const QString ins = QStringLiteral("INSERT INTO contato (ID, IDCLIENTE, NOME) VALUES (:id, :cliente, :nome)");
+            c.Executar(ins, {{"id", 21}, {"cliente", cliente}, {"nome", QVariant()}});
+            c.Executar(ins, {{"id", 22}, {"cliente", 999}, {"nome", QVariant()}});
+            c.Executar(ins, {{"id", 23}, {"cliente", cliente}, {"nome", QStringLiteral("Outro nome")}});
+            c.Executar(ins, {{"id", 24}, {"cliente", QVariant()}, {"nome", QVariant()}});
+        });
+        const QString nomeDe = QStringLiteral("SELECT NOME FROM contato WHERE ID = :id");
+        {
+            std::unique_ptr<ModuloDados> m = Modulo(firebird, QStringLiteral("nomes1"));
+            VERIFICAR_INICIO(Criar(*m), msgs);
+            QVERIFY(msgs.textos(QStringLiteral("notificar")).last().endsWith(QLatin1String("v.39")));
+            Conexao& c = m->conexaoPrincipal();
+            QCOMPARE(c.ValorUnico(nomeDe, {{"id", 21}}).toString(), nome);
+            QVERIFY(c.ValorUnico(nomeDe, {{"id", 22}}).isNull());
+            QCOMPARE(c.ValorUnico(nomeDe, {{"id", 23}}).toString(), QStringLiteral("Outro nome"));
+            QVERIFY(c.ValorUnico(nomeDe, {{"id", 24}}).isNull());
+            c.Executar(QStringLiteral("UPDATE contato SET NOME = NULL WHERE ID = 21"));
+        }
         msgs.limpar();
-        TdmClienteSQL dm(QStringLiteral("sdb30b"));
-        QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+        std::unique_ptr<ModuloDados> m = Modulo(firebird, QStringLiteral("nomes2"));
+        VERIFICAR_INICIO(Criar(*m), msgs);
         QCOMPARE(msgs.mensagens.size(), 0);
-        QCOMPARE(dm.zcSQLite->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM mensagem")).toInt(), 11);
+        QVERIFY(m->conexaoPrincipal().ValorUnico(nomeDe, {{"id", 21}}).isNull());
+        QCOMPARE(m->CheckVersionDB(), kVersaoAtual);
+    }
+
+    // A data step that fails does not keep the store from opening; the version stays, so the next start
+    // tries again.
+    void passoDeDadosComFalhaTentaDeNovo()
+    {
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        SQLiteAntigo(pasta, [](QString s) {
+            return s.startsWith(QLatin1String("CREATE TABLE contato")) ? s.replace(QLatin1String("NOME VARCHAR(50), "), QString()) : s;
+        });
+        const QString falha = QStringLiteral("FALHA ao atualizar banco de dados (SDB): v.39");
+        for (const char* conexao : {"falha39a", "falha39b"}) {
+            msgs.limpar();
+            TdmClienteSQL dm(QString::fromLatin1(conexao));
+            VERIFICAR_INICIO(dm.DataModuleCreate(), msgs);
+            QCOMPARE(msgs.textos(QStringLiteral("notificar")).last(), falha);
+            QCOMPARE(dm.CheckVersionDB(), 38);
+            QVERIFY(dm.tbCliente->Active());
+        }
     }
 
     void sqliteAusenteOuVazio_data()
@@ -264,13 +397,16 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         TdmClienteSQL dm(QStringLiteral("sdbnovo"));
-        QVERIFY2(dm.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join(QLatin1Char('|'))));
+        VERIFICAR_INICIO(dm.DataModuleCreate(), msgs);
         QCOMPARE(msgs.mensagens.size(), 0);
-        QCOMPARE(dm.CheckVersionDB(), 38);
+        QCOMPARE(dm.CheckVersionDB(), kVersaoAtual);
         QCOMPARE(dm.CheckFieldType(QStringLiteral("todo"), QStringLiteral("datafim")), QStringLiteral("DATE"));
         QCOMPARE(dm.zcSQLite->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM perfil")).toInt(), 1);
         const QStringList indices = colunaTexto(*dm.zcSQLite, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-        QCOMPARE(indices, (QStringList{"idx_clausula_contrato", "idx_clausula_numero", "idx_data", "idx_logs_fulldate", "idx_todo_chk",
+        QCOMPARE(indices, (QStringList{"IDX_ANEXO_IDCLIENTE", "IDX_CLIENTE_GUID", "IDX_CLIENTE_NOME", "IDX_CLIENTE_UPDATED",
+                                       "IDX_COBRANCA_DATAVENCTO", "IDX_COBRANCA_GUID", "IDX_COBRANCA_IDCONTATO", "IDX_CONTATOITEM_IDCONTATO",
+                                       "IDX_CONTATO_DATACONTATO", "IDX_CONTATO_GUID", "IDX_CONTATO_GUIDCLIENTE", "IDX_CONTATO_IDCLIENTE",
+                                       "IDX_CONTATO_UPDATED", "idx_clausula_contrato", "idx_clausula_numero", "idx_data", "idx_logs_fulldate", "idx_todo_chk",
                                        "idx_todo_data", "idx_todo_datafull", "idx_todo_situacao", "idx_todo_tipo", "idx_todotipo_tipo",
                                        "idx_vencimento"}));
         for (const char* t : {"todo", "todo_tipo", "contato_item", "logs", "fidelidade", "mensagem_cliente", "clausula"})

@@ -55,7 +55,7 @@ private Q_SLOTS:
 
         TdmCliente estacao1(QStringLiteral("lan_1"));
         QVERIFY2(estacao1.DataModuleCreate(), qPrintable(msgs.textos(QStringLiteral("erro")).join('|')));
-        QCOMPARE(estacao1.CheckVersionDB(), 38);
+        QCOMPARE(estacao1.CheckVersionDB(), kVersaoAtual);
         QCOMPARE(estacao1.DescricaoBanco(), srv.host + QLatin1Char(':') + caminho);
         // The upgrade ran over the network and says so.
         QVERIFY(msgs.textos(QStringLiteral("notificar")).contains(QStringLiteral("Banco de dados atualizado: v.37")));

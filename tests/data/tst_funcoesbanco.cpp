@@ -1,31 +1,17 @@
 // Database helpers on real database files: the global identifier back-fill and the row copies.
-#include "TesteUtil.h"
+#include "LojasTeste.h"
+#include "Verificacoes.h"
 #include "data/FuncoesBanco.h"
 #include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 
-#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
 
-bool ehGUID(const QVariant& v)
-{
-    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
-    return re.match(v.toString()).hasMatch();
-}
-
-struct Lojas {
-    Lojas()
-    {
-        static int n = 0;
-        ++n;
-        fb = std::make_unique<TdmCliente>(QStringLiteral("fbanco_fb%1").arg(n));
-        sq = std::make_unique<TdmClienteSQL>(QStringLiteral("fbanco_sq%1").arg(n));
-        ok = fb->DataModuleCreate() && sq->DataModuleCreate();
-        msgs.limpar();
-    }
+// Both stores copied from the model, with rows written straight into the Firebird one.
+struct Banco : Lojas {
     Conexao& c() { return *fb->zcFirebird; }
     QVariant v(const QString& sql, const Parametros& p = {}) { return c().ValorUnico(sql, p); }
     void cliente(int id, const QVariant& guid, const QString& nome = QStringLiteral("Ana"))
@@ -43,12 +29,6 @@ struct Lojas {
                                     "VALUES (:id, :c, :a, :gc, :ga, :g)"),
                      {{"id", id}, {"c", idCliente}, {"a", idContato}, {"gc", gCli}, {"ga", gCon}, {"g", guid}});
     }
-
-    PastaTeste pasta;
-    MensagensGravadas msgs;
-    std::unique_ptr<TdmCliente> fb;
-    std::unique_ptr<TdmClienteSQL> sq;
-    bool ok = false;
 };
 
 const QString g1 = QStringLiteral("11111111-1111-1111-1111-111111111111");
@@ -67,20 +47,21 @@ private Q_SLOTS:
     void faltaGUID();
     void preencheGUIDPropagaAosFilhos();
     void preencheGUIDTudoOuNada();
+    void preencheGUIDDaAoFilhoOIdentificadorDoPai();
     void copiaRegistroMantemChaveDoDestino();
     void copiaRegistroPorChaveInsereEDepoisAtualiza();
     void copiaRegistroPorChaveSemChave_data();
     void copiaRegistroPorChaveSemChave();
 
 private:
-    std::unique_ptr<Lojas> m;
+    std::unique_ptr<Banco> m;
 };
 
 void TstFuncoesBanco::init()
 {
     DefinirModoTrabalho(QString());
-    m = std::make_unique<Lojas>();
-    QVERIFY(m->ok);
+    m = std::make_unique<Banco>();
+    VERIFICAR_INICIO(m->okFb && m->okSq, m->msgs);
 }
 
 void TstFuncoesBanco::faltaGUID_data()
@@ -94,6 +75,10 @@ void TstFuncoesBanco::faltaGUID_data()
     QTest::newRow("client empty") << "cliente" << "guid_cliente" << QVariant(QStringLiteral("")) << true;
     QTest::newRow("attendance empty") << "contato" << "guid_contato" << QVariant(QStringLiteral("")) << true;
     QTest::newRow("installment null") << "cobranca" << "guid_cobranca" << QVariant() << true;
+    // A child without its parent's identifier, the parent having one.
+    QTest::newRow("attendance without its client's") << "contato" << "guid_cliente" << QVariant() << true;
+    QTest::newRow("installment without its attendance's") << "cobranca" << "guid_contato" << QVariant(QStringLiteral("")) << true;
+    QTest::newRow("installment without its client's") << "cobranca" << "guid_cliente" << QVariant() << true;
 }
 
 void TstFuncoesBanco::faltaGUID()
@@ -127,10 +112,10 @@ void TstFuncoesBanco::preencheGUIDPropagaAosFilhos()
     QVERIFY(!FaltaGUID(*m->fb));
 
     const QVariant c1 = m->v(QStringLiteral("SELECT guid_cliente FROM cliente WHERE id = 1"));
-    QVERIFY(ehGUID(c1));
+    VERIFICAR_GUID(c1);
     QCOMPARE(m->v(QStringLiteral("SELECT guid_cliente FROM cliente WHERE id = 2")).toString(), g1);
     const QVariant a10 = m->v(QStringLiteral("SELECT guid_contato FROM contato WHERE id = 10"));
-    QVERIFY(ehGUID(a10));
+    VERIFICAR_GUID(a10);
     QCOMPARE(m->v(QStringLiteral("SELECT guid_cliente FROM contato WHERE id = 10")), c1);
     // Every installment repeats its attendance's and its client's identifiers.
     QCOMPARE(m->v(QStringLiteral("SELECT COUNT(*) FROM cobranca b JOIN contato a ON a.id = b.idcontato JOIN cliente c ON c.id = b.idcliente "
@@ -138,6 +123,28 @@ void TstFuncoesBanco::preencheGUIDPropagaAosFilhos()
     // All identifiers distinct.
     QCOMPARE(m->v(QStringLiteral("SELECT COUNT(DISTINCT guid_cobranca) FROM cobranca")).toInt(), 3);
     QVERIFY(m->v(QStringLiteral("SELECT guid_contato FROM contato WHERE id = 20")) != a10);
+}
+
+// Fault: an attendance saved without GUID_CLIENTE (or an installment without GUID_CONTATO) was not counted
+// nor filled, though its parent had an identifier to give; the app cannot place such a child.
+void TstFuncoesBanco::preencheGUIDDaAoFilhoOIdentificadorDoPai()
+{
+    m->cliente(1, g1);
+    m->contato(10, 1, QVariant(), g2);
+    m->cobranca(100, 1, 10, QVariant(), QStringLiteral(""), g3);
+    m->contato(11, 99, QVariant(), QStringLiteral("44444444-4444-4444-4444-444444444444"));   // its client is gone
+    QVERIFY(FaltaGUID(*m->fb));
+
+    QVERIFY(PreencheGUID(*m->fb));
+    QCOMPARE(m->v(QStringLiteral("SELECT guid_cliente FROM contato WHERE id = 10")).toString(), g1);
+    QCOMPARE(m->v(QStringLiteral("SELECT guid_cliente FROM cobranca WHERE id = 100")).toString(), g1);
+    QCOMPARE(m->v(QStringLiteral("SELECT guid_contato FROM cobranca WHERE id = 100")).toString(), g2);
+    // Their own identifiers stay.
+    QCOMPARE(m->v(QStringLiteral("SELECT guid_contato FROM contato WHERE id = 10")).toString(), g2);
+    QCOMPARE(m->v(QStringLiteral("SELECT guid_cobranca FROM cobranca WHERE id = 100")).toString(), g3);
+    // Nothing to give an orphan, and nothing left to offer.
+    QVERIFY(m->v(QStringLiteral("SELECT guid_cliente FROM contato WHERE id = 11")).isNull());
+    QVERIFY(!FaltaGUID(*m->fb));
 }
 
 void TstFuncoesBanco::preencheGUIDTudoOuNada()

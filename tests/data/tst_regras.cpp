@@ -1,111 +1,14 @@
 // Record rules of both stores, on real database files: defaults of new rows, keys from the generators,
-// save checks with their messages, derived columns and the client list queries.
-#include "TesteUtil.h"
+// save checks with their messages and derived columns.
+#include "LojasTeste.h"
+#include "Verificacoes.h"
 #include "common/Inifile.h"
 #include "common/FuncoesData.h"
 #include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 
-#include <QRegularExpression>
 #include <QtTest>
-
-namespace {
-
-const QString kFb = QStringLiteral("firebird");
-const QString kSq = QStringLiteral("sqlite");
-
-bool ehGUID(const QVariant& v)
-{
-    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
-    return re.match(v.toString()).hasMatch();
-}
-
-const QStringList kArquivos{QStringLiteral("clientes.fdb"), QStringLiteral("clientes.sdb"), QStringLiteral("climsg.sdb")};
-
-// Database files made and upgraded once, then copied for each test: making them is the slow part.
-const QTemporaryDir& Modelo()
-{
-    static QTemporaryDir dir;
-    static const bool pronto = [] {
-        PastaTeste p;
-        MensagensGravadas msgs;
-        {
-            TdmCliente fb(QStringLiteral("modelo_fb"));
-            TdmClienteSQL sq(QStringLiteral("modelo_sq"));
-            if (!fb.DataModuleCreate() || !sq.DataModuleCreate())
-                return false;
-        }
-        for (const QString& a : kArquivos)
-            if (!QFile::copy(p.caminho(a), dir.filePath(a)))
-                return false;
-        return true;
-    }();
-    if (!pronto)
-        qFatal("the model databases could not be made");
-    return dir;
-}
-
-// Both stores in a fresh program folder.
-struct Lojas {
-    Lojas()
-    {
-        static int n = 0;
-        ++n;
-        for (const QString& a : kArquivos)
-            QFile::copy(modelo.filePath(a), pasta.caminho(a));
-        fb = std::make_unique<TdmCliente>(QStringLiteral("regras_fb%1").arg(n));
-        sq = std::make_unique<TdmClienteSQL>(QStringLiteral("regras_sq%1").arg(n));
-        okFb = fb->DataModuleCreate();
-        okSq = sq->DataModuleCreate();
-        msgs.limpar();
-    }
-    ModuloDados& modulo(const QString& loja) { return loja == kFb ? static_cast<ModuloDados&>(*fb) : *sq; }
-    DataSet* ds(const QString& loja, const QString& nome)
-    {
-        DataSet* d = modulo(loja).dataset(nome);
-        if (d && !d->Active())
-            d->Open();
-        return d;
-    }
-    Conexao& con(const QString& loja) { return modulo(loja).conexaoPrincipal(); }
-    QVariant valor(const QString& loja, const QString& sql, const Parametros& p = {}) { return con(loja).ValorUnico(sql, p); }
-
-    // A saved client, current in tbCliente.
-    QVariant clienteSalvo(const QString& loja, const QString& nome, const QString& situacao = QString())
-    {
-        DataSet* c = ds(loja, QStringLiteral("tbCliente"));
-        c->Insert();
-        c->FieldByName(QStringLiteral("NOME")).setValue(nome);
-        if (!situacao.isEmpty())
-            c->FieldByName(QStringLiteral("SITUACAO")).setValue(situacao);
-        c->Post();
-        return c->FieldByName(QStringLiteral("ID")).value();
-    }
-    // A saved attendance of the current client, current in tbContato.
-    QVariant atendimentoSalvo(const QString& loja)
-    {
-        DataSet* a = ds(loja, QStringLiteral("tbContato"));
-        a->Insert();
-        a->Post();
-        return a->FieldByName(QStringLiteral("ID")).value();
-    }
-
-    // First: making the model installs (and then uninstalls) a program folder of its own.
-    const QTemporaryDir& modelo = Modelo();
-    PastaTeste pasta;
-    MensagensGravadas msgs;
-    std::unique_ptr<TdmCliente> fb;
-    std::unique_ptr<TdmClienteSQL> sq;
-    bool okFb = false, okSq = false;
-};
-
-void lojas()
-{
-    QTest::addColumn<QString>("loja");
-}
-
-} // namespace
 
 class TstRegras : public QObject {
     Q_OBJECT
@@ -127,6 +30,8 @@ private Q_SLOTS:
     void horariosDoAtendimento_data();
     void horariosDoAtendimento();
     void atendimentoRegravaCliente();
+    void nomeDoAtendimentoEDoProprioCliente_data();
+    void nomeDoAtendimentoEDoProprioCliente();
     void parcela_data();
     void parcela();
     void chavesDosGeradores_data();
@@ -139,8 +44,6 @@ private Q_SLOTS:
     void cadastrosSimples();
     void notasDaAgenda_data();
     void notasDaAgenda();
-    void todosOsClientes_data();
-    void todosOsClientes();
 
 private:
     std::unique_ptr<Lojas> m;
@@ -150,8 +53,7 @@ void TstRegras::init()
 {
     DefinirModoTrabalho(QString());
     m = std::make_unique<Lojas>();
-    QVERIFY(m->okFb);
-    QVERIFY(m->okSq);
+    VERIFICAR_INICIO(m->okFb && m->okSq, m->msgs);
 }
 
 void TstRegras::cleanup()
@@ -194,7 +96,7 @@ void TstRegras::novoCliente()
         QVERIFY2(!c->FieldByName(QLatin1String(campo)).isNull(), campo);
         QCOMPARE(c->FieldByName(QLatin1String(campo)).asString(), valor);
     }
-    QCOMPARE(ehGUID(c->FieldByName(QStringLiteral("GUID_CLIENTE")).value()), ganhaGUID);
+    QCOMPARE(EhGUID(c->FieldByName(QStringLiteral("GUID_CLIENTE")).value()), ganhaGUID);
     QCOMPARE(c->FieldByName(QStringLiteral("VIP")).asBoolean(), false);
     QCOMPARE(c->FieldByName(QStringLiteral("ENVIAREMAIL")).asBoolean(), false);
 
@@ -221,7 +123,7 @@ void TstRegras::novoCliente()
     const QVariant id = c->FieldByName(QStringLiteral("ID")).value();
     QCOMPARE(m->valor(loja, QStringLiteral("SELECT TIPOPESSOA || '/' || ESCOLARIDADE FROM cliente WHERE ID = :id"), {{"id", id}}).toString(),
              QStringLiteral("FÍSICA/Técnico"));
-    QCOMPARE(ehGUID(m->valor(loja, QStringLiteral("SELECT GUID_CLIENTE FROM cliente WHERE ID = :id"), {{"id", id}})), ganhaGUID);
+    QCOMPARE(EhGUID(m->valor(loja, QStringLiteral("SELECT GUID_CLIENTE FROM cliente WHERE ID = :id"), {{"id", id}})), ganhaGUID);
 }
 
 void TstRegras::codigoNumeroAuto_data()
@@ -397,7 +299,7 @@ void TstRegras::novoAtendimento()
     QFETCH(bool, herdaGUIDs);
     const QVariant idCliente = m->clienteSalvo(loja, QStringLiteral("Ana"));
     const QString guidCliente = m->ds(loja, QStringLiteral("tbCliente"))->FieldByName(QStringLiteral("GUID_CLIENTE")).asString();
-    QVERIFY(ehGUID(guidCliente));
+    VERIFICAR_GUID(guidCliente);
     DefinirModoTrabalho(modo);
 
     DataSet* a = m->ds(loja, QStringLiteral("tbContato"));
@@ -413,7 +315,7 @@ void TstRegras::novoAtendimento()
     }
     if (herdaGUIDs) {
         QCOMPARE(a->FieldByName(QStringLiteral("GUID_CLIENTE")).asString(), guidCliente);
-        QVERIFY(ehGUID(a->FieldByName(QStringLiteral("GUID_CONTATO")).value()));
+        VERIFICAR_GUID(a->FieldByName(QStringLiteral("GUID_CONTATO")).value());
     } else {
         QVERIFY(a->FieldByName(QStringLiteral("GUID_CLIENTE")).isNull());
         QVERIFY(a->FieldByName(QStringLiteral("GUID_CONTATO")).isNull());
@@ -475,7 +377,7 @@ void TstRegras::horariosDoAtendimento()
         QVERIFY(!q.value(9).isNull());
     } else {
         // The text "NULL" is no identifier.
-        QVERIFY(ehGUID(q.value(10)));
+        VERIFICAR_GUID(q.value(10));
     }
 }
 
@@ -512,6 +414,59 @@ void TstRegras::atendimentoRegravaCliente()
     QVERIFY(m->msgs.textos(QStringLiteral("erro")).constFirst().startsWith(QStringLiteral("Espaço EM BRANCO no FINAL")));
 }
 
+void TstRegras::nomeDoAtendimentoEDoProprioCliente_data()
+{
+    lojas();
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<bool>("biaAtual");      // false: no client current
+    QTest::addColumn<QString>("nomeAntes");  // "-": null
+    QTest::addColumn<QString>("dono");       // whose IDCLIENTE the saved row has
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("fb sinc, another client current") << kFb << "sinc" << true << "-" << "Ana" << "Ana";
+    QTest::newRow("fb imp3, another client current") << kFb << "imp3" << true << "" << "Ana" << "Ana";
+    QTest::newRow("fb no client current") << kFb << "" << false << "-" << "Ana" << "Ana";
+    QTest::newRow("fb no client current, name kept") << kFb << "" << false << "Ana Maria" << "Ana" << "Ana Maria";
+    // Ordinary use with a client current: the attendance becomes that client's, as before.
+    QTest::newRow("fb current client takes it") << kFb << "" << true << "-" << "Bia" << "Bia";
+    QTest::newRow("sq another client current") << kSq << "" << true << "-" << "Ana" << "Ana";
+    QTest::newRow("sq another client current, sinc") << kSq << "sinc" << true << "" << "Ana" << "Ana";
+    QTest::newRow("sq no client current") << kSq << "" << false << "-" << "Ana" << "Ana";
+}
+
+// Fault: an attendance saved while no client (or another one) was current got a null NOME, or the
+// current client's name, and a null NOME then failed the attendance list of every device.
+void TstRegras::nomeDoAtendimentoEDoProprioCliente()
+{
+    QFETCH(QString, loja);
+    QFETCH(QString, modo);
+    QFETCH(bool, biaAtual);
+    QFETCH(QString, nomeAntes);
+    QFETCH(QString, dono);
+    QFETCH(QString, nome);
+    const QVariant ana = m->clienteSalvo(loja, QStringLiteral("Ana"));
+    const QVariant bia = m->clienteSalvo(loja, QStringLiteral("Bia"));   // current from here on
+    DataSet* a = m->ds(loja, QStringLiteral("tbContato"));
+    if (!biaAtual) {
+        // No client current: a client list left empty.
+        DataSet* c = m->ds(loja, QStringLiteral("tbCliente"));
+        c->setSQL(QStringLiteral("SELECT * FROM cliente WHERE ID = -1"));
+        c->Open();
+        QVERIFY(c->IsEmpty());
+    }
+    DefinirModoTrabalho(modo);
+    a->Insert();
+    a->FieldByName(QStringLiteral("IDCLIENTE")).setValue(ana);
+    a->FieldByName(QStringLiteral("NOME")).setValue(nomeAntes == QLatin1String("-") ? QVariant() : QVariant(nomeAntes));
+    a->Post();
+    DefinirModoTrabalho(QString());
+
+    QSqlQuery q = m->con(loja).Consultar(QStringLiteral("SELECT IDCLIENTE, NOME FROM contato"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toLongLong(), (dono == QLatin1String("Ana") ? ana : bia).toLongLong());
+    QCOMPARE(q.value(1).toString(), nome);
+    QVERIFY(!q.next());
+}
+
 // ------------------------------------------------------------------ installments
 
 void TstRegras::parcela_data()
@@ -543,7 +498,7 @@ void TstRegras::parcela()
         QCOMPARE(p->FieldByName(QStringLiteral("IDCONTATO")).value().toLongLong(), idAtendimento.toLongLong());
         QCOMPARE(p->FieldByName(QStringLiteral("GUID_CLIENTE")).asString(), guidCliente);
         QCOMPARE(p->FieldByName(QStringLiteral("GUID_CONTATO")).asString(), guidAtendimento);
-        QVERIFY(ehGUID(p->FieldByName(QStringLiteral("GUID_COBRANCA")).value()));
+        VERIFICAR_GUID(p->FieldByName(QStringLiteral("GUID_COBRANCA")).value());
         QVERIFY(!p->FieldByName(QStringLiteral("VALORPAGO")).isNull());
         QCOMPARE(p->FieldByName(QStringLiteral("VALOR")).asFloat(), 0.0);
         if (loja == kFb)
@@ -710,31 +665,6 @@ void TstRegras::notasDaAgenda()
     cal->setSQL(QStringLiteral("SELECT * FROM contato"));
     cal->Open();
     QCOMPARE(cal->FieldByName(QStringLiteral("NOTES")).asString(), notas);
-}
-
-void TstRegras::todosOsClientes_data()
-{
-    QTest::addColumn<QString>("ocultar");
-    QTest::addColumn<QStringList>("nomes");
-    QTest::newRow("all") << "0" << QStringList{"Ana", "Bia", "Caio"};
-    QTest::newRow("without inactive ones") << "1" << QStringList{"Bia", "Caio"};
-}
-
-void TstRegras::todosOsClientes()
-{
-    QFETCH(QString, ocultar);
-    QFETCH(QStringList, nomes);
-    GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("ocultaInativos"), ocultar);
-    const QString ins = QStringLiteral("INSERT INTO cliente (ID, NOME, SITUACAO) VALUES (GEN_ID(GEN_CLIENTE_ID, 1), :n, :s)");
-    m->fb->zcFirebird->Executar(ins, {{"n", "Caio"}, {"s", QVariant()}});   // no status is not inactive
-    m->fb->zcFirebird->Executar(ins, {{"n", "Bia"}, {"s", "Efetivo"}});
-    m->fb->zcFirebird->Executar(ins, {{"n", "Ana"}, {"s", "Inativo"}});
-    m->fb->TodosOsClientes();
-    QStringList lidos;
-    for (int i = 0; i < m->fb->qryCliente->RecordCount(); ++i)
-        lidos << m->fb->qryCliente->valor(i, m->fb->qryCliente->coluna(QStringLiteral("NOME"))).toString();
-    QCOMPARE(lidos, nomes);
-    QCOMPARE(m->fb->TotalClientesCadastrados(), 3);
 }
 
 QTEST_GUILESS_MAIN(TstRegras)

@@ -23,15 +23,31 @@ QString PastaTeste::caminho(const QString& arquivo) const
 MensagensGravadas::MensagensGravadas() : m_anterior(DefinirMensagens(this)) {}
 MensagensGravadas::~MensagensGravadas() { DefinirMensagens(m_anterior); }
 
+// The base maps the box to the plain calls, so a test that overrides one of them still sees it.
+int MensagensGravadas::mostrar(const Mensagem& m)
+{
+    m_atual = &m;
+    const int r = Mensagens::mostrar(m);
+    m_atual = nullptr;
+    return r;
+}
+
+void MensagensGravadas::caixa(const QString& nome, TipoMensagem tipo, const QString& t, const QStringList& legendas)
+{
+    const Mensagem m = m_atual && m_atual->texto == t ? *m_atual : Mensagem{tipo, {}, t, legendas, 0};
+    m_atual = nullptr;
+    mensagens.append({nome, t, m.titulo.isEmpty() ? TituloPadrao(m.tipo) : m.titulo, LegendasDe(m), m.padrao});
+}
+
 bool MensagensGravadas::pergunta(const QString& t)
 {
-    gravar(QStringLiteral("pergunta"), t);
+    caixa(QStringLiteral("pergunta"), TipoMensagem::Confirmacao, t);
     return !respostas.isEmpty() && respostas.takeFirst() != 0;
 }
 
-int MensagensGravadas::botoes(const QString& t, TipoMensagem, const QStringList&)
+int MensagensGravadas::botoes(const QString& t, TipoMensagem tipo, const QStringList& legendas)
 {
-    gravar(QStringLiteral("botoes"), t);
+    caixa(QStringLiteral("botoes"), tipo, t, legendas);
     return respostas.isEmpty() ? -1 : respostas.takeFirst();
 }
 

@@ -21,29 +21,35 @@ private:
 };
 
 struct MensagemGravada {
-    QString tipo;   // "erro", "aviso", "informacao", "pergunta", "botoes", "notificar"
+    QString tipo;          // "erro", "aviso", "informacao", "pergunta", "botoes", "notificar"
     QString texto;
+    QString titulo;        // the box's title; empty for a notice
+    QStringList legendas;  // the box's buttons; empty for a notice
+    int padrao = -1;       // index of the default button; -1 for a notice
 };
 
-// Records every message; questions are answered from a script (then "no" / -1).
+// Records every message with the title and default button the box would show; questions are answered
+// from a script (then "no" / -1).
 class MensagensGravadas : public Mensagens {
 public:
     MensagensGravadas();
     ~MensagensGravadas() override;
-    void erro(const QString& t) override { gravar(QStringLiteral("erro"), t); }
-    void aviso(const QString& t) override { gravar(QStringLiteral("aviso"), t); }
-    void informacao(const QString& t) override { gravar(QStringLiteral("informacao"), t); }
+    int mostrar(const Mensagem& m) override;
+    void erro(const QString& t) override { caixa(QStringLiteral("erro"), TipoMensagem::Erro, t); }
+    void aviso(const QString& t) override { caixa(QStringLiteral("aviso"), TipoMensagem::Aviso, t); }
+    void informacao(const QString& t) override { caixa(QStringLiteral("informacao"), TipoMensagem::Informacao, t); }
     bool pergunta(const QString& t) override;
     int botoes(const QString& t, TipoMensagem tipo, const QStringList& legendas) override;
-    void notificar(const QString& t) override { gravar(QStringLiteral("notificar"), t); }
+    void notificar(const QString& t) override { mensagens.append({QStringLiteral("notificar"), t, {}, {}, -1}); }
 
     QVector<MensagemGravada> mensagens;
     QVector<int> respostas;   // next answers: pergunta takes != 0 as yes, botoes takes the index
     QStringList textos(const QString& tipo) const;
     void limpar() { mensagens.clear(); }
 private:
-    void gravar(const QString& tipo, const QString& t) { mensagens.append({tipo, t}); }
+    void caixa(const QString& nome, TipoMensagem tipo, const QString& t, const QStringList& legendas = {});
     Mensagens* m_anterior;
+    const Mensagem* m_atual = nullptr;   // the box being recorded through mostrar
 };
 
 // The LAN server the suite started (tests/support/fbserver.sh). Empty host when none is available.

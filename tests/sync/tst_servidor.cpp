@@ -1,5 +1,6 @@
 // The synchronisation server end to end: a real HTTP client on 127.0.0.1 against the real listener and a
 // real Firebird database in a test program folder.
+#include "ClienteHttp.h"
 #include "TesteUtil.h"
 #include "common/Inifile.h"
 #include "data/Conexao.h"
@@ -15,49 +16,16 @@
 #include <QTcpServer>
 #include <QUrl>
 #include <QtTest>
-#include <httplib.h>
 
+#include <QFile>
+
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-struct Resposta {
-    int status = 0;
-    QString corpo;        // read as ISO-8859-1, as sent
-    httplib::Headers cabecalhos;
-    QString cabecalho(const char* nome) const
-    {
-        const auto it = cabecalhos.find(nome);
-        return it == cabecalhos.end() ? QString() : QString::fromStdString(it->second);
-    }
-};
-
-Resposta pedir(int porta, const std::string& metodo, const std::string& caminho, const std::string& corpo = {},
-               const std::string& tipo = {}, const httplib::Headers& extra = {})
-{
-    httplib::Client cli("127.0.0.1", porta);
-    cli.set_url_encode(false);
-    cli.set_read_timeout(30, 0);
-    httplib::Request req;
-    req.method = metodo;
-    req.path = caminho;
-    req.headers = extra;
-    req.set_header("User-Agent", "okhttp/teste");
-    req.body = corpo;
-    if (!tipo.empty())
-        req.set_header("Content-Type", tipo);
-    Resposta r;
-    const auto res = cli.send(req);
-    if (!res)
-        return r;
-    r.status = res->status;
-    r.corpo = QString::fromLatin1(res->body.data(), qsizetype(res->body.size()));
-    r.cabecalhos = res->headers;
-    return r;
-}
 
 std::string formulario(const QString& doc)
 {
@@ -100,7 +68,14 @@ private Q_SLOTS:
     void contatoComAspasEQuebraDeLinha();
     void contatoCriadoNoDesktopDepoisDoInicio();
     void falhaNoContatoDesfazTransacao();
+    void documentosGrandes_data();
+    void documentosGrandes();
+    void corpoGrandeDemais_data();
     void corpoGrandeDemais();
+    void linhaDeRequisicaoGrandeDemais();
+    void contatoSemNomeLevaONomeDoCliente();
+    void linhasIncompletasNaoBloqueiamAsListas();
+    void logGravadoTemAsFalhas();
     void autenticacao();
     void concorrencia();
     void linhaDeComando();
@@ -326,13 +301,18 @@ void TstServidor::listaDeClientes()
     QCOMPARE(pedir(m_porta, "GET", "/GetListaRegistros3/1000/2").corpo, QStringLiteral(R"({"clientes":[]})"));
     QCOMPARE(pedir(m_porta, "GET", "/GetListaRegistros3/abc/2").status, 500);
 
-    // A listed client without a GUID blocks the list until it has one.
+    // A listed client without a GUID no longer blocks the list of every device: it is left out and logged
+    // until it has one.
     executar(QStringLiteral("UPDATE cliente SET guid_cliente = NULL WHERE id = 4"));
+    m_log.Limpar();
     r = pedir(m_porta, "GET", "/GetListaRegistros3/10/2");
-    QCOMPARE(r.status, 500);
-    QVERIFY2(r.corpo.contains(QLatin1String("GUID_CLIENTE")), qPrintable(r.corpo));
+    QCOMPARE(r.status, 200);
+    QCOMPARE(r.corpo, QStringLiteral(R"({"clientes":[{"ID":"1","NOME":"Zeca","NOMESEMACENTO":"Zeca","GUID_CLIENTE":"%1"}]})").arg(G_ANA));
+    QCOMPARE(m_log.Linhas(CanalLog::Aplicacao),
+             (QStringList{QStringLiteral("Obter Lista de Registros: ID do Servidor = 2"), QStringLiteral("Registro sem ID Único: 4"),
+                          QStringLiteral("Obter Registros - Quant.: 1")}));
     executar(QStringLiteral("UPDATE cliente SET guid_cliente = :g WHERE id = 4"), {{"g", QString::fromLatin1(G_DORA)}});
-    QCOMPARE(pedir(m_porta, "GET", "/GetListaRegistros3/10/2").status, 200);
+    QVERIFY(pedir(m_porta, "GET", "/GetListaRegistros3/10/2").corpo.contains(QString::fromLatin1(G_DORA)));
 }
 
 void TstServidor::listaDeContatos()
@@ -505,13 +485,239 @@ void TstServidor::falhaNoContatoDesfazTransacao()
     QCOMPARE(m_dm->zcFirebird->ValorUnico(QStringLiteral("SELECT valortotal FROM contato")).toDouble(), 3.25);
 }
 
+namespace {
+
+// A client document of about `alvo` bytes of request, sent by `via`: accented values in as many of the
+// columns that ConsultaCadastro returns as it takes, then blanks between members (the document stays within
+// the 10,000 characters a parameter may hold).
+struct DocumentoGrande {
+    ordered_json valores;   // member -> value, as stored
+    QString texto;
+};
+
+std::string percentual(const QString& s) { return QUrl::toPercentEncoding(s).toStdString(); }
+
+std::string requisicaoDoDocumento(const QString& via, const QString& doc, std::string* corpo, std::string* tipo)
+{
+    corpo->clear();
+    tipo->clear();
+    if (via == QLatin1String("caminho"))
+        return "/InsereAtualizaRegistro/" + percentual(doc);
+    *tipo = kForm;
+    if (via == QLatin1String("consulta"))
+        return "/InsereAtualizaRegistro?jsontxt=" + percentual(doc);
+    *corpo = formulario(doc);
+    return "/InsereAtualizaRegistro";
+}
+
+DocumentoGrande documentoGrande(const QString& via, int alvo, const QString& guid)
+{
+    static const QString kLetras = QStringLiteral("ãéíóúçâêôàüÁÉÍÓÚÇÃÕñÑ aeiou");
+    const std::pair<const char*, int> colunas[] = {
+        {"OBSERVACOES", 250}, {"PREFERENCIAS", 150}, {"EMAIL", 150}, {"CAMPO1", 100}, {"CAMPO2", 100}, {"CAMPO3", 100},
+        {"REDESOCIAL1", 100}, {"REDESOCIAL2", 100}, {"IERG", 80}, {"CIDADE", 60}, {"BAIRRO", 50}, {"ENDERECO", 50},
+        {"ENDCOMPLEMENTO", 50}, {"GRUPO", 50}, {"ENDNUMERO", 40}, {"ATIVIDADE", 40}, {"APELIDO", 40}, {"ORIGEM", 40},
+        {"INDICACAO", 40}, {"SEGMENTO", 30}, {"RENDA", 30}, {"ESCOLARIDADE", 30}, {"DOC_TIPO", 30}, {"DOC_EMISSOR", 30},
+        {"TELEFONE", 20}, {"CELULAR", 20}, {"TELEFONETRABALHO", 20}, {"TIPOENDERECO", 20}, {"CPFCNPJ", 20},
+        {"PERSONALIDADE", 20}, {"CELULAR2", 20}, {"ESTADOCIVIL", 15}, {"CEP", 10}};
+    DocumentoGrande d;
+    ordered_json doc;
+    doc["nome"] = QStringLiteral("José Conceição Ávila %1").arg(alvo).toStdString();
+    doc["guid_cliente"] = guid.toStdString();
+    auto tamanho = [&](const QString& texto) {
+        std::string corpo, tipo;
+        return int(requisicaoDoDocumento(via, texto, &corpo, &tipo).size() + corpo.size()) + 200;   // + headers
+    };
+    int semente = 0;
+    for (const auto& [coluna, largura] : colunas) {
+        const int falta = alvo - tamanho(JsonParaTexto(doc));
+        if (falta < 60)
+            break;
+        const int n = std::min(largura, falta / 6 - 1);   // an accented letter is 6 bytes percent-encoded
+        QString valor;
+        for (int i = 0; i < n; ++i)
+            valor += kLetras.at((semente + i * 7) % kLetras.size());
+        ++semente;
+        valor = QStringLiteral("x") + valor.mid(1).trimmed();
+        doc[coluna] = valor.toStdString();
+    }
+    QString texto = JsonParaTexto(doc);
+    const int brancos = std::max(0, (alvo - tamanho(texto)) / 3);
+    texto.insert(1, QLatin1Char('\n') + QString(brancos, QLatin1Char(' ')));
+    d.valores = doc;
+    d.texto = texto;
+    return d;
+}
+
+} // namespace
+
+void TstServidor::documentosGrandes_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<int>("alvo");
+    for (const char* via : {"caminho", "consulta", "formulario"})
+        for (int kb : {4, 9, 20, 31})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 KB").arg(QLatin1String(via)).arg(kb))) << QString::fromLatin1(via) << kb * 1024;
+}
+
+// Fault: the listener refused a request line over 8 KB (414) and a form body over 8 KB (413). Documents
+// with accents, by path, query string and form body, are stored and read back equal.
+void TstServidor::documentosGrandes()
+{
+    QFETCH(QString, via);
+    QFETCH(int, alvo);
+    const QString guid = QStringLiteral("dddddddd-0000-0000-0000-%1").arg(alvo, 12, 10, QLatin1Char('0'));
+    const DocumentoGrande d = documentoGrande(via, alvo, guid);
+    QVERIFY2(d.texto.size() <= kTamanhoMaximoParametro, qPrintable(QString::number(d.texto.size())));
+    std::string corpo, tipo;
+    const std::string caminho = requisicaoDoDocumento(via, d.texto, &corpo, &tipo);
+    const int enviado = int(caminho.size() + corpo.size());
+    QVERIFY2(enviado > alvo * 9 / 10 && enviado < alvo * 11 / 10, qPrintable(QString::number(enviado)));
+
+    const Resposta r = pedir(m_porta, "POST", caminho, corpo, tipo);
+    QCOMPARE(r.status, 200);
+    QVERIFY2(r.corpo.contains(QStringLiteral("Cliente atualizado com sucesso")), qPrintable(r.corpo.left(300)));
+
+    const Resposta lido = pedir(m_porta, "GET", "/ConsultaCadastro/" + guid.toStdString());
+    QCOMPARE(lido.status, 200);
+    const ordered_json c = ordered_json::parse(lido.corpo.toUtf8().toStdString())["cliente"][0];
+    int comparados = 0;
+    for (auto it = d.valores.begin(); it != d.valores.end(); ++it) {
+        const std::string membro = QString::fromStdString(it.key()).toUpper().toStdString();
+        QVERIFY2(c.contains(membro), membro.c_str());
+        QCOMPARE(QString::fromStdString(c[membro].get<std::string>()), QString::fromStdString(it.value().get<std::string>()));
+        ++comparados;
+    }
+    QVERIFY(comparados >= 3);
+}
+
+void TstServidor::corpoGrandeDemais_data()
+{
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<QString>("expect");
+    QTest::newRow("1 MiB + 1 byte") << 1024 * 1024 + 1 << QString();
+    QTest::newRow("2 MiB, esperando 100-continue") << 2 * 1024 * 1024 << QStringLiteral("Expect: 100-continue");
+    QTest::newRow("2 MiB enviados de uma vez") << 2 * 1024 * 1024 << QStringLiteral("Expect:");
+}
+
 void TstServidor::corpoGrandeDemais()
 {
-    const std::string corpo = "jsontxt=" + std::string(1024 * 1024 + 1, 'a');
-    const Resposta r = pedir(m_porta, "POST", "/InsereAtualizaRegistro", corpo, kForm);
+    QFETCH(int, tamanho);
+    QFETCH(QString, expect);
+    const std::string corpo = "jsontxt=" + std::string(size_t(tamanho) - 8, 'a');
+    std::vector<std::string> extra;
+    if (!expect.isEmpty())
+        extra.push_back(expect.toStdString());
+    const Resposta r = pedir(m_porta, "POST", "/InsereAtualizaRegistro", corpo, kForm, extra);
     QCOMPARE(r.status, 413);
     QVERIFY2(r.corpo.contains(QLatin1String("grande demais")), qPrintable(r.corpo));
+    QCOMPARE(m_log.Linhas(CanalLog::Erros).size(), 1);
+    QVERIFY(m_log.Linhas(CanalLog::Erros).constFirst().startsWith(QStringLiteral("POST /InsereAtualizaRegistro HTTP/1.1 : ")));
+    // The listener goes on.
     QCOMPARE(pedir(m_porta, "GET", "/").corpo, kMetodo);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM cliente")), 0);
+}
+
+// Beyond what a connection may hold (256 KiB) the listener itself refuses the request line; the refusal is
+// logged as a failed request and the server goes on.
+void TstServidor::linhaDeRequisicaoGrandeDemais()
+{
+    const Resposta r = pedir(m_porta, "GET", "/ConsultaCadastro/" + std::string(300 * 1024, 'a'));
+    QCOMPARE(r.status, 414);
+    QCOMPARE(pedir(m_porta, "GET", "/").corpo, kMetodo);
+    QCOMPARE(m_log.Linhas(CanalLog::Erros).size(), 1);
+    QVERIFY2(m_log.Linhas(CanalLog::Erros).constFirst().contains(QStringLiteral("414")), qPrintable(m_log.Linhas(CanalLog::Erros).join('\n')));
+    QVERIFY(!m_log.Linhas(CanalLog::Erros).constFirst().contains(QStringLiteral("<html>")));
+}
+
+// Fault: the app sends an attendance without "nome"; it was stored with a null NOME, and from then on
+// GetListaContatos failed for every device.
+void TstServidor::contatoSemNomeLevaONomeDoCliente()
+{
+    const QString cliente = QStringLiteral(R"({"nome":"Ana Souza","guid_cliente":"%1","ID_SERVER":2})").arg(G_ANA);
+    QCOMPARE(pedir(m_porta, "POST", "/InsereAtualizaRegistro", formulario(cliente), kForm).status, 200);
+    const QString contato = QStringLiteral(R"({"guid_contato":"%1","guid_cliente":"%2","datacontato":"2024-03-09","horacontato":"14:30","ID_SERVER":2})")
+                                .arg(G_AT1, G_ANA);
+    QCOMPARE(pedir(m_porta, "POST", "/InsereAtualizaContato4", formulario(contato), kForm).status, 200);
+
+    auto nomeListado = [this](const char* dispositivo) {
+        const Resposta r = pedir(m_porta, "GET", std::string("/GetListaContatos/0/") + dispositivo);
+        if (r.status != 200)
+            return QStringLiteral("status %1: %2").arg(r.status).arg(r.corpo);
+        const ordered_json l = ordered_json::parse(r.corpo.toUtf8().toStdString())["contatos"];
+        return l.size() == 1 ? QString::fromStdString(l[0]["NOME"].get<std::string>()) : QStringLiteral("%1 linhas").arg(l.size());
+    };
+    QCOMPARE(nomeListado("3"), QStringLiteral("Ana Souza"));
+    const auto idCliente = m_dm->zcFirebird->ValorUnico(QStringLiteral("SELECT id FROM cliente WHERE guid_cliente = :g"), {{"g", QString::fromLatin1(G_ANA)}});
+    QCOMPARE(m_dm->zcFirebird->ValorUnico(QStringLiteral("SELECT idcliente FROM contato")).toInt(), idCliente.toInt());
+
+    // An update sets it too.
+    executar(QStringLiteral("UPDATE contato SET nome = NULL"));
+    QCOMPARE(pedir(m_porta, "POST", "/InsereAtualizaContato4", formulario(contato), kForm).status, 200);
+    QCOMPARE(nomeListado("3"), QStringLiteral("Ana Souza"));
+
+    // A name in the document still wins.
+    const QString comNome = QStringLiteral(R"({"guid_contato":"%1","guid_cliente":"%2","NOME":"Ana pelo app"})").arg(G_AT1, G_ANA);
+    QCOMPARE(pedir(m_porta, "POST", "/InsereAtualizaContato4", formulario(comNome), kForm).status, 200);
+    QCOMPARE(nomeListado("3"), QStringLiteral("Ana pelo app"));
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM contato")), 1);
+}
+
+// Rows made incomplete by hand: a null value goes out as the empty text, a row without its identifier is
+// left out (and logged), and the rest of the list still reaches every device.
+void TstServidor::linhasIncompletasNaoBloqueiamAsListas()
+{
+    inserirCliente(1, QStringLiteral("Ana"), QString::fromLatin1(G_ANA), 3, 100);
+    inserirCliente(2, QStringLiteral("Beto"), QVariant(), 3, 100);
+    inserirCliente(3, QStringLiteral("Caio"), QStringLiteral(""), 3, 100);
+    executar(QStringLiteral("UPDATE cliente SET nomesemacento = NULL WHERE id = 1"));
+    const QString sql = QStringLiteral("INSERT INTO contato (id, idcliente, nome, guid_cliente, guid_contato, updated) "
+                                       "VALUES (:id, 1, :nome, :gc, :ga, 100)");
+    executar(sql, {{"id", 1}, {"nome", QVariant()}, {"gc", QString::fromLatin1(G_ANA)}, {"ga", QStringLiteral("at-1")}});
+    executar(sql, {{"id", 2}, {"nome", QStringLiteral("Ana")}, {"gc", QString::fromLatin1(G_ANA)}, {"ga", QVariant()}});
+    executar(sql, {{"id", 3}, {"nome", QStringLiteral("Ana")}, {"gc", QVariant()}, {"ga", QStringLiteral("at-3")}});
+    executar(sql, {{"id", 4}, {"nome", QStringLiteral("Ana")}, {"gc", QString::fromLatin1(G_ANA)}, {"ga", QStringLiteral("at-4")}});
+
+    for (const char* dispositivo : {"2", "4"}) {
+        m_log.Limpar();
+        Resposta r = pedir(m_porta, "GET", std::string("/GetListaContatos/0/") + dispositivo);
+        QCOMPARE(r.status, 200);
+        // Ordered by name: the null one first.
+        QCOMPARE(r.corpo, QStringLiteral(R"({"contatos":[{"ID":"1","NOME":"","GUID_CLIENTE":"%1","GUID_CONTATO":"at-1"},)"
+                                         R"({"ID":"4","NOME":"Ana","GUID_CLIENTE":"%1","GUID_CONTATO":"at-4"}]})").arg(G_ANA));
+        QStringList linhas = m_log.Linhas(CanalLog::Aplicacao);
+        linhas.sort();
+        QCOMPARE(linhas, (QStringList{QStringLiteral("Contatos: 2"), QStringLiteral("Registro sem ID Único: 2"),
+                                      QStringLiteral("Registro sem ID Único: 3")}));
+
+        r = pedir(m_porta, "GET", std::string("/GetListaRegistros3/0/") + dispositivo);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.corpo, QStringLiteral(R"({"clientes":[{"ID":"1","NOME":"Ana","NOMESEMACENTO":"","GUID_CLIENTE":"%1"}]})").arg(G_ANA));
+        QVERIFY(m_log.Linhas(CanalLog::Aplicacao).contains(QStringLiteral("Registro sem ID Único: 2")));
+        QVERIFY(m_log.Linhas(CanalLog::Aplicacao).contains(QStringLiteral("Registro sem ID Único: 3")));
+        QVERIFY(m_log.Linhas(CanalLog::Erros).isEmpty());
+    }
+}
+
+// Fault: "Gravar Logs" left the failed requests out of logs_server.txt. Their lines are saved, marked as
+// errors, in time order with the application lines.
+void TstServidor::logGravadoTemAsFalhas()
+{
+    QCOMPARE(pedir(m_porta, "POST", "/AtualizaStatus/antes").status, 200);
+    const QString doc = QStringLiteral(R"({"guid_contato":"%1","guid_cliente":"desconhecido"})").arg(G_AT1);
+    const Resposta falha = pedir(m_porta, "POST", "/InsereAtualizaContato4", formulario(doc), kForm);
+    QCOMPARE(falha.status, 500);
+    QCOMPARE(pedir(m_porta, "POST", "/AtualizaStatus/depois").status, 200);
+
+    const QString arquivo = m_pasta->caminho(QStringLiteral("logs_server.txt"));
+    QVERIFY(m_log.GravarLogs(arquivo));
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    const QString erro = QStringLiteral("Erro: POST /InsereAtualizaContato4 HTTP/1.1 : ") + falha.corpo + QStringLiteral("\r\n");
+    QVERIFY2(texto.contains(QStringLiteral("Status : antes\r\n") + erro + QStringLiteral("Status : depois\r\n")), qPrintable(texto));
+    // Requests and responses come first, as before.
+    QVERIFY(texto.indexOf(QStringLiteral("okhttp/teste\r\nPOST /InsereAtualizaContato4 HTTP/1.1")) < texto.indexOf(erro));
 }
 
 void TstServidor::autenticacao()
@@ -527,51 +733,58 @@ void TstServidor::autenticacao()
         GravarIni(QStringLiteral("rede"), QStringLiteral("Sincronia"), QStringLiteral("Autenticacao"), QStringLiteral("0"));
     });
     auto basic = [](const char* cred) {
-        return httplib::Headers{{"Authorization", "Basic " + QByteArray(cred).toBase64().toStdString()}};
+        return std::vector<std::string>{"Authorization: Basic " + QByteArray(cred).toBase64().toStdString()};
     };
     Resposta r = pedir(m_porta, "GET", "/");
     QCOMPARE(r.status, 401);
-    QCOMPARE(QByteArray::fromStdString(r.cabecalhos.find("WWW-Authenticate")->second),
+    QCOMPARE(r.cabecalhos.value("www-authenticate"),
              QByteArray("Basic realm=\"") + QStringLiteral("Forneça autenticação").toLatin1() + '"');
     QCOMPARE(pedir(m_porta, "GET", "/", {}, {}, basic("loja:errada")).status, 401);
     QCOMPARE(pedir(m_porta, "GET", "/", {}, {}, basic("loja:s3gr3d0")).corpo, kMetodo);
     QVERIFY(m_log.Linhas(CanalLog::Requisicoes).size() == 1);   // refusals are not logged
 }
 
-// Interleaved clients and attendances from many threads: every document stored once, and the server
-// still answering at the end.
+// 32 devices at once, each on its own connection, sending its clients (each twice) and one attendance per
+// client without a name, as the app does: every document stored once, and both lists answer afterwards.
 void TstServidor::concorrencia()
 {
-    constexpr int kThreads = 8, kClientes = 4, kContatos = 3;
+    constexpr int kDispositivos = 32, kClientes = 10;
     std::atomic<int> falhas{0};
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < kDispositivos; ++t) {
         threads.emplace_back([&, t] {
+            ClienteHttp http;
             for (int c = 0; c < kClientes; ++c) {
                 const QString gc = QStringLiteral("cli-%1-%2").arg(t).arg(c);
                 const QString cliente = QStringLiteral(R"({"nome":"Cliente %1 %2","guid_cliente":"%3","ID_SERVER":%4})").arg(t).arg(c).arg(gc).arg(t + 2);
                 for (int vez = 0; vez < 2; ++vez)   // sent twice: still one row
-                    if (pedir(m_porta, "POST", "/InsereAtualizaRegistro", formulario(cliente), kForm).status != 200)
+                    if (http.pedir(m_porta, "POST", "/InsereAtualizaRegistro", formulario(cliente), kForm).status != 200)
                         ++falhas;
-                for (int a = 0; a < kContatos; ++a) {
-                    const QString contato = QStringLiteral(R"({"guid_contato":"at-%1-%2-%3","guid_cliente":"%4","NOME":"x","ID_SERVER":%5})")
-                                                .arg(t).arg(c).arg(a).arg(gc).arg(t + 2);
-                    if (pedir(m_porta, "POST", "/InsereAtualizaContato4", formulario(contato), kForm).status != 200)
-                        ++falhas;
-                }
+                const QString contato = QStringLiteral(R"({"guid_contato":"at-%1-%2","guid_cliente":"%3","datacontato":"2024-03-09","ID_SERVER":%4})")
+                                            .arg(t).arg(c).arg(gc).arg(t + 2);
+                if (http.pedir(m_porta, "POST", "/InsereAtualizaContato4", formulario(contato), kForm).status != 200)
+                    ++falhas;
             }
         });
     }
     for (auto& th : threads)
         th.join();
     QCOMPARE(falhas.load(), 0);
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM cliente")), kThreads * kClientes);
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(DISTINCT guid_cliente) FROM cliente")), kThreads * kClientes);
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM contato")), kThreads * kClientes * kContatos);
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(DISTINCT guid_contato) FROM contato")), kThreads * kClientes * kContatos);
-    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM contato c JOIN cliente k ON k.id = c.idcliente AND k.guid_cliente = c.guid_cliente")),
-             kThreads * kClientes * kContatos);
-    QCOMPARE(pedir(m_porta, "GET", "/").corpo, kMetodo);
+    constexpr int kTotal = kDispositivos * kClientes;
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM cliente")), kTotal);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(DISTINCT guid_cliente) FROM cliente")), kTotal);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM contato")), kTotal);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(DISTINCT guid_contato) FROM contato")), kTotal);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM contato c JOIN cliente k ON k.id = c.idcliente AND k.guid_cliente = c.guid_cliente "
+                                   "AND k.nome = c.nome")),
+             kTotal);
+
+    const Resposta clientes = pedir(m_porta, "GET", "/GetListaRegistros3/0/1");
+    QCOMPARE(clientes.status, 200);
+    QCOMPARE(int(ordered_json::parse(clientes.corpo.toUtf8().toStdString())["clientes"].size()), kTotal);
+    const Resposta contatos = pedir(m_porta, "GET", "/GetListaContatos/0/1");
+    QCOMPARE(contatos.status, 200);
+    QCOMPARE(int(ordered_json::parse(contatos.corpo.toUtf8().toStdString())["contatos"].size()), kTotal);
 }
 
 // velora-cli sync-server: the same server in the work mode "sinc" until SIGTERM, then the previous mode.
@@ -583,6 +796,8 @@ void TstServidor::linhaDeComando()
         QVERIFY(livre.listen(QHostAddress::LocalHost, 0));
         porta = int(livre.serverPort());
     }
+    // A client without an identifier gets one when the command starts.
+    inserirCliente(1, QStringLiteral("Sem GUID"), QVariant(), 2, 100);
     DefinirModoTrabalho(QString());
     const auto restaurar = qScopeGuard([] { DefinirModoTrabalho(QStringLiteral("sinc")); });
     std::atomic<int> rc{-1};
@@ -605,6 +820,7 @@ void TstServidor::linhaDeComando()
     QCOMPARE(rc.load(), 0);
     QCOMPARE(ModoTrabalho(), QString());
     QCOMPARE(pedir(porta, "GET", "/").status, 0);   // no longer listening
+    QCOMPARE(m_dm->zcFirebird->ValorUnico(QStringLiteral("SELECT CHAR_LENGTH(guid_cliente) FROM cliente WHERE id = 1")).toInt(), 36);
     // A port already taken: exit code 1.
     QCOMPARE(ExecutarServidorSincronia(m_porta, QStringLiteral("127.0.0.1")), 1);
 }

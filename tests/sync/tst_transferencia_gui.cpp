@@ -2,11 +2,13 @@
 // opening, stopped and started again by its buttons and stopped on closing, the logs fed from the connection
 // threads and saved into the program folder, a busy port, and F7 of the main window. A real HTTP client on
 // 127.0.0.1 and a real Firebird database in a test program folder; a screenshot goes to the build folder.
+#include "ClienteHttp.h"
 #include "TesteUtil.h"
 #include "app/ui/Principal.h"
 #include "app/ui/RegistroTelas.h"
 #include "data/Conexao.h"
 #include "data/ModoTrabalho.h"
+#include "data/dmFirebird.h"
 #include "sync/ui/uTransferencia.h"
 
 #include <QApplication>
@@ -20,29 +22,14 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QtTest>
-#include <httplib.h>
 
 #include <memory>
 
 namespace {
 
-struct Resposta {
-    int status = 0;   // 0: no connection
-    QString corpo;
-};
-
 Resposta pedir(int porta, const std::string& caminho)
 {
-    httplib::Client cli("127.0.0.1", porta);
-    cli.set_connection_timeout(5, 0);
-    cli.set_read_timeout(30, 0);
-    Resposta r;
-    const auto res = cli.Get(caminho, {{"User-Agent", "okhttp/teste"}});
-    if (!res)
-        return r;
-    r.status = res->status;
-    r.corpo = QString::fromLatin1(res->body.data(), qsizetype(res->body.size()));
-    return r;
+    return ::pedir(porta, "GET", caminho);
 }
 
 int portaLivre()
@@ -121,9 +108,12 @@ private Q_SLOTS:
         QVERIFY(w.ServidorAtivo());
         const QString arquivo = m_pasta->caminho(QStringLiteral("logs_server.txt"));
 
+        // A failed request: "Parar" saves its line too, marked as an error.
+        QCOMPARE(pedir(porta, "/GetListaRegistros3/abc/2").status, 500);
         QTest::mouseClick(w.btnParar, Qt::LeftButton);
         QVERIFY(!w.ServidorAtivo());
         QCOMPARE(w.txtInfoLabel->text(), QStringLiteral("Servidor parado."));
+        QVERIFY(lerArquivo(arquivo).contains(QStringLiteral("\r\nErro: GET /GetListaRegistros3/abc/2 HTTP/1.1 : ")));
         QVERIFY(w.btnAtivar->isEnabled());
         QVERIFY(!w.btnParar->isEnabled());
         QCOMPARE(pedir(porta, "/").status, 0);
@@ -208,9 +198,11 @@ private Q_SLOTS:
         QCOMPARE(ModoTrabalho(), QStringLiteral("sinc"));
         QTRY_VERIFY(w.logApp->toPlainText().contains(QStringLiteral("Erro: ")));
 
-        // Nothing in the application log yet: "Gravar Logs" writes no file.
+        // The application log holds only the failed start, marked as an error: "Gravar Logs" saves it.
         QTest::mouseClick(w.bbGravarLogs, Qt::LeftButton);
-        QVERIFY(!QFile::exists(TFormTransferencia::ArquivoLogs()));
+        const QString logs = lerArquivo(TFormTransferencia::ArquivoLogs());
+        QVERIFY2(logs.startsWith(QStringLiteral("Erro: Não foi possível escutar")), qPrintable(logs));
+        QVERIFY(logs.contains(QString::number(porta)));
 
         // A second try while the port is still busy says so again; once it is free, "Ativar" starts.
         QTest::mouseClick(w.btnAtivar, Qt::LeftButton);
@@ -219,6 +211,59 @@ private Q_SLOTS:
         QTest::mouseClick(w.btnAtivar, Qt::LeftButton);
         QVERIFY(w.ServidorAtivo());
         QCOMPARE(pedir(porta, "/").corpo, kMetodo);
+    }
+
+    void identificadoresFaltantesSaoOferecidos_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("preenche");
+        QTest::newRow("Sim") << 0 << true;
+        QTest::newRow("Não") << 1 << false;
+    }
+
+    // Opening the window finds the rows without a global identifier (a client without one, an attendance
+    // without its client's) and offers to give them one, once.
+    void identificadoresFaltantesSaoOferecidos()
+    {
+        QFETCH(int, resposta);
+        QFETCH(bool, preenche);
+        TdmCliente dm(QStringLiteral("zcTesteGuidTransferencia"));
+        QVERIFY(dm.DataModuleCreate());
+        Conexao& c = *dm.zcFirebird;
+        auto limpar = [&c] {
+            c.Executar(QStringLiteral("DELETE FROM contato"));
+            c.Executar(QStringLiteral("DELETE FROM cliente"));
+        };
+        limpar();
+        const auto depois = qScopeGuard(limpar);   // the other tests' windows find nothing to offer
+        c.Executar(QStringLiteral("INSERT INTO cliente (id, nome, guid_cliente) VALUES (1, 'Ana', NULL)"));
+        c.Executar(QStringLiteral("INSERT INTO cliente (id, nome, guid_cliente) VALUES (2, 'Bia', :g)"), {{"g", QStringLiteral("bbbbbbbb-0000-0000-0000-000000000002")}});
+        c.Executar(QStringLiteral("INSERT INTO contato (id, idcliente, nome, guid_cliente, guid_contato) VALUES (10, 2, 'Bia', NULL, :g)"),
+                   {{"g", QStringLiteral("cccccccc-0000-0000-0000-000000000010")}});
+        m_msgs->respostas = {resposta};
+
+        TFormTransferencia w(nullptr, portaLivre());
+        QVERIFY(w.ServidorAtivo());
+        QVERIFY(m_msgs->mensagens.isEmpty());   // not before the window is on screen
+        w.show();
+        QTRY_COMPARE(m_msgs->textos(QStringLiteral("botoes")),
+                     QStringList{QStringLiteral("Existem registros sem o IDENTIFICADOR!\rDeseja atualizar os registros?")});
+        const QVariant guidAna = c.ValorUnico(QStringLiteral("SELECT guid_cliente FROM cliente WHERE id = 1"));
+        const QVariant guidContato = c.ValorUnico(QStringLiteral("SELECT guid_cliente FROM contato WHERE id = 10"));
+        if (preenche) {
+            QCOMPARE(guidAna.toString().size(), 36);
+            QCOMPARE(guidContato.toString(), QStringLiteral("bbbbbbbb-0000-0000-0000-000000000002"));
+            QTRY_VERIFY(w.logApp->toPlainText().contains(QStringLiteral("receberam um novo ID Único")));
+        } else {
+            QVERIFY(guidAna.isNull());
+            QVERIFY(guidContato.isNull());
+        }
+        // Asked once per window.
+        w.hide();
+        w.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_msgs->textos(QStringLiteral("botoes")).size(), 1);
+        QVERIFY(m_msgs->textos(QStringLiteral("erro")).isEmpty());
     }
 
     // F7 of the main window opens the window modally and frees it when it closes.

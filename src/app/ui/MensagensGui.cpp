@@ -1,4 +1,5 @@
 #include "app/ui/MensagensGui.h"
+#include "common/SaidaPorSinal.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -37,52 +38,60 @@ QWidget* pai()
     return janelaPrincipal();
 }
 
-int mostrar(QMessageBox::Icon icone, const QString& titulo, const QString& t, const QStringList& legendas)
+QMessageBox::Icon iconeDe(TipoMensagem tipo)
 {
-    QMessageBox box(pai());
-    box.setIcon(icone);
-    box.setWindowTitle(titulo);
-    box.setTextFormat(Qt::PlainText);   // user data may contain "<"
-    box.setText(texto(t));
-    QList<QPushButton*> bs;
-    for (const QString& l : legendas) {
-        QPushButton* b = box.addButton(l, QMessageBox::ActionRole);
-        bs << b;
-        if (QString(l).remove(QLatin1Char('&')).compare(QLatin1String("Cancelar"), Qt::CaseInsensitive) == 0)
-            box.setEscapeButton(b);
+    switch (tipo) {
+    case TipoMensagem::Erro: return QMessageBox::Critical;
+    case TipoMensagem::Aviso: return QMessageBox::Warning;
+    case TipoMensagem::Informacao: return QMessageBox::Information;
+    case TipoMensagem::Confirmacao: break;
     }
-    if (!bs.isEmpty())
-        box.setDefaultButton(bs.first());
-    box.exec();
-    return bs.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return QMessageBox::Question;
+}
+
+bool ehRecusa(const QString& legenda)
+{
+    const QString l = QString(legenda).remove(QLatin1Char('&'));
+    return l.compare(QLatin1String("Cancelar"), Qt::CaseInsensitive) == 0 || l.compare(QStringLiteral("Não"), Qt::CaseInsensitive) == 0;
 }
 
 QList<QPointer<TAviso>> g_avisos;
 }
 
-void MensagensGui::erro(const QString& t) { mostrar(QMessageBox::Critical, QStringLiteral("Erro"), t, {QStringLiteral("OK")}); }
-void MensagensGui::aviso(const QString& t) { mostrar(QMessageBox::Warning, QStringLiteral("Aviso"), t, {QStringLiteral("OK")}); }
-void MensagensGui::informacao(const QString& t)
+int MensagensGui::mostrar(const Mensagem& m)
 {
-    mostrar(QMessageBox::Information, QStringLiteral("Informação"), t, {QStringLiteral("OK")});
+    // A program that is ending asks nothing more.
+    if (SinalRecebido())
+        return -1;
+    // The box waits for the user: a SIGTERM must still end it, even right after the database engine put
+    // handlers of its own in front of ours.
+    ReforcarSaidaPorSinal();
+    QMessageBox box(pai());
+    box.setIcon(iconeDe(m.tipo));
+    box.setWindowTitle(m.titulo.isEmpty() ? TituloPadrao(m.tipo) : m.titulo);
+    box.setTextFormat(Qt::PlainText);   // user data may contain "<"
+    box.setText(texto(m.texto));
+    const QStringList legendas = LegendasDe(m);
+    QList<QPushButton*> bs;
+    for (const QString& l : legendas) {
+        QPushButton* b = box.addButton(l, QMessageBox::ActionRole);
+        bs << b;
+        if (ehRecusa(l))
+            box.setEscapeButton(b);
+    }
+    if (m.padrao >= 0 && m.padrao < bs.size())
+        box.setDefaultButton(bs.at(m.padrao));
+    box.exec();
+    return bs.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
 }
 
-bool MensagensGui::pergunta(const QString& t)
-{
-    return mostrar(QMessageBox::Question, QStringLiteral("Confirmação"), t, {QStringLiteral("&Sim"), QStringLiteral("&Não")}) == 0;
-}
-
+void MensagensGui::erro(const QString& t) { mostrar({TipoMensagem::Erro, {}, t, {}, 0}); }
+void MensagensGui::aviso(const QString& t) { mostrar({TipoMensagem::Aviso, {}, t, {}, 0}); }
+void MensagensGui::informacao(const QString& t) { mostrar({TipoMensagem::Informacao, {}, t, {}, 0}); }
+bool MensagensGui::pergunta(const QString& t) { return mostrar({TipoMensagem::Confirmacao, {}, t, {}, 0}) == 0; }
 int MensagensGui::botoes(const QString& t, TipoMensagem tipo, const QStringList& legendas)
 {
-    QMessageBox::Icon icone = QMessageBox::Question;
-    QString titulo = QStringLiteral("Confirmação");
-    switch (tipo) {
-    case TipoMensagem::Erro: icone = QMessageBox::Critical; titulo = QStringLiteral("Erro"); break;
-    case TipoMensagem::Aviso: icone = QMessageBox::Warning; titulo = QStringLiteral("Aviso"); break;
-    case TipoMensagem::Informacao: icone = QMessageBox::Information; titulo = QStringLiteral("Informação"); break;
-    case TipoMensagem::Confirmacao: break;
-    }
-    return mostrar(icone, titulo, t, legendas);
+    return mostrar({tipo, {}, t, legendas, 0});
 }
 
 void MensagensGui::notificar(const QString& t) { new TAviso(texto(t), janelaPrincipal()); }

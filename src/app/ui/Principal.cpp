@@ -1,6 +1,7 @@
 #include "app/ui/Principal.h"
 #include "common/ModoTela.h"
 #include "app/Indicadores.h"
+#include "clients/Clientes.h"
 #include "app/ui/Ladrilho.h"
 #include "app/ui/RegistroTelas.h"
 #include "app/ui/TDI.h"
@@ -24,49 +25,73 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QPointer<TTelaPrincipal> g_principal;
+}
 
-struct Entrada {
-    const char* id;
-    const char* menu;       // pop-up menu caption
+// One row an entry: how the main window offers it and what it does around the screen the entry opens.
+struct TTelaPrincipal::Entrada {
+    const char* id;                  // nullptr: a menu separator
+    const char* menu;                // pop-up menu caption
     QKeySequence atalho;
-    const char* tela;       // current-screen label, when the entry changes it
+    const char* icone;               // icones/<icone>.svg on the tile, <icone>-menu.svg in the menu
+    const char* tela;                // current-screen label, when the entry changes it
+    const char* ladrilho = nullptr;  // tile: object name, label, hint and cell of the grid (row by row)
+    const char* legenda = nullptr;
+    const char* dica = nullptr;
+    int celula = -1;
+    void (*antes)(TTelaPrincipal&) = nullptr;   // before the screen opens
+    void (*abrir)(TTelaPrincipal&) = nullptr;   // instead of opening the registered screen by its kind
+    void (*depois)(TTelaPrincipal&) = nullptr;  // after it closes, however it ended
 };
 
-// Menu order; nullptr id is the separator.
-const Entrada kEntradas[] = {
-    {"cadastro", "Cadastro", QKeySequence(Qt::Key_F4), nullptr},
-    {"listagem", "Listagem", QKeySequence(Qt::Key_F3), "Listagem de Clientes"},
-    {"agenda", "Agenda", QKeySequence(Qt::Key_F5), "Agenda de Atendimentos"},
-    {"relatorios", "Relatórios", QKeySequence(Qt::Key_F6), "Relatórios"},
-    {"transferencia", "Transferir Dados", QKeySequence(Qt::Key_F7), nullptr},
-    {"opcoes", "Opções", QKeySequence(Qt::Key_F1), "Opções"},
-    {"sobre", "Sobre", QKeySequence(), nullptr},
-    {nullptr, nullptr, QKeySequence(), nullptr},
-    {"backup", "Backup Rápido", QKeySequence(), nullptr},
-    {"tarefas", "Tarefas", QKeySequence(Qt::CTRL | Qt::Key_T), nullptr},
-};
-
-const Entrada* entradaFixa(const QString& id)
+// Menu order.
+const std::vector<TTelaPrincipal::Entrada>& TTelaPrincipal::entradas()
 {
-    for (const Entrada& e : kEntradas)
+    static const std::vector<Entrada> linhas = {
+        {"cadastro", "Cadastro", QKeySequence(Qt::Key_F4), "cadastro", nullptr,
+         "amtClientes", "Cadastro", "Cadastro de Cliente ( F4 )", 1},
+        {"listagem", "Listagem", QKeySequence(Qt::Key_F3), "clientes", "Listagem de Clientes",
+         "amtListagem", "Clientes", "Listagem de Clientes ( F3 )", 0,
+         // The plain client list, not one of the report modes, alone in the tab host.
+         [](TTelaPrincipal&) { DefinirModoTela(0); },
+         [](TTelaPrincipal& p) { p.AbrirListagem(); }},
+        {"agenda", "Agenda", QKeySequence(Qt::Key_F5), "agenda", "Agenda de Atendimentos",
+         "amtAgenda", "Agenda", "Agenda de Atendimentos ( F5 )", 2},
+        {"relatorios", "Relatórios", QKeySequence(Qt::Key_F6), "relatorios", "Relatórios",
+         "amtRelatorio", "Relatórios", "Relatórios ( F6 )", 3},
+        {"transferencia", "Transferir Dados", QKeySequence(Qt::Key_F7), "transferir", nullptr,
+         "amtSincronizar", "Transferir Dados", "Transferência de Dados ( F7 )", 5},
+        {"opcoes", "Opções", QKeySequence(Qt::Key_F1), "opcoes", "Opções",
+         "amtOpcoes", "Opções", "Opções / Configurações ( F1 )", 4},
+        {"sobre", "Sobre", QKeySequence(), nullptr, nullptr},
+        {nullptr, nullptr, QKeySequence(), nullptr, nullptr},
+        // The quick backup asks first, then runs the registered action.
+        {"backup", "Backup Rápido", QKeySequence(), nullptr, nullptr, nullptr, nullptr, nullptr, -1, nullptr,
+         [](TTelaPrincipal& p) { p.BackupRapido(); }},
+        // The tasks of today and later; the counter is refreshed however the task list ends.
+        {"tarefas", "Tarefas", QKeySequence(Qt::CTRL | Qt::Key_T), nullptr, nullptr, nullptr, nullptr, nullptr, -1,
+         [](TTelaPrincipal& p) {
+             if (p.m_dm)
+                 PrepararTarefas(*p.m_dm);
+         },
+         nullptr,
+         [](TTelaPrincipal& p) {
+             if (p.m_dm)
+                 p.lbTasks->setText(QString::number(TarefasDoDia(*p.m_dm)));
+         }},
+    };
+    return linhas;
+}
+
+const TTelaPrincipal::Entrada* TTelaPrincipal::entradaFixa(const QString& id)
+{
+    for (const Entrada& e : entradas())
         if (e.id && id == QLatin1String(e.id))
             return &e;
     return nullptr;
-}
-
-const char* kIconeMenu(const char* id)
-{
-    const QString s = QString::fromLatin1(id);
-    if (s == QLatin1String("cadastro")) return ":/velora/icones/cadastro.svg";
-    if (s == QLatin1String("listagem")) return ":/velora/icones/clientes.svg";
-    if (s == QLatin1String("agenda")) return ":/velora/icones/agenda.svg";
-    if (s == QLatin1String("relatorios")) return ":/velora/icones/relatorios.svg";
-    if (s == QLatin1String("transferencia")) return ":/velora/icones/transferir.svg";
-    if (s == QLatin1String("opcoes")) return ":/velora/icones/opcoes.svg";
-    return nullptr;
-}
 }
 
 TTelaPrincipal* TTelaPrincipal::instancia() { return g_principal; }
@@ -111,7 +136,7 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
     criarLadrilhos(ladrilhos);
     corpo->addWidget(ladrilhos);
 
-    m_tdi = new TTDI(this, ClasseDe<TFormPadrao>());
+    m_tdi = new TTDI(this, ClasseDe<TFormPadrao>(), Contexto());
     corpo->addWidget(m_tdi, 1);
     raiz->addLayout(corpo, 1);
 
@@ -217,25 +242,23 @@ void TTelaPrincipal::criarLadrilhos(QWidget* painel)
     g->setContentsMargins(8, 8, 8, 8);
     g->setSpacing(8);
     const QColor escuro(0x02, 0x77, 0xBD), claro(0x03, 0x9B, 0xE5);
-    struct Def { const char* id; const char* legenda; const char* hint; const char* icone; QColor cor; };
-    const Def defs[] = {
-        {"listagem", "Clientes", "Listagem de Clientes ( F3 )", "clientes", escuro},
-        {"cadastro", "Cadastro", "Cadastro de Cliente ( F4 )", "cadastro", claro},
-        {"agenda", "Agenda", "Agenda de Atendimentos ( F5 )", "agenda", claro},
-        {"relatorios", "Relatórios", "Relatórios ( F6 )", "relatorios", escuro},
-        {"opcoes", "Opções", "Opções / Configurações ( F1 )", "opcoes", escuro},
-        {"transferencia", "Transferir Dados", "Transferência de Dados ( F7 )", "transferir", claro},
-    };
-    const char* nomes[] = {"amtListagem", "amtClientes", "amtAgenda", "amtRelatorio", "amtOpcoes", "amtSincronizar"};
-    for (int i = 0; i < 6; ++i) {
-        const Def& d = defs[i];
-        auto* t = new TLadrilho(QString::fromUtf8(d.legenda), QStringLiteral(":/velora/icones/%1.svg").arg(QLatin1String(d.icone)), d.cor, painel);
-        t->setObjectName(QLatin1String(nomes[i]));
-        t->setProperty("entrada", QLatin1String(d.id));
-        t->setProperty("hint", QString::fromUtf8(d.hint));
-        const QString id = QLatin1String(d.id);
+    // Made in grid order, which is also the tab order.
+    std::vector<const Entrada*> ladrilhos;
+    for (const Entrada& e : entradas())
+        if (e.celula >= 0)
+            ladrilhos.push_back(&e);
+    std::sort(ladrilhos.begin(), ladrilhos.end(), [](const Entrada* a, const Entrada* b) { return a->celula < b->celula; });
+    for (const Entrada* pe : ladrilhos) {
+        const Entrada& e = *pe;
+        const int linha = e.celula / 2, coluna = e.celula % 2;
+        auto* t = new TLadrilho(QString::fromUtf8(e.legenda), QStringLiteral(":/velora/icones/%1.svg").arg(QLatin1String(e.icone)),
+                                (linha + coluna) % 2 == 0 ? escuro : claro, painel);
+        t->setObjectName(QLatin1String(e.ladrilho));
+        t->setProperty("entrada", QLatin1String(e.id));
+        t->setProperty("hint", QString::fromUtf8(e.dica));
+        const QString id = QLatin1String(e.id);
         connect(t, &TLadrilho::clicado, this, [this, id] { AbrirEntrada(id); });
-        g->addWidget(t, i / 2, i % 2);
+        g->addWidget(t, linha, coluna);
     }
     ladrilho(QStringLiteral("cadastro"))->setCorLegenda(QColor(0xFF, 0xEB, 0x3B));
     ladrilho(QStringLiteral("transferencia"))->setSubLegenda(QStringLiteral("(PC x Android)"));
@@ -298,15 +321,15 @@ void TTelaPrincipal::criarMenu()
 {
     m_menu = new QMenu(this);
     m_menu->setToolTipsVisible(true);
-    for (const Entrada& e : kEntradas) {
+    for (const Entrada& e : entradas()) {
         if (!e.id) {
             m_menu->addSeparator();
             continue;
         }
         auto* a = new QAction(QString::fromUtf8(e.menu), this);
         a->setObjectName(QLatin1String(e.id));
-        if (const char* ic = kIconeMenu(e.id))
-            a->setIcon(QIcon(PixmapSvg(QString::fromLatin1(ic).replace(QLatin1String(".svg"), QLatin1String("-menu.svg")), QSize(18, 18), devicePixelRatioF())));
+        if (e.icone)
+            a->setIcon(QIcon(PixmapSvg(QStringLiteral(":/velora/icones/%1-menu.svg").arg(QLatin1String(e.icone)), QSize(18, 18), devicePixelRatioF())));
         if (!e.atalho.isEmpty()) {
             a->setShortcut(e.atalho);
             a->setShortcutContext(Qt::WindowShortcut);   // from any control of the window, pages included
@@ -333,7 +356,7 @@ TLadrilho* TTelaPrincipal::ladrilho(const QString& id) const
 void TTelaPrincipal::atualizarEntradas()
 {
     const RegistroTelas& r = RegistroTelas::instancia();
-    for (const Entrada& e : kEntradas) {
+    for (const Entrada& e : entradas()) {
         if (!e.id)
             continue;
         const QString id = QLatin1String(e.id);
@@ -354,42 +377,51 @@ void TTelaPrincipal::atualizarEntradas()
             w->setCursor(tarefas ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TTelaPrincipal::AbrirEntrada(const QString& id)
+ContextoTela TTelaPrincipal::Contexto(const QVariantMap& argumentos) const
+{
+    return {m_dm, m_dmSql, &Msg(), argumentos};
+}
+
+void TTelaPrincipal::AbrirEntrada(const QString& id, const QVariantMap& argumentos)
 {
     const EntradaTela* e = RegistroTelas::instancia().entrada(id);
     if (!e)
         return;   // not available yet; its controls say so
-    const Entrada* fixa = entradaFixa(id);
+    const Entrada* linha = entradaFixa(id);
     try {
-        if (id == QLatin1String("listagem")) {
-            DefinirModoTela(0);   // the plain client list, not one of the report modes
-            lbTela->setText(QStringLiteral("Listagem de Clientes"));
-            AbrirListagem();
-        } else if (id == QLatin1String("tarefas")) {
-            AbrirTarefas();
-        } else if (id == QLatin1String("backup")) {
-            BackupRapido();
-        } else if (e->tipo == TipoEntrada::Pagina) {
-            if (fixa && fixa->tela)
-                lbTela->setText(QString::fromUtf8(fixa->tela));
-            m_tdi->MostrarFormulario(e->classe, false);
-        } else if (e->tipo == TipoEntrada::Modal) {
-            executarModal(id);
-        } else if (e->acao) {
-            e->acao(this);
-        }
+        auto depois = qScopeGuard([this, linha] {
+            if (!linha || !linha->depois)
+                return;
+            try {
+                linha->depois(*this);
+            } catch (const Abortar&) {
+            } catch (const ErroBanco& x) {
+                Msg().erro(x.mensagem);
+            }
+        });
+        if (linha && linha->tela)
+            lbTela->setText(QString::fromUtf8(linha->tela));
+        if (linha && linha->antes)
+            linha->antes(*this);
+        if (linha && linha->abrir)
+            linha->abrir(*this);
+        else if (e->tipo == TipoEntrada::Pagina)
+            m_tdi->MostrarFormulario(e->classe, false, argumentos);
+        else if (e->tipo == TipoEntrada::Modal)
+            executarModal(*e, argumentos);
+        else if (e->acao)
+            e->acao(Contexto(argumentos), this);
     } catch (const Abortar&) {
     } catch (const ErroBanco& x) {
         Msg().erro(x.mensagem);
     }
 }
 
-void TTelaPrincipal::executarModal(const QString& id)
+void TTelaPrincipal::executarModal(const EntradaTela& e, const QVariantMap& argumentos)
 {
-    const EntradaTela* e = RegistroTelas::instancia().entrada(id);
-    if (!e || !e->classe.valida())
+    if (!e.classe.valida())
         return;
-    QWidget* w = e->classe.criar(this);
+    QWidget* w = e.classe.criar(Contexto(argumentos), this);
     QPointer<QDialog> d = qobject_cast<QDialog*>(w);
     QPointer<QDialog> envelope;
     if (!d) {
@@ -431,32 +463,16 @@ void TTelaPrincipal::TelaInicial()
     lbTela->clear();
 }
 
-void TTelaPrincipal::AbrirTarefas()
-{
-    // The counter is refreshed however the task list ends.
-    auto contar = qScopeGuard([this] {
-        try {
-            if (m_dm)
-                lbTasks->setText(QString::number(TarefasDoDia(*m_dm)));
-        } catch (const ErroBanco& x) {
-            Msg().erro(x.mensagem);
-        }
-    });
-    if (m_dm)
-        PrepararTarefas(*m_dm);
-    executarModal(QStringLiteral("tarefas"));
-}
-
 void TTelaPrincipal::BackupRapido()
 {
     const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("backup"));
     if (!e || !e->acao)
         return;
     const QString texto = TextoConfirmaBackupRapido(PastaBackupRapido(), ArquivoBackupRapido(QDateTime::currentDateTime()));
-    if (MensagemBotoes(texto, TipoMensagem::Confirmacao, {BotaoMensagem::Ok, BotaoMensagem::Cancelar},
-                       {QStringLiteral("OK"), QStringLiteral("Cancelar")}) != BotaoMensagem::Ok)
+    if (Msg().mostrar({TipoMensagem::Confirmacao, QStringLiteral("Backup rápido dos dados"), texto,
+                       {QStringLiteral("OK"), QStringLiteral("Cancelar")}, 0}) != 0)
         return;
-    e->acao(this);
+    e->acao(Contexto(), this);
 }
 
 void TTelaPrincipal::verificarDadosAnteriores()

@@ -2,8 +2,12 @@
 // TTelaPrincipal: the only top-level window. Title bar, six tiles, the tab host, footer and status bar,
 // the shortcuts of the main functions, the daily indicators and the question asked before the program
 // ends. Screens reach it (and the tab host) through instancia().
+#include "app/ui/RegistroTelas.h"
+
 #include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -30,8 +34,11 @@ public:
     void AbrirCadastroCliente(int idCliente);
     // Closes every page of the tab host and shows the client list there.
     void AbrirListagem();
-    // Runs an entry ("listagem", "cadastro", "agenda", ...) as its tile, menu item or shortcut does.
-    void AbrirEntrada(const QString& id);
+    // Runs an entry ("listagem", "cadastro", "agenda", ...) as its tile, menu item or shortcut does; the
+    // screen gets the arguments in its context.
+    void AbrirEntrada(const QString& id, const QVariantMap& argumentos = {});
+    // What the screens opened from here are made with.
+    ContextoTela Contexto(const QVariantMap& argumentos = {}) const;
     // Home: every page closed, the summary shown, the screen label cleared.
     void TelaInicial();
     // Recomputes the status bar and the daily indicators.
@@ -54,14 +61,17 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    struct Entrada;
+    static const std::vector<Entrada>& entradas();
+    static const Entrada* entradaFixa(const QString& id);
+
     void criarBarraTitulo(QWidget* barra);
     void criarLadrilhos(QWidget* painel);
     void criarRodape(QWidget* rodape, QWidget* status);
     void criarMenu();
     void atualizarEntradas();
-    void executarModal(const QString& id);
+    void executarModal(const EntradaTela& e, const QVariantMap& argumentos);
     void BackupRapido();
-    void AbrirTarefas();
     void verificarDadosAnteriores();
 
     TdmCliente* m_dm;

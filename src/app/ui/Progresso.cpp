@@ -1,5 +1,6 @@
 #include "app/ui/Progresso.h"
 #include "common/Mensagens.h"
+#include "common/SaidaPorSinal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,18 +100,27 @@ void ProgressoGui::atualizar(int posicao)
     if (!g_progresso)
         return;
     QApplication::processEvents();
+    // SIGTERM ends the program: the operation stops here as if cancelled, without asking.
+    if (SinalRecebido()) {
+        fechar();
+        Abort();
+    }
     if (!g_progresso)
         return;
     if (g_progresso->cancelado) {
         g_progresso->cancelado = false;
         // Off the top, or the question would open behind the dialog.
         g_progresso->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        const bool sim = Msg().pergunta(QStringLiteral("Cancelar esta operação poderá acarretar\r"
-                                                       "perda de dados ou informações.\r\r"
-                                                       "Confirma o cancelamento ?"));
-        if (sim) {
+        // "Não" is the default: Enter must never stop an import half-way.
+        const int r = Msg().mostrar({TipoMensagem::Confirmacao, QStringLiteral("Cancelar operação"),
+                                     QStringLiteral("Cancelar esta operação poderá acarretar\r"
+                                                    "perda de dados ou informações.\r\r"
+                                                    "Confirma o cancelamento ?"),
+                                     {}, 1});
+        if (r == 0 || SinalRecebido()) {
             fechar();
-            Msg().notificar(QStringLiteral("Cancelado !"));
+            if (r == 0)
+                Msg().informacao(QStringLiteral("Cancelado !"));
             Abort();
         }
         if (!g_progresso)

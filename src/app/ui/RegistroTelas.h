@@ -5,21 +5,43 @@
 // and "backup" (the quick backup action).
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
+
+class Mensagens;
+class TdmCliente;
+class TdmClienteSQL;
+
+// What a screen is made with: the data modules, the message interface and the arguments of this opening
+// (such as a client's id). A module is null when it failed to open or a test runs without it.
+struct ContextoTela {
+    TdmCliente* dm = nullptr;
+    TdmClienteSQL* dmSQL = nullptr;
+    Mensagens* msg = nullptr;
+    QVariantMap argumentos;
+};
 
 // A form class for the tab host: its identity and how to make one.
 struct ClasseFormulario {
     QString nome;
-    std::function<QWidget*(QWidget* pai)> criar;
+    std::function<QWidget*(const ContextoTela& contexto, QWidget* pai)> criar;
     bool valida() const { return !nome.isEmpty() && bool(criar); }
     bool operator==(const ClasseFormulario& o) const { return nome == o.nome; }
 };
 
+// A screen takes the context when it has a (const ContextoTela&, QWidget*) constructor; one made only with
+// its parent still works.
 template <class T>
 ClasseFormulario ClasseDe()
 {
-    return {QString::fromLatin1(T::staticMetaObject.className()), [](QWidget* pai) -> QWidget* { return new T(pai); }};
+    return {QString::fromLatin1(T::staticMetaObject.className()), [](const ContextoTela& contexto, QWidget* pai) -> QWidget* {
+                if constexpr (std::is_constructible_v<T, const ContextoTela&, QWidget*>)
+                    return new T(contexto, pai);
+                else
+                    return new T(pai);
+            }};
 }
 
 enum class TipoEntrada { Pagina, Modal, Acao };
@@ -28,7 +50,7 @@ struct EntradaTela {
     QString id;
     TipoEntrada tipo = TipoEntrada::Pagina;
     ClasseFormulario classe;                 // Pagina and Modal
-    std::function<void(QWidget* pai)> acao;  // Acao
+    std::function<void(const ContextoTela& contexto, QWidget* pai)> acao;  // Acao
 };
 
 class RegistroTelas : public QObject {
@@ -46,7 +68,7 @@ public:
     void registrarPagina(const QString& id) { registrar({id, TipoEntrada::Pagina, ClasseDe<T>(), {}}); }
     template <class T>
     void registrarModal(const QString& id) { registrar({id, TipoEntrada::Modal, ClasseDe<T>(), {}}); }
-    void registrarAcao(const QString& id, std::function<void(QWidget*)> acao)
+    void registrarAcao(const QString& id, std::function<void(const ContextoTela&, QWidget*)> acao)
     {
         registrar({id, TipoEntrada::Acao, {}, std::move(acao)});
     }

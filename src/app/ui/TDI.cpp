@@ -11,7 +11,8 @@ const char* kClasse = "velora_classe";
 
 TTDI* TTDI::instancia() { return g_tdi; }
 
-TTDI::TTDI(QWidget* dono, const ClasseFormulario& padrao) : QWidget(dono), m_padrao(padrao)
+TTDI::TTDI(QWidget* dono, const ClasseFormulario& padrao, const ContextoTela& contexto)
+    : QWidget(dono), m_padrao(padrao), m_contexto(contexto)
 {
     setObjectName(QStringLiteral("TDI"));
     auto* l = new QVBoxLayout(this);
@@ -76,7 +77,7 @@ int TTDI::localizar(const QString& classe) const
     return atualDaClasse ? atual : -1;
 }
 
-void TTDI::MostrarFormulario(const ClasseFormulario& classe, bool Multi)
+void TTDI::MostrarFormulario(const ClasseFormulario& classe, bool Multi, const QVariantMap& argumentos)
 {
     if (!classe.valida())
         return;
@@ -92,18 +93,20 @@ void TTDI::MostrarFormulario(const ClasseFormulario& classe, bool Multi)
     // new one returns to it.
     const bool padraoAtras = m_padrao.valida() && !(classe == m_padrao) && m_paginas->count() == 1
         && ClassePagina(0) != m_padrao.nome;
-    criarPagina(classe, m_paginas->count());
+    criarPagina(classe, m_paginas->count(), argumentos);
     if (padraoAtras)
         criarPagina(m_padrao, 0);
 }
 
-int TTDI::criarPagina(const ClasseFormulario& classe, int posicao)
+int TTDI::criarPagina(const ClasseFormulario& classe, int posicao, const QVariantMap& argumentos)
 {
     auto* pagina = new QWidget;
     pagina->setContextMenuPolicy(Qt::NoContextMenu);
     auto* l = new QVBoxLayout(pagina);
     l->setContentsMargins(0, 0, 0, 0);
-    QWidget* form = classe.criar(pagina);
+    ContextoTela contexto = m_contexto;
+    contexto.argumentos = argumentos;
+    QWidget* form = classe.criar(contexto, pagina);
     form->setParent(pagina, Qt::Widget);   // borderless, inside the page
     form->setProperty(kClasse, classe.nome);
     l->addWidget(form);

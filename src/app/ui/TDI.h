@@ -12,15 +12,16 @@ class QTabWidget;
 class TTDI : public QWidget {
     Q_OBJECT
 public:
-    // The host on `dono`, showing `padrao` (when given) as its first page. The first host made becomes the
-    // process-wide one.
-    explicit TTDI(QWidget* dono, const ClasseFormulario& padrao = {});
+    // The host on `dono`, showing `padrao` (when given) as its first page; its screens are made with
+    // `contexto`. The first host made becomes the process-wide one.
+    explicit TTDI(QWidget* dono, const ClasseFormulario& padrao = {}, const ContextoTela& contexto = {});
     ~TTDI() override;
 
     static TTDI* instancia();
 
-    // Brings a page of the class forward (cycling through several with Multi off), or opens a new one.
-    void MostrarFormulario(const ClasseFormulario& classe, bool Multi = false);
+    // Brings a page of the class forward (cycling through several with Multi off), or opens a new one made
+    // with the host's context and these arguments.
+    void MostrarFormulario(const ClasseFormulario& classe, bool Multi = false, const QVariantMap& argumentos = {});
     // false: closes the current page once the current event has finished; true: closes every page now.
     void Fechar(bool Todas);
     // The form on a page, or nullptr.
@@ -34,6 +35,7 @@ public:
     const ClasseFormulario& FormPadrao() const { return m_padrao; }
     void setFormPadrao(const ClasseFormulario& classe);
     QTabWidget* PageControl() const { return m_paginas; }
+    const ContextoTela& Contexto() const { return m_contexto; }
 
     // Calls `visitar` for the form of every page in order, skipping forms of the class `excluida`.
     void VisualizarAbas(const std::function<void(QWidget*)>& visitar, const QString& excluida = {});
@@ -43,11 +45,12 @@ Q_SIGNALS:
 
 private:
     int localizar(const QString& classe) const;
-    int criarPagina(const ClasseFormulario& classe, int posicao);
+    int criarPagina(const ClasseFormulario& classe, int posicao, const QVariantMap& argumentos = {});
     void fecharPagina(QWidget* pagina, bool sozinha);
     void ativar(int indice);
 
     QTabWidget* m_paginas;
     ClasseFormulario m_padrao;
+    ContextoTela m_contexto;
     bool m_fechandoTodas = false;
 };

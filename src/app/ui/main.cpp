@@ -1,12 +1,51 @@
 #include "app/Inicializacao.h"
-#include "common/Inifile.h"
 #include "app/ui/MensagensGui.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Progresso.h"
+#include "common/PastaPrograma.h"
 #include "common/SaidaPorSinal.h"
 #include "data/Conexao.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Until the main window shows, every box is also written to standard error: a start from a terminal or a
+// script sees why the program is waiting, or why it stopped.
+class MensagensInicio : public MensagensGui {
+public:
+    int mostrar(const Mensagem& m) override
+    {
+        if (eco && !SinalRecebido()) {
+            QString t = m.texto;
+            t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            const QString titulo = m.titulo.isEmpty() ? TituloPadrao(m.tipo) : m.titulo;
+            std::fprintf(stderr, "[Velora - %s]\n%s\n", titulo.toLocal8Bit().constData(), t.toLocal8Bit().constData());
+            std::fflush(stderr);
+        }
+        return MensagensGui::mostrar(m);
+    }
+    bool eco = true;
+};
+
+void trazerParaFrente(QWidget& w)
+{
+    w.setWindowState((w.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    w.show();
+    w.raise();
+    w.activateWindow();
+    // A modal window or message box on top stays on top.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,21 +53,50 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Velora"));
     app.setApplicationDisplayName(QStringLiteral("Velora"));
-    MensagensGui mensagens;
-    DefinirMensagens(&mensagens);
-    ProgressoGui progresso;
-    try {
-        GarantirRedeIni();
-    } catch (const ErroIni& e) {
-        Msg().erro(e.mensagem);
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Velora"));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("home"), QStringLiteral("Pasta do programa (onde ficam os bancos e as configurações); "
+                                                        "sem ela, a pasta do executável."), QStringLiteral("DIR")});
+    p.process(app);
+    if (p.isSet(QStringLiteral("home"))) {
+        const QString home = p.value(QStringLiteral("home"));
+        if (!QDir().mkpath(home)) {
+            std::fprintf(stderr, "Não foi possível criar a pasta %s\n", home.toLocal8Bit().constData());
+            return 1;
+        }
+        DefinirPastaPrograma(home);
     }
-    // Errors are shown by the modules themselves; the window opens either way.
-    CriarModulos();
+
+    // From here on SIGINT / SIGTERM end the program in every state, the questions of the start-up included.
     SairComSinal();
+    MensagensInicio mensagens;
+    DefinirMensagens(&mensagens);
+
+    InstanciaUnica instancia(PastaPrograma());
+    if (!instancia.Obter()) {
+        instancia.PedirParaMostrar();
+        Msg().mostrar({TipoMensagem::Informacao, QStringLiteral("Velora"),
+                       QStringLiteral("O Velora já está aberto nesta pasta:\r%1\r\r"
+                                      "Use a janela que já está aberta.").arg(QDir::toNativeSeparators(PastaPrograma())),
+                       {}, 0});
+        DefinirMensagens(nullptr);
+        return 0;
+    }
+
+    ProgressoGui progresso;
+    // Errors are shown once by the modules themselves; the window opens without a store that failed.
+    CriarModulos();
     int r = 0;
-    {
+    if (!SinalRecebido()) {
         TTelaPrincipal w(dmCliente(), dmClienteSQL());
+        QObject::connect(&instancia, &InstanciaUnica::mostrarPedido, &w, [&w] { trazerParaFrente(w); });
         w.show();
+        mensagens.eco = false;
+        // Start-up measurements (bench/bench_inicio): end as soon as the shown window has nothing left to do.
+        if (qEnvironmentVariableIsSet("VELORA_SAIR_QUANDO_OCIOSO"))
+            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
         r = app.exec();
     }
     DestruirModulos();

@@ -5,6 +5,7 @@
 #include "common/FuncoesSistema.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
+#include "data/Conexao.h"
 #include "data/ModoTrabalho.h"
 #include "sync/ServerUtils.h"
 #include "sync/ServidorSincronia.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -394,6 +396,9 @@ void TFormTransferencia::btnAtivarClick()
     mostrarEstado(ok);
     if (ok) {
         txtInfoLabel->setText(kAguardando);
+        // Not checked when the window was shown (the server was down then): check now.
+        if (isVisible() && !m_identificadoresVerificados)
+            QTimer::singleShot(0, this, &TFormTransferencia::verificarIdentificadores);
         return;
     }
     m_log->Adicionar(CanalLog::Erros, erro);
@@ -413,7 +418,7 @@ void TFormTransferencia::btnPararClick()
 
 void TFormTransferencia::bbGravarLogsClick()
 {
-    if (m_log->Linhas(CanalLog::Aplicacao).isEmpty())
+    if (m_log->LinhasAplicacaoEErros().isEmpty())
         return;
     const QString arquivo = ArquivoLogs();
     if (!m_log->GravarLogs(arquivo)) {
@@ -467,6 +472,39 @@ void TFormTransferencia::atualizarRelogio()
     const QDateTime agora = QDateTime::currentDateTime();
     lblData->setText(agora.date().toString(FormatoData()));
     lblClock->setText(agora.time().toString(FormatoHora()));
+}
+
+void TFormTransferencia::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Asked once the window is on screen, not before it appears.
+    if (!m_identificadoresVerificados)
+        QTimer::singleShot(0, this, &TFormTransferencia::verificarIdentificadores);
+}
+
+void TFormTransferencia::verificarIdentificadores()
+{
+    // The check runs on the server's connection, so it waits for a running server.
+    if (m_identificadoresVerificados || !ServidorAtivo())
+        return;
+    m_identificadoresVerificados = true;
+    try {
+        if (!m_servidor->FaltaGUID())
+            return;
+        if (MensagemBotoes(QStringLiteral("Existem registros sem o IDENTIFICADOR!\rDeseja atualizar os registros?"),
+                           TipoMensagem::Aviso, {BotaoMensagem::Sim, BotaoMensagem::Nao}, {})
+            != BotaoMensagem::Sim)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        m_servidor->PreencheGUID();
+        m_log->Adicionar(CanalLog::Aplicacao, QStringLiteral("Registros sem IDENTIFICADOR receberam um novo ID Único."));
+    } catch (const ErroBanco& e) {
+        m_log->Adicionar(CanalLog::Erros, e.mensagem);
+        Msg().erro(QStringLiteral("Não foi possível atualizar os registros sem IDENTIFICADOR:\r%1").arg(e.mensagem));
+    } catch (const ErroServidor& e) {
+        m_log->Adicionar(CanalLog::Erros, e.mensagem);
+    }
 }
 
 void TFormTransferencia::resizeEvent(QResizeEvent* e)

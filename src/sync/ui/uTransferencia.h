@@ -58,6 +58,7 @@ public Q_SLOTS:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QWidget* criarTitulo();
@@ -66,6 +67,8 @@ private:
     void receberLinha(CanalLog canal, const QString& linha);
     void mostrarEstado(bool ativo);
     void atualizarRelogio();
+    // Rows without a global identifier: asks once whether to give them one (on the server's connection).
+    void verificarIdentificadores();
 
     int m_porta;
     // Declared before the server: the server's last lines still reach the log while it is destroyed.
@@ -73,4 +76,5 @@ private:
     std::unique_ptr<ServidorSincronia> m_servidor;
     int m_ouvinte = 0;
     QTimer* m_relogio;
+    bool m_identificadoresVerificados = false;
 };

@@ -1,8 +1,9 @@
 // The main window: entries reached from the keyboard wherever the focus is, entries whose screen has not
 // registered, the status bar, the daily indicators, the 3.x warning, the close question with its backup,
 // and a screenshot of the whole window in the build folder.
-#include "TesteUtil.h"
+#include "Verificacoes.h"
 #include "app/Inicializacao.h"
+#include "common/ModoTela.h"
 #include "common/Inifile.h"
 #include "app/ui/Ladrilho.h"
 #include "app/ui/Principal.h"
@@ -51,6 +52,19 @@ protected:
     }
 };
 class TelaCadastro : public TelaModal { Q_OBJECT public: using TelaModal::TelaModal; };
+// Screens made with a context keep the one they got.
+class TelaComContexto : public TelaModal {
+    Q_OBJECT
+public:
+    TelaComContexto(const ContextoTela& c, QWidget* pai) : TelaModal(pai) { recebido = c; }
+    static inline ContextoTela recebido;
+};
+class PaginaComContexto : public TelaPagina {
+    Q_OBJECT
+public:
+    PaginaComContexto(const ContextoTela& c, QWidget* pai) : TelaPagina(pai), contexto(c) {}
+    ContextoTela contexto;
+};
 class TelaTransferencia : public TelaModal { Q_OBJECT public: using TelaModal::TelaModal; };
 class TelaTarefas : public TelaModal { Q_OBJECT public: using TelaModal::TelaModal; };
 
@@ -122,6 +136,59 @@ private Q_SLOTS:
         QCOMPARE(TelaModal::abertas, modal.isEmpty() ? QStringList() : QStringList{modal});
         QCOMPARE(w.lbTela->text(), tela);
         QVERIFY(msgs.mensagens.isEmpty());
+    }
+
+    // Pages and modal windows are made with the data modules, the message interface and the arguments
+    // of the opening.
+    void telasRecebemContexto()
+    {
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        ModulosCriados modulos;
+        VERIFICAR_INICIO(modulos.ok, msgs);
+        RegistroTelas::instancia().registrarModal<TelaComContexto>(QStringLiteral("cadastro"));
+        RegistroTelas::instancia().registrarPagina<PaginaComContexto>(QStringLiteral("agenda"));
+        TTelaPrincipal w(dmCliente(), dmClienteSQL());
+        w.show();
+
+        w.AbrirEntrada(QStringLiteral("cadastro"), {{QStringLiteral("idCliente"), 7}});
+        QCOMPARE(TelaModal::abertas, QStringList{"TelaComContexto"});
+        QCOMPARE(TelaComContexto::recebido.dm, dmCliente());
+        QCOMPARE(TelaComContexto::recebido.dmSQL, dmClienteSQL());
+        QCOMPARE(TelaComContexto::recebido.msg, static_cast<Mensagens*>(&msgs));
+        QCOMPARE(TelaComContexto::recebido.argumentos.value(QStringLiteral("idCliente")).toInt(), 7);
+
+        w.AbrirEntrada(QStringLiteral("agenda"), {{QStringLiteral("dia"), QDate(2024, 3, 9)}});
+        auto* p = qobject_cast<PaginaComContexto*>(w.tdi()->FormularioAtual());
+        QVERIFY(p);
+        QCOMPARE(p->contexto.dm, dmCliente());
+        QCOMPARE(p->contexto.argumentos.value(QStringLiteral("dia")).toDate(), QDate(2024, 3, 9));
+        msgs.respostas = {0};
+        QVERIFY(w.close());
+    }
+
+    // The client list opens alone in the tab host and always in its normal mode, whatever a report left.
+    void listagemSozinhaEmModoNormal()
+    {
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        TTelaPrincipal w(nullptr, nullptr);
+        w.show();
+        w.AbrirEntrada(QStringLiteral("agenda"));
+        w.AbrirEntrada(QStringLiteral("relatorios"));
+        DefinirModoTela(3);
+        w.AbrirEntrada(QStringLiteral("listagem"));
+        QCOMPARE(ModoTela(), 0);
+        QCOMPARE(w.tdi()->Quantidade(), 1);
+        QCOMPARE(w.tdi()->ClassePagina(0), QStringLiteral("TelaListagem"));
+        QCOMPARE(w.lbTela->text(), QStringLiteral("Listagem de Clientes"));
+        // The report catalogue's way in keeps the mode it set.
+        DefinirModoTela(2);
+        w.AbrirListagem();
+        QCOMPARE(ModoTela(), 2);
+        DefinirModoTela(0);
+        msgs.respostas = {0};
+        QVERIFY(w.close());
     }
 
     void segundoCliqueNaAgendaNaoAbreOutra()
@@ -212,7 +279,7 @@ private Q_SLOTS:
         MensagensGravadas msgs;
         int backups = 0;
         if (comBackup)
-            RegistroTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](QWidget*) { ++backups; });
+            RegistroTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](const ContextoTela&, QWidget*) { ++backups; });
         else
             RegistroTelas::instancia().remover(QStringLiteral("backup"));
         TTelaPrincipal w(nullptr, nullptr);
@@ -237,8 +304,8 @@ private Q_SLOTS:
     {
         PastaTeste pasta;
         MensagensGravadas msgs;
-        QVERIFY2(CriarModulos(), qPrintable(msgs.textos({}).join(QLatin1Char('|'))));
-        auto fim = qScopeGuard([] { DestruirModulos(); });
+        ModulosCriados modulos;
+        VERIFICAR_INICIO(modulos.ok, msgs);
         TdmCliente* dm = dmCliente();
         {
             TTelaPrincipal w(dm, dmClienteSQL());
@@ -297,8 +364,8 @@ private Q_SLOTS:
     {
         PastaTeste pasta;
         MensagensGravadas msgs;
-        QVERIFY(CriarModulos());
-        auto fim = qScopeGuard([] { DestruirModulos(); });
+        ModulosCriados modulos;
+        VERIFICAR_INICIO(modulos.ok, msgs);
         dmCliente()->zcFirebird->Executar(QStringLiteral("UPDATE DBVersion SET version = 35"));
         dmClienteSQL()->zcSQLite->Executar(QStringLiteral("INSERT INTO cliente (NOME) VALUES ('Ana')"));
         msgs.limpar();
@@ -316,4 +383,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstPrincipal)
-#include "tst_gui_principal.moc"
+#include "tst_principal_gui.moc"

@@ -2,6 +2,7 @@
 // class, closing one page after the current event or all at once, the default page put back, and forms
 // that refuse to close.
 #include "app/ui/TDI.h"
+#include "common/Mensagens.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -46,6 +47,14 @@ public:
         connect(bt, &QPushButton::clicked, this, [] { TTDI::instancia()->Fechar(false); });
     }
     QPushButton* bt;
+};
+
+// A screen made with a context: each page keeps the one it got.
+class FormComContexto : public QWidget {
+    Q_OBJECT
+public:
+    FormComContexto(const ContextoTela& c, QWidget* pai) : QWidget(pai), contexto(c) {}
+    ContextoTela contexto;
 };
 
 namespace {
@@ -189,6 +198,25 @@ private Q_SLOTS:
         QCOMPARE(paginas(*tdi), QStringList{"FormResumo"});
     }
 
+    // Each page is made with the host's context and the arguments of its own opening; screens made with
+    // their parent alone live beside them.
+    void paginaRecebeOContextoDoHost()
+    {
+        MensagensConsole msg;
+        ContextoTela contexto;
+        contexto.msg = &msg;
+        TTDI host(dono, resumo, contexto);
+        host.MostrarFormulario(ClasseDe<FormComContexto>(), true, {{QStringLiteral("idCliente"), 4}});
+        host.MostrarFormulario(ClasseDe<FormComContexto>(), true);
+        auto* primeira = qobject_cast<FormComContexto*>(host.Formulario(1));
+        auto* segunda = qobject_cast<FormComContexto*>(host.Formulario(2));
+        QVERIFY(primeira && segunda);
+        QCOMPARE(primeira->contexto.msg, static_cast<Mensagens*>(&msg));
+        QCOMPARE(primeira->contexto.argumentos.value(QStringLiteral("idCliente")).toInt(), 4);
+        QVERIFY(segunda->contexto.argumentos.isEmpty());
+        QCOMPARE(host.ClassePagina(0), QStringLiteral("FormResumo"));
+    }
+
     void formQueRecusaFicaComAPagina()
     {
         tdi->MostrarFormulario(ClasseDe<FormTeimoso>());
@@ -208,4 +236,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstTDI)
-#include "tst_gui_tdi.moc"
+#include "tst_tdi_gui.moc"
