@@ -13,6 +13,9 @@ const ChaveConfig kTabela[] = {
     {"rede", "Sincronia", "Autenticacao", "0"},  // "1": the sync server asks for Basic authentication
     {"rede", "Sincronia", "Usuario", ""},
     {"rede", "Sincronia", "Senha", "", true},
+    {"rede", "CEP", "Servico", "viacep"},       // "viacep" or "web_cep"
+    {"rede", "CEP", "Endereco", ""},            // base address of the web_cep.php service
+    {"rede", "CEP", "EnderecoViaCep", ""},      // empty: https://viacep.com.br
     // fenlor.ini
     {"fenlor", "Config", "ocultaInativos", "0"},
     {"fenlor", "Config", "usarnumeroauto", "0"},

@@ -102,3 +102,11 @@ QDateTime DataArquivo(const QString& arquivo)
 }
 
 bool ValorLogico(quint8 valor) { return valor == 1; }
+
+QTime HoraFinalPadrao(const QTime& inicio, int minutos)
+{
+    if (!inicio.isValid())
+        return {};
+    const qint64 fim = inicio.msecsSinceStartOfDay() + qint64(std::max(0, minutos)) * 60000;
+    return fim >= qint64(24) * 3600 * 1000 ? QTime(23, 59) : QTime::fromMSecsSinceStartOfDay(int(fim));
+}

@@ -35,3 +35,6 @@ QString DataISOParaBR(const QString& texto);
 QDateTime DataArquivo(const QString& arquivo);
 // True only for 1 (SQLite flags).
 bool ValorLogico(quint8 valor);
+// End of an attendance that starts at `inicio` and lasts `minutos`: the same day's 23:59 at the latest, so a
+// late start never ends "before" it began.
+QTime HoraFinalPadrao(const QTime& inicio, int minutos);

@@ -89,11 +89,17 @@ void Conexao::Conectar()
     if (d.isOpen())
         return;
     if (m_motor == Motor::SQLite) {
+        // Opening a missing SQLite file makes an empty one: only the first opening may do that. A file that
+        // went away later (a restore or transfer half-way) must not come back empty under the program.
+        if (m_jaAberto == m_banco && !QFileInfo::exists(m_banco))
+            throw ErroBanco(QStringLiteral("O banco de dados %1 não foi encontrado.\r"
+                                           "Verifique se o arquivo foi movido ou apagado.").arg(m_banco));
         d.setDatabaseName(m_banco);
         if (!m_opcoes.isEmpty())
             d.setConnectOptions(m_opcoes);
         if (!d.open())
             throw ErroBanco(textoConexao(TextoErro(d.lastError()), m_banco, QString()));
+        m_jaAberto = m_banco;
         // Foreign keys stay off, like the stores this layout comes from.
         return;
     }

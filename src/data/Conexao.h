@@ -47,6 +47,8 @@ public:
     // Opens the connection; raises ErroBanco with a text a user understands.
     void Conectar();
     void Desconectar();
+    // SQLite: the next opening may make the file when it is missing (a first start, or the user said so).
+    void PermitirCriacao() { m_jaAberto.clear(); }
     bool Conectado() const;
     QSqlDatabase db() const;
 
@@ -84,6 +86,7 @@ private:
     bool m_reconectar = true;
     bool m_transacao = false;
     QVector<CursorFirebird*> m_cursores;
+    QString m_jaAberto;   // SQLite: the file this connection has opened before
 };
 
 // Before the first Firebird call of the process: when the shared lock folder of the embedded engine is not

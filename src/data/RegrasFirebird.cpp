@@ -110,7 +110,7 @@ void NovoAtendimento(TdmCliente& dm, DataSet& ds)
     const QTime agora = HoraAgora();
     Definir(ds, {{"DATACONTATO", QDate::currentDate()},
                  {"HORACONTATO", agora},
-                 {"HORAFINAL", agora.addSecs(3600)},
+                 {"HORAFINAL", HoraFinalPadrao(agora, 60)},
                  {"SITUACAO", QStringLiteral("Aguardando")},
                  {"TIPOCONTATO", QStringLiteral("Telefone")},
                  {"AGENDADO", QStringLiteral("False")},

@@ -78,7 +78,7 @@ void NovoAtendimento(TdmClienteSQL& dm, DataSet& ds)
     const QTime agora = HoraAgora();
     Definir(ds, {{"DATACONTATO", QDate::currentDate()},
                  {"HORACONTATO", agora},
-                 {"HORAFINAL", agora.addSecs(3600)},
+                 {"HORAFINAL", HoraFinalPadrao(agora, 60)},
                  {"IDCLIENTE", ValorAtual(dm.tbCliente, QStringLiteral("ID"))},
                  {"MOTIVOCONTATO", QStringLiteral("Agendamento")},
                  {"SITUACAO", QStringLiteral("Aguardando")},
@@ -96,11 +96,13 @@ void SalvarAtendimento(TdmClienteSQL& dm, DataSet& ds)
     // the current client's only when that client is the attendance's own; otherwise it is its own client's.
     const QVariant idAtual = ValorAtual(dm.tbCliente, QStringLiteral("ID"));
     const Campo idCliente = ds.FieldByName(QStringLiteral("IDCLIENTE"));
-    if (TemLinhaAtual(dm.tbCliente) && (idCliente.isNull() || idCliente.asString() == idAtual.toString()))
+    const bool doClienteAtual = TemLinhaAtual(dm.tbCliente) && (idCliente.isNull() || idCliente.asString() == idAtual.toString());
+    if (doClienteAtual)
         ds.FieldByName(QStringLiteral("NOME")).setValue(ValorAtual(dm.tbCliente, QStringLiteral("NOME")));
     else
         NomeDoProprioCliente(ds);
-    if (TemLinhaAtual(dm.tbCliente)) {
+    // The same for the client's GUID: another client being current elsewhere says nothing of this one.
+    if (doClienteAtual) {
         const QVariant guid = ValorAtual(dm.tbCliente, QStringLiteral("GUID_CLIENTE"));
         Campo guidCliente = ds.FieldByName(QStringLiteral("GUID_CLIENTE"));
         if (guidCliente.asString() != guid.toString() || guidCliente.isNull() != guid.isNull())

@@ -95,8 +95,11 @@ void TdmClienteSQL::Conectar()
     zcSQLiteMsg->setBanco(msg);
     // Opening a missing SQLite file makes it: clientes.sdb only on the first start or when the user says so.
     // climsg.sdb holds nothing but the tips the program ships, so it is made again without asking.
-    if (!QFile::exists(clientes))
+    if (!QFile::exists(clientes)) {
         ConfirmarCriacaoBanco(clientes);
+        zcSQLite->PermitirCriacao();
+    }
+    zcSQLiteMsg->PermitirCriacao();
     VerificarArquivoSQLite(clientes);
     VerificarArquivoSQLite(msg);
     zcSQLite->Conectar();

@@ -260,6 +260,34 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(p.caminho(QStringLiteral("velora.lock"))));
     }
 
+    // Fault: SIGTERM (or SIGINT) at the idle main window, with the stores open, hung for ever in the embedded
+    // engine's detach.
+    void sinalComAJanelaAberta_data()
+    {
+        QTest::addColumn<int>("sinal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void sinalComAJanelaAberta()
+    {
+        QFETCH(int, sinal);
+        PastaTeste p;
+        qputenv("VELORA_AVISAR_OCIOSO", "1");
+        Velora v(p.caminho());
+        qunsetenv("VELORA_AVISAR_OCIOSO");
+        QTRY_VERIFY2_WITH_TIMEOUT(v.disse(QStringLiteral("janela ociosa")), v.erros.constData(), 60000);
+        ::kill(pid_t(v.processo.processId()), sinal);
+        QVERIFY(v.processo.waitForFinished(30000));
+        QCOMPARE(v.processo.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(v.processo.exitCode(), 0);
+        QVERIFY(!QFile::exists(p.caminho(QStringLiteral("velora.lock"))));
+        // The store closed cleanly: another program opens it at once.
+        Conexao c(QStringLiteral("depoisDoSinal"), Motor::Firebird);
+        c.setBanco(p.caminho(QStringLiteral("clientes.fdb")));
+        c.Conectar();
+        QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM PERFIL")).toInt(), 1);
+    }
+
     // Fault: a SIGTERM sent while a start-up message box was up was lost.
     void sigtermComAPrimeiraPerguntaNaTela()
     {

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void dataHoraNumeroUtcVaiParaLocal();
     void arredonda_data();
     void arredonda();
+    void horaFinalPadrao_data();
+    void horaFinalPadrao();
     void periodoDia_data();
     void periodoDia();
     void diaSemanaAbrev_data();
@@ -215,6 +217,28 @@ void TestFuncoesData::dataArquivo()
     f.close();
     QCOMPARE(DataArquivo(caminho), quando);
     QVERIFY(!DataArquivo(dir.filePath("nao-existe.exe")).isValid());
+}
+
+void TestFuncoesData::horaFinalPadrao_data()
+{
+    QTest::addColumn<QTime>("inicio");
+    QTest::addColumn<int>("minutos");
+    QTest::addColumn<QTime>("fim");
+    QTest::newRow("morning") << QTime(9, 0) << 60 << QTime(10, 0);
+    QTest::newRow("seconds kept") << QTime(9, 0, 42) << 30 << QTime(9, 30, 42);
+    QTest::newRow("ends at midnight") << QTime(23, 0) << 60 << QTime(23, 59);
+    // Fault: a new attendance after 23:00 ended "before" it began and could not be confirmed.
+    QTest::newRow("late start") << QTime(23, 30) << 60 << QTime(23, 59);
+    QTest::newRow("long") << QTime(20, 0) << 600 << QTime(23, 59);
+    QTest::newRow("no start") << QTime() << 60 << QTime();
+}
+
+void TestFuncoesData::horaFinalPadrao()
+{
+    QFETCH(QTime, inicio);
+    QFETCH(int, minutos);
+    QFETCH(QTime, fim);
+    QCOMPARE(HoraFinalPadrao(inicio, minutos), fim);
 }
 
 QTEST_GUILESS_MAIN(TestFuncoesData)

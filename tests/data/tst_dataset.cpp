@@ -269,6 +269,25 @@ private Q_SLOTS:
         con->setReconectarAoAbrir(false);
         QVERIFY_THROWS_EXCEPTION(ErroBanco, ds.Open());
     }
+
+    // A SQLite file removed while the connection was closed (a restore half-way) is reported, not made
+    // again empty under the program.
+    void sqliteRemovidoNaoVoltaVazio()
+    {
+        abrir(Motor::SQLite);
+        con->Desconectar();
+        const QString arq = pasta->caminho(QStringLiteral("t.sdb"));
+        QVERIFY(QFile::remove(arq));
+        DataSet ds(con.get(), QStringLiteral("ds"));
+        ds.setSQL(QStringLiteral("SELECT * FROM MESTRE"));
+        try {
+            ds.Open();
+            QFAIL("abriu um banco que não existe mais");
+        } catch (const ErroBanco& e) {
+            QVERIFY2(e.mensagem.contains(QStringLiteral("não foi encontrado")), qPrintable(e.mensagem));
+        }
+        QVERIFY(!QFile::exists(arq));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDataSet)

@@ -307,7 +307,7 @@ void TstRegras::novoAtendimento()
     QCOMPARE(a->FieldByName(QStringLiteral("DATACONTATO")).asDate(), QDate::currentDate());
     const QTime inicio = a->FieldByName(QStringLiteral("HORACONTATO")).asTime();
     QVERIFY(inicio.isValid());
-    QCOMPARE(a->FieldByName(QStringLiteral("HORAFINAL")).asTime(), inicio.addSecs(3600));
+    QCOMPARE(a->FieldByName(QStringLiteral("HORAFINAL")).asTime(), HoraFinalPadrao(inicio, 60));
     QCOMPARE(a->FieldByName(QStringLiteral("SITUACAO")).asString(), QStringLiteral("Aguardando"));
     for (const char* zero : {"VALORTOTAL2", "NUMPARCELAS", "PARCELASPAGAS"}) {
         QVERIFY2(!a->FieldByName(QLatin1String(zero)).isNull(), zero);
@@ -457,13 +457,18 @@ void TstRegras::nomeDoAtendimentoEDoProprioCliente()
     a->Insert();
     a->FieldByName(QStringLiteral("IDCLIENTE")).setValue(ana);
     a->FieldByName(QStringLiteral("NOME")).setValue(nomeAntes == QLatin1String("-") ? QVariant() : QVariant(nomeAntes));
+    // Ana's attendance carries Ana's GUID: the client current elsewhere must not replace it either.
+    const QString guidAna = QStringLiteral("0a0a0a0a-1111-2222-3333-444444444444");
+    a->FieldByName(QStringLiteral("GUID_CLIENTE")).setValue(guidAna);
     a->Post();
     DefinirModoTrabalho(QString());
 
-    QSqlQuery q = m->con(loja).Consultar(QStringLiteral("SELECT IDCLIENTE, NOME FROM contato"));
+    QSqlQuery q = m->con(loja).Consultar(QStringLiteral("SELECT IDCLIENTE, NOME, GUID_CLIENTE FROM contato"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), (dono == QLatin1String("Ana") ? ana : bia).toLongLong());
     QCOMPARE(q.value(1).toString(), nome);
+    if (dono == QLatin1String("Ana"))
+        QCOMPARE(q.value(2).toString(), guidAna);
     QVERIFY(!q.next());
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <ibase.h>
 
 namespace {
 
@@ -94,11 +95,20 @@ int main(int argc, char** argv)
         QObject::connect(&instancia, &InstanciaUnica::mostrarPedido, &w, [&w] { trazerParaFrente(w); });
         w.show();
         mensagens.eco = false;
+        // For scripts and tests that drive the real program: say when the shown window has nothing left to do.
+        if (qEnvironmentVariableIsSet("VELORA_AVISAR_OCIOSO"))
+            QTimer::singleShot(0, &app, [] { std::fputs("velora: janela ociosa\n", stderr); std::fflush(stderr); });
         // Start-up measurements (bench/bench_inicio): end as soon as the shown window has nothing left to do.
         if (qEnvironmentVariableIsSet("VELORA_SAIR_QUANDO_OCIOSO"))
-            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(qEnvironmentVariableIntValue("VELORA_SAIR_QUANDO_OCIOSO") > 1
+                                   ? qEnvironmentVariableIntValue("VELORA_SAIR_QUANDO_OCIOSO") : 0,
+                               &app, [] { QCoreApplication::exit(0); });
         r = app.exec();
     }
+    // After a signal the embedded engine's attachments are ended by the engine itself, as its own signal
+    // handler (which ours stands in for) would do: detaching them one by one then never returned.
+    if (SinalRecebido())
+        fb_shutdown(5000, fb_shutrsn_signal);
     DestruirModulos();
     DefinirMensagens(nullptr);
     return r;

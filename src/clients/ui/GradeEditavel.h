@@ -1,0 +1,46 @@
+#pragma once
+// Pieces the catalogue and lookup-list windows share: a grid model whose cells edit the dataset in place,
+// a record navigator bound to a dataset, and the warning yes/no question.
+#include "data/DataSetModel.h"
+
+#include <QPointer>
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class QToolButton;
+
+// Editing a cell moves the dataset to that row, puts it into edit and sets the field; a rule that refuses
+// a save leaves the row in edit (the rule has shown its message).
+class ModeloEditavel : public DataSetModel {
+    Q_OBJECT
+public:
+    using DataSetModel::DataSetModel;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    bool setData(const QModelIndex& indice, const QVariant& valor, int papel = Qt::EditRole) override;
+};
+
+// The navigator buttons a window asks for, enabled by the dataset's state (browsing: move and delete;
+// editing: post and cancel).
+class NavegadorRegistro : public QWidget {
+    Q_OBJECT
+public:
+    enum Botao { Primeiro = 1, Anterior = 2, Proximo = 4, Ultimo = 8, Excluir = 16, Gravar = 32, Cancelar = 64 };
+    // `confirmarExclusao`: the question asked before a delete (empty: none).
+    NavegadorRegistro(DataSet* ds, int botoes, const QString& confirmarExclusao, QWidget* pai = nullptr);
+    QToolButton* botao(Botao b) const;
+    void atualizar();
+    // Runs a dataset operation; a refused save (Abortar) is silent, a database error is shown.
+    static bool executar(const std::function<void()>& f);
+
+Q_SIGNALS:
+    void excluido();
+
+private:
+    QPointer<DataSet> m_ds;
+    QString m_confirmar;
+    QHash<int, QToolButton*> m_botoes;
+};
+
+// A warning-kind Yes/No question through the message interface; true for Yes.
+bool PerguntaAviso(const QString& texto);

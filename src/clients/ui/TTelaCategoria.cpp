@@ -1,0 +1,149 @@
+#include "clients/ui/TTelaCategoria.h"
+#include "clients/ui/GradeEditavel.h"
+#include "common/Mensagens.h"
+#include "common/ModoTela.h"
+#include "data/dmFirebird.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+// One window class, two entries: each sets the screen mode before making the window.
+const bool registrado = [] {
+    for (const auto& [id, modo] : {std::pair{"atendentes", TTelaCategoria::kModoAtendentes},
+                                   std::pair{"grupos", TTelaCategoria::kModoGrupos}}) {
+        const int m = modo;
+        RegistroTelas::instancia().registrar(
+            {QString::fromLatin1(id), TipoEntrada::Modal,
+             {QStringLiteral("TTelaCategoria"), [m](const ContextoTela& c, QWidget* pai) -> QWidget* {
+                  DefinirModoTela(m);
+                  return new TTelaCategoria(c, pai);
+              }},
+             {}});
+    }
+    return true;
+}();
+}
+
+TTelaCategoria::TTelaCategoria(const ContextoTela& contexto, QWidget* pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("TelaCategoria"));
+    setWindowTitle(QStringLiteral("Tabela"));
+    resize(440, 420);
+    const bool grupos = ModoTela() == kModoGrupos;
+    if (contexto.dm) {
+        m_ds = grupos ? contexto.dm->tbCateg : contexto.dm->tbAtendente;
+        m_campo = grupos ? QStringLiteral("GRUPO") : QStringLiteral("ATENDENTE");
+    }
+
+    rdgTabela = new QTableView(this);
+    rdgTabela->setObjectName(QStringLiteral("rdgTabela"));
+    rdgTabela->horizontalHeader()->hide();
+    rdgTabela->verticalHeader()->hide();
+    rdgTabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rdgTabela->setSelectionMode(QAbstractItemView::SingleSelection);
+    rdgTabela->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                               | QAbstractItemView::AnyKeyPressed);
+
+    navTabela = new NavegadorRegistro(m_ds, NavegadorRegistro::Excluir | NavegadorRegistro::Gravar | NavegadorRegistro::Cancelar,
+                                      QStringLiteral("Excluir este registro?"), this);
+    navTabela->setObjectName(QStringLiteral("navTabela"));
+    agbNovo = new QPushButton(QStringLiteral("Novo"), this);
+    agbNovo->setObjectName(QStringLiteral("agbNovo"));
+    agbFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    agbFechar->setObjectName(QStringLiteral("agbFechar"));
+    connect(agbNovo, &QPushButton::clicked, this, &TTelaCategoria::agbNovoClick);
+    connect(agbFechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(navTabela);
+    botoes->addStretch();
+    botoes->addWidget(agbNovo);
+    botoes->addWidget(agbFechar);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(rdgTabela);
+    l->addLayout(botoes);
+
+    if (grupos) {
+        setWindowTitle(QStringLiteral("Tabela de Grupos"));
+        agbNovo->setToolTip(QStringLiteral("Cadastrar novo grupo"));
+    } else {
+        setWindowTitle(QStringLiteral("Tabela de Atendentes"));
+        agbNovo->setToolTip(QStringLiteral("Cadastrar novo atendente/vendedor"));
+    }
+
+    if (!m_ds) {
+        agbNovo->setEnabled(false);
+        return;
+    }
+    NavegadorRegistro::executar([&] {
+        if (!m_ds->Active())
+            m_ds->Open();
+    });
+    m_modelo = new ModeloEditavel(m_ds, {{m_campo, {}, 380, {}}}, this);
+    rdgTabela->setModel(m_modelo);
+    rdgTabela->setColumnWidth(0, 380);
+    auto seguir = [this](int linha) {
+        if (linha >= 0 && linha < m_modelo->rowCount())
+            rdgTabela->setCurrentIndex(m_modelo->index(linha, 0));
+    };
+    connect(m_modelo, &DataSetModel::linhaAtualMudou, this, seguir);
+    connect(rdgTabela->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid() && atual.row() != m_ds->RecNo())
+                    NavegadorRegistro::executar([&] { m_modelo->definirLinhaAtual(atual.row()); });
+            });
+}
+
+TTelaCategoria::~TTelaCategoria()
+{
+    DefinirModoTela(0);
+}
+
+void TTelaCategoria::agbNovoClick()
+{
+    if (!m_ds)
+        return;
+    if (NavegadorRegistro::executar([&] { m_ds->Append(); })) {
+        rdgTabela->setFocus();
+        const QModelIndex i = m_modelo->index(m_ds->RecNo(), 0);
+        if (i.isValid()) {
+            rdgTabela->setCurrentIndex(i);
+            rdgTabela->edit(i);
+        }
+    }
+}
+
+bool TTelaCategoria::podeFechar()
+{
+    if (m_ds && m_ds->Active() && m_ds->EmEdicao()) {
+        Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
+        navTabela->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TTelaCategoria::done(int r)
+{
+    // A cell still being typed into reaches the dataset before the check.
+    if (QWidget* f = focusWidget(); f && rdgTabela->isAncestorOf(f))
+        rdgTabela->setFocus();
+    if (!podeFechar())
+        return;
+    DefinirModoTela(0);
+    QDialog::done(r);
+}
+
+void TTelaCategoria::closeEvent(QCloseEvent* e)
+{
+    if (!podeFechar()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// TTelaCategoria ("Tabela"): edits one lookup list in place, attendants (screen mode 12, ATENDENTE of
+// tbAtendente) or client groups (screen mode 14, GRUPO of tbCateg). Resets the screen mode to 0 on close.
+#include "app/ui/RegistroTelas.h"
+
+#include <QDialog>
+
+class DataSet;
+class ModeloEditavel;
+class NavegadorRegistro;
+class QPushButton;
+class QTableView;
+
+class TTelaCategoria : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kModoAtendentes = 12;
+    static constexpr int kModoGrupos = 14;
+
+    // The list comes from the screen mode set before creation.
+    TTelaCategoria(const ContextoTela& contexto, QWidget* pai = nullptr);
+    ~TTelaCategoria() override;
+
+    DataSet* dataset() const { return m_ds; }
+    QString campo() const { return m_campo; }
+
+    QTableView* rdgTabela;
+    NavegadorRegistro* navTabela;
+    QPushButton* agbNovo;
+    QPushButton* agbFechar;
+
+public Q_SLOTS:
+    void agbNovoClick();
+    void done(int r) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool podeFechar();
+
+    DataSet* m_ds = nullptr;
+    QString m_campo;
+    ModeloEditavel* m_modelo = nullptr;
+};

@@ -1,0 +1,458 @@
+// The client record form as a user meets it: buttons of an empty set, typing that starts an edit, the
+// company relabelling, the CEP look-up against a service on 127.0.0.1 (refused before any request for a bad
+// CEP, filling the address, failing, cancelled by closing), the close refused while a row is pending, a new
+// attendance cancelled untouched, its registration as the "cadastro" entry, and a screenshot of each tab.
+#include "LojasTeste.h"
+#include "Verificacoes.h"
+#include "app/ui/Principal.h"
+#include "app/ui/RegistroTelas.h"
+#include "clients/Clientes.h"
+#include "clients/ui/TTelaCadastro.h"
+#include "common/Inifile.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+// A CEP service on 127.0.0.1 that answers every request with one fixed reply, or never, or by hanging up.
+class ServicoCep : public QObject {
+public:
+    enum Modo { Responde, Silencia, Derruba };
+    explicit ServicoCep(Modo modo, QByteArray corpo = {}) : m_modo(modo), m_corpo(std::move(corpo))
+    {
+        m_srv.listen(QHostAddress::LocalHost, 0);
+        connect(&m_srv, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_srv.nextPendingConnection()) {
+                ++conexoes;
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_pedido += s->readAll();
+                    if (!m_pedido.contains("\r\n\r\n"))
+                        return;
+                    pedidos << QString::fromLatin1(m_pedido.left(m_pedido.indexOf("\r\n")));
+                    if (m_modo == Derruba) {
+                        s->abort();
+                    } else if (m_modo == Responde) {
+                        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=iso-8859-1\r\nConnection: close\r\nContent-Length: "
+                                 + QByteArray::number(m_corpo.size()) + "\r\n\r\n" + m_corpo);
+                        s->disconnectFromHost();
+                    }
+                });
+            }
+        });
+        GravarIni(QStringLiteral("rede"), QStringLiteral("CEP"), QStringLiteral("Servico"), QStringLiteral("web_cep"));
+        GravarIni(QStringLiteral("rede"), QStringLiteral("CEP"), QStringLiteral("Endereco"),
+                  QStringLiteral("http://127.0.0.1:%1").arg(m_srv.serverPort()));
+    }
+    int conexoes = 0;
+    QStringList pedidos;
+
+private:
+    QTcpServer m_srv;
+    Modo m_modo;
+    QByteArray m_corpo;
+    QByteArray m_pedido;
+};
+
+QByteArray xmlCep()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<webservicecep><resultado>1</resultado>"
+                          "<uf>SP</uf><cidade>São Paulo</cidade><bairro>Sé</bairro><tipo_logradouro>Praça</tipo_logradouro>"
+                          "<logradouro>da Sé</logradouro></webservicecep>")
+        .toLatin1();
+}
+
+} // namespace
+
+class TstCadastroGui : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Lojas> m;
+
+    TdmCliente& dm() { return *m->fb; }
+    std::unique_ptr<TTelaCadastro> abrir(const QVariant& idCliente = {})
+    {
+        ContextoTela ctx{m->fb.get(), m->sq.get(), &m->msgs, {}};
+        if (idCliente.isValid())
+            ctx.argumentos.insert(QStringLiteral("idCliente"), idCliente);
+        auto t = std::make_unique<TTelaCadastro>(ctx, nullptr);
+        t->show();
+        return t;
+    }
+    int cliente(const QString& nome = QStringLiteral("Ana Souza"))
+    {
+        const int id = m->clienteSalvo(kFb, nome).toInt();
+        dm().tbCliente->Close();
+        return id;
+    }
+    void salvarTela(QWidget* w, const QString& nome)
+    {
+        const QString arq = QCoreApplication::applicationDirPath() + QLatin1Char('/') + nome;
+        QVERIFY(w->grab().save(arq));
+        QVERIFY(QFileInfo(arq).size() > 0);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m = std::make_unique<Lojas>();
+        VERIFICAR_INICIO(m->okFb && m->okSq, m->msgs);
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("AvisoNovoCliente"), QStringLiteral("1"));
+    }
+    void cleanup() { m.reset(); }
+
+    void registradoComoCadastro()
+    {
+        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("cadastro"));
+        QVERIFY(e);
+        QCOMPARE(e->tipo, TipoEntrada::Modal);
+        const int id = cliente(QStringLiteral("Bia Lima"));
+        std::unique_ptr<QWidget> w(e->classe.criar({m->fb.get(), m->sq.get(), &m->msgs, {{QStringLiteral("idCliente"), id}}}, nullptr));
+        auto* t = qobject_cast<TTelaCadastro*>(w.get());
+        QVERIFY(t);
+        QCOMPARE(t->dbeNomeCliente->text(), QStringLiteral("Bia Lima"));
+    }
+
+    // F4 of the main window opens the form modally on the client AbrirCadastroCliente loaded, and frees it.
+    void abertoPelaJanelaPrincipal()
+    {
+        const int id = cliente(QStringLiteral("Caio Prado"));
+        TTelaPrincipal p(m->fb.get(), m->sq.get());
+        p.AbrirCadastroCliente(id);
+        QString nome;
+        QPointer<QWidget> aberta;
+        QTimer::singleShot(0, this, [&] {
+            auto* t = qobject_cast<TTelaCadastro*>(QApplication::activeModalWidget());
+            aberta = t;
+            if (t) {
+                nome = t->dbeNomeCliente->text();
+                t->reject();
+            }
+        });
+        p.AbrirEntrada(QStringLiteral("cadastro"));
+        QCOMPARE(nome, QStringLiteral("Caio Prado"));
+        QVERIFY(aberta.isNull());
+    }
+
+    // Right after start-up the client set is empty: only "Novo" works, and it is coloured to invite a record.
+    void conjuntoVazio()
+    {
+        auto t = abrir();
+        QVERIFY(dm().tbCliente->IsEmpty());
+        QVERIFY(t->bbNovoCad[0]->isEnabled());
+        QVERIFY(t->bbNovoCad[0]->styleSheet().contains(QStringLiteral("background")));
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(!t->bbConfirmaCad[i]->isEnabled());
+            QVERIFY(!t->bbCancelaCad[i]->isEnabled());
+            QVERIFY(!t->bbExcluiCad[i]->isEnabled());
+        }
+        QVERIFY(t->agbNovoAtend->isEnabled());
+        for (QPushButton* b : {t->agbConfirmaAtend, t->agbcancelaAtend, t->agbExcluiAtend, t->agbIncluir, t->agbGerar,
+                               t->agbReceber, t->agbProxAtend})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        // Typing into an empty set starts nothing.
+        QTest::keyClicks(t->dbeApelido, QStringLiteral("abc"));
+        QCOMPARE(dm().tbCliente->State(), EstadoDataSet::Navegacao);
+        QCOMPARE(t->dbeApelido->text(), QString());
+        // "Novo" on the attendance tab without a client says one is needed.
+        QTest::mouseClick(t->agbNovoAtend, Qt::LeftButton);
+        QCOMPARE(m->msgs.textos(QStringLiteral("erro")).size(), 1);
+        QVERIFY(dm().tbContato->IsEmpty());
+    }
+
+    // Leaving "Nome" of a new row for "Confirmar" asks about a stored name before anything is saved.
+    void nomeRepetidoAoSairDoCampo()
+    {
+        const int id = cliente();
+        auto t = abrir(id);
+        t->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t.get()));
+        QTest::mouseClick(t->bbNovoCad[0], Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), t->dbeNomeCliente);
+        QTest::keyClicks(t->dbeNomeCliente, QStringLiteral("Ana Souza"));
+        m->msgs.respostas = {1};   // No
+        QTest::mouseClick(t->bbConfirmaCad[0], Qt::LeftButton);
+        QCOMPARE(m->msgs.textos(QStringLiteral("botoes")).size(), 1);
+        QVERIFY(!dm().tbCliente->EmEdicao());
+        QCOMPARE(dm().zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM cliente")).toInt(), 1);
+        QCOMPARE(t->dbeNomeCliente->text(), QStringLiteral("Ana Souza"));
+        QCOMPARE(dm().tbCliente->FieldByName(QStringLiteral("ID")).asInteger(), id);
+    }
+
+    // The new-client hint appears once per installation.
+    void avisoNovoCliente()
+    {
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("AvisoNovoCliente"), QString());
+        auto t = abrir();
+        QCOMPARE(LerIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("AvisoNovoCliente")), QStringLiteral("1"));
+    }
+
+    void digitarIniciaEdicao()
+    {
+        const int id = cliente();
+        auto t = abrir(id);
+        QCOMPARE(t->windowTitle(), QStringLiteral("ANA SOUZA"));
+        QVERIFY(t->bbExcluiCad[1]->isEnabled());
+        QTest::keyClicks(t->dbeEmail, QStringLiteral("ANA@Exemplo.COM"));
+        QCOMPARE(dm().tbCliente->State(), EstadoDataSet::Edicao);
+        QCOMPARE(dm().tbCliente->FieldByName(QStringLiteral("EMAIL")).asString(), QStringLiteral("ana@exemplo.com"));
+        QTest::keyClicks(t->dbeUF, QStringLiteral("sp"));
+        QCOMPARE(dm().tbCliente->FieldByName(QStringLiteral("UF")).asString(), QStringLiteral("SP"));
+        QVERIFY(t->bbConfirmaCad[0]->isEnabled());
+        QVERIFY(!t->bbNovoCad[1]->isEnabled());
+        QTest::mouseClick(t->agbNovoAtend, Qt::LeftButton);
+        QCOMPARE(m->msgs.textos({}), QStringList{QString::fromUtf8("Confirme as alterações no cadastro do cliente antes de incluir o atendimento!")});
+        QCOMPARE(t->pcCadastro->currentIndex(), 0);
+        QVERIFY(dm().tbContato->IsEmpty());
+        // Lists take no typing.
+        const QString antes = t->cbxSituacao->currentText();
+        QTest::keyClicks(t->cbxSituacao, QStringLiteral("P"));
+        QCOMPARE(t->cbxSituacao->currentText(), antes);
+        QTest::mouseClick(t->bbConfirmaCad[0], Qt::LeftButton);
+        QVERIFY2(!dm().tbCliente->EmEdicao(), qPrintable(TodasMensagens(m->msgs)));
+        QCOMPARE(dm().zcFirebird->ValorUnico(QStringLiteral("SELECT email FROM cliente WHERE id = :id"), {{"id", id}}).toString(),
+                 QStringLiteral("ana@exemplo.com"));
+    }
+
+    void juridica()
+    {
+        auto t = abrir(cliente());
+        QCOMPARE(t->lbNome->text(), QStringLiteral("Nome"));
+        QTest::mouseClick(t->rbJuridica, Qt::LeftButton, {}, QPoint(8, t->rbJuridica->height() / 2));
+        QCOMPARE(dm().tbCliente->FieldByName(QStringLiteral("TIPOPESSOA")).asString(), QString::fromUtf8("JURÍDICA"));
+        QCOMPARE(t->lbNome->text(), QString::fromUtf8("Razão Social"));
+        QCOMPARE(t->lbApelido->text(), QStringLiteral("Nome Fantasia"));
+        QCOMPARE(t->lbRenda->text(), QStringLiteral("Faturamento"));
+        QCOMPARE(t->lbDataNascimento->text(), QString::fromUtf8("Início Atividades"));
+        QCOMPARE(t->cbxRenda->itemText(0), QStringLiteral("< 60.000"));
+        QCOMPARE(t->cbxEscolaridade->itemText(0), QStringLiteral("MEI"));
+        QVERIFY(!t->gbSexo->isEnabled());
+        // The person's stored income stays in the row and on screen.
+        QCOMPARE(dm().tbCliente->FieldByName(QStringLiteral("RENDA")).asString(), QStringLiteral("C. 4 a 10 SM"));
+        QCOMPARE(t->cbxRenda->placeholderText(), QStringLiteral("C. 4 a 10 SM"));
+        salvarTela(t.get(), QStringLiteral("cadastro_juridica.png"));
+        QTest::mouseClick(t->rbFisica, Qt::LeftButton, {}, QPoint(8, t->rbFisica->height() / 2));   // on the indicator
+        QCOMPARE(t->lbNome->text(), QStringLiteral("Nome"));
+        QCOMPARE(t->cbxRenda->currentText(), QStringLiteral("C. 4 a 10 SM"));
+        QVERIFY(t->gbSexo->isEnabled());
+    }
+
+    void fechamentoRecusadoComPendencia()
+    {
+        auto t = abrir(cliente());
+        QTest::keyClicks(t->dbeApelido, QStringLiteral("Aninha"));
+        t->pcCadastro->setCurrentIndex(2);
+        t->reject();
+        QVERIFY(t->isVisible());
+        QCOMPARE(m->msgs.textos({}), QStringList{QString::fromUtf8("Confirme ou cancele as alterações!")});
+        QCOMPARE(t->pcCadastro->currentIndex(), 0);
+        QTest::mouseClick(t->bbConfirmaCad[0], Qt::LeftButton);
+
+        m->msgs.limpar();
+        QTest::mouseClick(t->agbNovoAtend, Qt::LeftButton);
+        QVERIFY(dm().tbContato->EmEdicao());
+        QCOMPARE(t->pcCadastro->currentIndex(), 2);
+        t->pcCadastro->setCurrentIndex(0);
+        t->close();
+        QVERIFY(t->isVisible());
+        QCOMPARE(m->msgs.textos({}), QStringList{QString::fromUtf8("Confirme ou cancele as alterações!")});
+        QCOMPARE(t->pcCadastro->currentIndex(), 2);
+
+        QTest::mouseClick(t->agbConfirmaAtend, Qt::LeftButton);
+        QVERIFY(!dm().tbContato->EmEdicao());
+        t->resize(950, 700);
+        t->reject();
+        QVERIFY(!t->isVisible());
+        QCOMPARE(LerIni(QStringLiteral("fenlor"), QStringLiteral("TelaCadastro"), QStringLiteral("Largura")), QStringLiteral("950"));
+        // The next window opens with that size.
+        auto t2 = abrir();
+        QCOMPARE(t2->width(), 950);
+    }
+
+    // "Novo" stores the attendance; "Cancelar" right after takes it away again.
+    void novoAtendimentoCanceladoSome()
+    {
+        const int id = cliente();
+        auto t = abrir(id);
+        QTest::mouseClick(t->agbNovoAtend, Qt::LeftButton);
+        QCOMPARE(t->rdgAtendimentos->model()->rowCount(), 1);
+        QVERIFY(t->agbConfirmaAtend->isEnabled());
+        QVERIFY(!t->rdgAtendimentos->isEnabled());
+        QVERIFY(!t->agbGerar->isEnabled());
+        QCOMPARE(t->cbxMotivo->currentText(), QStringLiteral("Agendamento"));
+        salvarTela(t.get(), QStringLiteral("cadastro_aba3.png"));
+        m->msgs.respostas = {0};
+        QTest::mouseClick(t->agbcancelaAtend, Qt::LeftButton);
+        QCOMPARE(m->msgs.textos({}), QStringList{QString::fromUtf8("Deseja cancelar as alterações?")});
+        QCOMPARE(dm().zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM contato WHERE idcliente = :id"), {{"id", id}}).toInt(), 0);
+        QCOMPARE(t->rdgAtendimentos->model()->rowCount(), 0);
+        QVERIFY(t->agbNovoAtend->isEnabled());
+        QVERIFY(!t->agbExcluiAtend->isEnabled());
+    }
+
+    void excluirBloqueadoPorAtendimento()
+    {
+        const int id = cliente();
+        auto t = abrir(id);
+        QTest::mouseClick(t->agbNovoAtend, Qt::LeftButton);
+        QTest::mouseClick(t->agbConfirmaAtend, Qt::LeftButton);
+        QVERIFY2(!dm().tbContato->EmEdicao(), qPrintable(TodasMensagens(m->msgs)));
+        m->msgs.limpar();
+        m->msgs.respostas = {0};
+        QTest::mouseClick(t->bbExcluiCad[0], Qt::LeftButton);
+        QCOMPARE(m->msgs.textos(QStringLiteral("aviso")), QStringList{QStringLiteral("Apague os atendimentos antes de apagar este cadastro!")});
+        QCOMPARE(dm().zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM cliente WHERE id = :id"), {{"id", id}}).toInt(), 1);
+    }
+
+    // F7 hides "Imprimir" and the QR button; a mouse click on the tab only hides the QR button.
+    void teclasDeFuncao()
+    {
+        auto t = abrir(cliente());
+        t->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t.get()));
+        QTest::keyClick(t.get(), Qt::Key_F7);
+        QCOMPARE(t->pcCadastro->currentIndex(), 2);
+        QVERIFY(!t->bbImprimir->isVisible());
+        QVERIFY(!t->bbQrcode->isVisible());
+        QTest::keyClick(t.get(), Qt::Key_F6);
+        QCOMPARE(t->pcCadastro->currentIndex(), 1);
+        QVERIFY(t->bbImprimir->isVisible());
+        QCOMPARE(QApplication::focusWidget(), t->dbeCPFCNPJ);
+        t->pcCadastro->setCurrentIndex(2);
+        QVERIFY(t->bbImprimir->isVisible());
+        QVERIFY(!t->bbQrcode->isVisible());
+        QTest::keyClick(t.get(), Qt::Key_F3);
+        QCOMPARE(t->pcCadastro->currentIndex(), 0);
+        QCOMPARE(dm().tbCliente->State(), EstadoDataSet::Insercao);
+        QCOMPARE(t->windowTitle(), QStringLiteral("Cliente"));
+        // Enter moves on from an edit; typed letters do not reach a list.
+        t->dbeNomeCliente->setFocus();
+        QTest::keyClick(t->dbeNomeCliente, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), t->dbeApelido);
+    }
+
+    // The referral list follows what is typed, and the pick goes into the row.
+    void indicacaoFiltrada()
+    {
+        Conexao& c = *dm().zcFirebird;
+        for (const char* n : {"Bruno Alves", "Mariana Reis", "Joana Dias"})
+            c.Executar(QStringLiteral("INSERT INTO cliente (ID, NOME) VALUES (GEN_ID(GEN_CLIENTE_ID, 1), :n)"), {{"n", QString::fromUtf8(n)}});
+        auto t = abrir(cliente());
+        QStringList vistos;
+        QTimer::singleShot(0, this, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QString::fromUtf8("Divulgação / Indicação"));
+            auto* lista = d->findChild<QListWidget*>();
+            QCOMPARE(lista->item(0)->text(), QStringLiteral("WhatsApp"));
+            QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("edtFiltro")), QStringLiteral("ana"));
+            QTRY_COMPARE(lista->count(), 3);
+            for (int i = 0; i < lista->count(); ++i)
+                vistos << lista->item(i)->text();
+            lista->setCurrentRow(2);
+            d->accept();
+        });
+        t->sbIndicaClick();
+        QCOMPARE(vistos, (QStringList{"Ana Souza", "Joana Dias", "Mariana Reis"}));
+        QCOMPARE(dm().tbCliente->FieldByName(QStringLiteral("INDICACAO")).asString(), QStringLiteral("Mariana Reis"));
+        QCOMPARE(t->dbeIndicacao->text(), QStringLiteral("Mariana Reis"));
+        QVERIFY(dm().tbCliente->EmEdicao());
+    }
+
+    // A CEP of 7 characters is refused before any request; the look-up is never started.
+    void cepInvalidoSemPedido_data()
+    {
+        QTest::addColumn<QString>("cep");
+        QTest::newRow("7 characters") << "1234567";
+        QTest::newRow("empty") << "";
+        QTest::newRow("10 characters") << "12345-6789";
+    }
+    void cepInvalidoSemPedido()
+    {
+        QFETCH(QString, cep);
+        ServicoCep servico(ServicoCep::Responde, xmlCep());
+        auto t = abrir(cliente());
+        t->dbeCEP->setMaxLength(20);
+        QTest::keyClicks(t->dbeCEP, cep);
+        t->botaoBuscaCEPClick();
+        QVERIFY(!t->buscandoCep());
+        QCOMPARE(m->msgs.mensagens.size(), 1);
+        QCOMPARE(m->msgs.mensagens[0].texto, QString::fromUtf8("CEP nulo ou inválido."));
+        QCOMPARE(m->msgs.mensagens[0].titulo, QStringLiteral("Erro - Aviso do Sistema"));
+        QCOMPARE(m->msgs.mensagens[0].tipo, QStringLiteral("aviso"));
+        QCoreApplication::processEvents();
+        QCOMPARE(servico.conexoes, 0);
+    }
+
+    // The answer fills the address while the window keeps running its own loop.
+    void cepPreencheEndereco_data()
+    {
+        QTest::addColumn<QString>("cep");
+        QTest::newRow("with hyphen") << "01001-000";
+        QTest::newRow("8 digits") << "01001000";
+    }
+    void cepPreencheEndereco()
+    {
+        QFETCH(QString, cep);
+        ServicoCep servico(ServicoCep::Responde, xmlCep());
+        auto t = abrir(cliente());
+        QTest::keyClicks(t->dbeCEP, cep);
+        t->botaoBuscaCEPClick();
+        QVERIFY(t->buscandoCep());
+        QTRY_COMPARE(t->dbeEndereco->text(), QString::fromUtf8("Praça da Sé"));
+        QCOMPARE(t->dbeBairro->text(), QString::fromUtf8("Sé"));
+        QCOMPARE(t->dbeCidade->text(), QString::fromUtf8("São Paulo"));
+        QCOMPARE(t->dbeUF->text(), QStringLiteral("SP"));
+        QVERIFY(dm().tbCliente->EmEdicao());
+        QVERIFY2(servico.pedidos.value(0).contains(QStringLiteral("web_cep.php?cep=") + cep), qPrintable(servico.pedidos.join('\n')));
+        QVERIFY(m->msgs.mensagens.isEmpty());
+        salvarTela(t.get(), QStringLiteral("cadastro_aba1.png"));
+        t->pcCadastro->setCurrentIndex(1);
+        salvarTela(t.get(), QStringLiteral("cadastro_aba2.png"));
+    }
+
+    void cepFalha()
+    {
+        ServicoCep servico(ServicoCep::Derruba);
+        auto t = abrir(cliente());
+        QTest::keyClicks(t->dbeCEP, QStringLiteral("01001000"));
+        t->botaoBuscaCEPClick();
+        QTRY_VERIFY(!t->buscandoCep());
+        QCOMPARE(m->msgs.mensagens.size(), 1);
+        QCOMPARE(m->msgs.mensagens[0].texto, QStringLiteral("Erro ao localizar CEP."));
+        QCOMPARE(m->msgs.mensagens[0].titulo, QStringLiteral("Erro"));
+        QCOMPARE(m->msgs.mensagens[0].tipo, QStringLiteral("erro"));
+    }
+
+    // Cancelling the row and closing while the service has not answered ends the look-up.
+    void fecharDuranteBuscaCep()
+    {
+        ServicoCep servico(ServicoCep::Silencia);
+        auto t = abrir(cliente());
+        QTest::keyClicks(t->dbeCEP, QStringLiteral("01001000"));
+        t->botaoBuscaCEPClick();
+        QVERIFY(t->buscandoCep());
+        QTRY_COMPARE(servico.pedidos.size(), 1);
+        m->msgs.respostas = {0};
+        QTest::mouseClick(t->bbCancelaCad[0], Qt::LeftButton);
+        QVERIFY(!dm().tbCliente->EmEdicao());
+        t->reject();
+        QVERIFY(!t->isVisible());
+        QVERIFY(!t->buscandoCep());
+    }
+};
+
+QTEST_MAIN(TstCadastroGui)
+#include "tst_cadastro_gui.moc"
