@@ -9,6 +9,7 @@
 #include "clients/Cadastro.h"
 #include "common/PastaPrograma.h"
 #include "common/Mensagens.h"
+#include "LojaBench.h"
 #include "data/Conexao.h"
 #include "data/dmFirebird.h"
 
@@ -35,18 +36,7 @@ void preencher(Conexao& c, int clientes, int atendimentos)
     std::fflush(stdout);
     QElapsedTimer t;
     t.start();
-    c.Executar(QStringLiteral(R"(EXECUTE BLOCK AS
-DECLARE I INTEGER = 1;
-BEGIN
-  WHILE (I <= %1) DO BEGIN
-    INSERT INTO CLIENTE (ID, NOME, NOMESEMACENTO, SITUACAO, TIPOPESSOA, CIDADE, BAIRRO, CELULAR, EMAIL,
-                         DATACADASTRO, GUID_CLIENTE, ID_SERVER, UPDATED)
-    VALUES (:I, 'Cliente ' || LPAD(:I, 6, '0') || ' da Conceição', 'CLIENTE ' || LPAD(:I, 6, '0') || ' DA CONCEICAO',
-            'Efetivo', 'FÍSICA', 'São Paulo', 'Centro', '11 99999-0000', 'cliente' || :I || '@exemplo.com.br',
-            DATEADD(-MOD(:I, 3000) DAY TO DATE '2026-12-01'), LOWER(UUID_TO_CHAR(GEN_UUID())), 1, 1700000000000 + :I);
-    I = I + 1;
-  END
-END)").arg(clientes));
+    CriarClientesEmMassa(c, clientes);
     c.Executar(QStringLiteral(R"(EXECUTE BLOCK AS
 DECLARE I INTEGER = 1;
 DECLARE G VARCHAR(40);
@@ -66,7 +56,6 @@ BEGIN
     I = I + 1;
   END
 END)").arg(atendimentos));
-    c.Executar(QStringLiteral("ALTER SEQUENCE GEN_CLIENTE_ID RESTART WITH %1").arg(clientes));
     c.Executar(QStringLiteral("ALTER SEQUENCE GEN_CONTATO_ID RESTART WITH %1").arg(atendimentos));
     c.Executar(QStringLiteral("ALTER SEQUENCE GEN_COBRANCA_ID RESTART WITH %1").arg(atendimentos));
     std::printf("  pronto em %.1f s\n", t.elapsed() / 1000.0);
@@ -91,19 +80,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     PrepararFirebird();
-    int clientes = 100000, atendimentos = 2000, vezes = 5;
-    QString base;
     const QStringList a = app.arguments();
-    for (int i = 1; i < a.size(); ++i) {
-        if (a[i] == QLatin1String("--clientes") && i + 1 < a.size())
-            clientes = a[++i].toInt();
-        else if (a[i] == QLatin1String("--atendimentos") && i + 1 < a.size())
-            atendimentos = a[++i].toInt();
-        else if (a[i] == QLatin1String("--pasta") && i + 1 < a.size())
-            base = a[++i];
-        else if (a[i] == QLatin1String("--vezes") && i + 1 < a.size())
-            vezes = std::max(1, a[++i].toInt());
-    }
+    const int clientes = OpcaoBench(a, "--clientes", 100000);
+    const int atendimentos = OpcaoBench(a, "--atendimentos", 2000);
+    const int vezes = std::max(1, OpcaoBench(a, "--vezes", 5));
+    QString base = OpcaoBench(a, "--pasta");
     QTemporaryDir temp;
     if (base.isEmpty())
         base = temp.path();

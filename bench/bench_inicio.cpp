@@ -7,6 +7,7 @@
 // installments each, through one EXECUTE BLOCK per table. Goals: start-up <= 3x the empty store's, memory
 // <= the empty store's + 150 MB.
 #include "common/PastaPrograma.h"
+#include "LojaBench.h"
 #include "data/Conexao.h"
 
 #include <QCoreApplication>
@@ -101,18 +102,7 @@ void preencher(const QString& pasta, int clientes)
     std::fflush(stdout);
     QElapsedTimer t;
     t.start();
-    c.Executar(QStringLiteral(R"(EXECUTE BLOCK AS
-DECLARE I INTEGER = 1;
-BEGIN
-  WHILE (I <= %1) DO BEGIN
-    INSERT INTO CLIENTE (ID, NOME, NOMESEMACENTO, SITUACAO, TIPOPESSOA, CIDADE, BAIRRO, CELULAR, EMAIL,
-                         DATACADASTRO, GUID_CLIENTE, ID_SERVER, UPDATED)
-    VALUES (:I, 'Cliente ' || LPAD(:I, 6, '0') || ' da Conceição', 'CLIENTE ' || LPAD(:I, 6, '0') || ' DA CONCEICAO',
-            'Efetivo', 'Física', 'São Paulo', 'Centro', '11 99999-0000', 'cliente' || :I || '@exemplo.com.br',
-            DATEADD(-MOD(:I, 3000) DAY TO DATE '2026-12-01'), LOWER(UUID_TO_CHAR(GEN_UUID())), 1, 1700000000000 + :I);
-    I = I + 1;
-  END
-END)").arg(clientes));
+    CriarClientesEmMassa(c, clientes);
     c.Executar(QStringLiteral(R"(EXECUTE BLOCK AS
 DECLARE I INTEGER = 1;
 DECLARE C INTEGER;
@@ -142,7 +132,6 @@ BEGIN
     I = I + 1;
   END
 END)").arg(clientes * 5).arg(clientes));
-    c.Executar(QStringLiteral("ALTER SEQUENCE GEN_CLIENTE_ID RESTART WITH %1").arg(clientes));
     c.Executar(QStringLiteral("ALTER SEQUENCE GEN_CONTATO_ID RESTART WITH %1").arg(clientes * 5));
     c.Executar(QStringLiteral("ALTER SEQUENCE GEN_COBRANCA_ID RESTART WITH %1").arg(clientes * 5));
     std::printf("  pronto em %.1f s\n", t.elapsed() / 1000.0);
@@ -154,18 +143,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     PrepararFirebird();
-    int clientes = 100000;
-    int vezes = 3;
-    QString base;
     const QStringList a = app.arguments();
-    for (int i = 1; i < a.size(); ++i) {
-        if (a[i] == QLatin1String("--clientes") && i + 1 < a.size())
-            clientes = a[++i].toInt();
-        else if (a[i] == QLatin1String("--pasta") && i + 1 < a.size())
-            base = a[++i];
-        else if (a[i] == QLatin1String("--vezes") && i + 1 < a.size())
-            vezes = std::max(1, a[++i].toInt());
-    }
+    const int clientes = OpcaoBench(a, "--clientes", 100000);
+    const int vezes = std::max(1, OpcaoBench(a, "--vezes", 3));
+    QString base = OpcaoBench(a, "--pasta");
     QTemporaryDir temp;
     if (base.isEmpty())
         base = temp.path();
