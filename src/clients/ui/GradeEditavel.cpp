@@ -1,6 +1,8 @@
 #include "clients/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
+#include "common/ModoTela.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -115,3 +117,34 @@ bool PerguntaAviso(const QString& texto)
     m.legendas = {QStringLiteral("&Sim"), QStringLiteral("&Não")};
     return Msg().mostrar(m) == 0;
 }
+
+bool DialogoTabela::podeFechar()
+{
+    antesDeFechar();
+    DataSet* ds = dataSetEditado();
+    if (ds && ds->Active() && ds->EmEdicao()) {
+        Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
+        if (QWidget* w = focoAoRecusar())
+            w->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void DialogoTabela::done(int r)
+{
+    if (!podeFechar())
+        return;
+    DefinirModoTela(0);
+    QDialog::done(r);
+}
+
+void DialogoTabela::closeEvent(QCloseEvent* e)
+{
+    if (!podeFechar()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+

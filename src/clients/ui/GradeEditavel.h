@@ -3,6 +3,7 @@
 // a record navigator bound to a dataset, and the warning yes/no question.
 #include "data/DataSetModel.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QHash>
 #include <QWidget>
@@ -44,3 +45,23 @@ private:
 
 // A warning-kind Yes/No question through the message interface; true for Yes.
 bool PerguntaAviso(const QString& texto);
+
+// A modal window over one editable table: it refuses to close while a row is pending ("Confirme ou cancele
+// as alterações!") and gives the screen mode back when it closes.
+class DialogoTabela : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    void done(int r) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    virtual DataSet* dataSetEditado() const = 0;
+    virtual QWidget* focoAoRecusar() const = 0;
+    // Before the check (a cell still being typed into reaches the dataset).
+    virtual void antesDeFechar() {}
+
+private:
+    bool podeFechar();
+};
+

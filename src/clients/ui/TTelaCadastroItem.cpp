@@ -19,7 +19,7 @@
 
 VELORA_REGISTRAR_MODAL("itens", TTelaCadastroItem);
 
-TTelaCadastroItem::TTelaCadastroItem(const ContextoTela& contexto, QWidget* pai) : QDialog(pai)
+TTelaCadastroItem::TTelaCadastroItem(const ContextoTela& contexto, QWidget* pai) : DialogoTabela(pai)
 {
     setObjectName(QStringLiteral("TelaCadastroItem"));
     setWindowTitle(QStringLiteral("Tabela de Itens"));
@@ -161,29 +161,4 @@ void TTelaCadastroItem::agbNovoClick()
     }
 }
 
-bool TTelaCadastroItem::podeFechar()
-{
-    if (m_ds && m_ds->Active() && m_ds->EmEdicao()) {
-        Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
-        navItens->setFocus();
-        return false;
-    }
-    return true;
-}
-
-void TTelaCadastroItem::done(int r)
-{
-    if (!podeFechar())
-        return;
-    DefinirModoTela(0);
-    QDialog::done(r);
-}
-
-void TTelaCadastroItem::closeEvent(QCloseEvent* e)
-{
-    if (!podeFechar()) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
+QWidget* TTelaCadastroItem::focoAoRecusar() const { return navItens; }

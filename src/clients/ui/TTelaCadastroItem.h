@@ -3,7 +3,7 @@
 // edited in the grid or in the single controls below it. Resets the screen mode to 0 on close.
 #include "app/ui/RegistroTelas.h"
 
-#include <QDialog>
+#include "clients/ui/GradeEditavel.h"
 
 class DataSet;
 class ModeloEditavel;
@@ -15,7 +15,7 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 
-class TTelaCadastroItem : public QDialog {
+class TTelaCadastroItem : public DialogoTabela {
     Q_OBJECT
 public:
     TTelaCadastroItem(const ContextoTela& contexto, QWidget* pai = nullptr);
@@ -33,13 +33,12 @@ public:
 
 public Q_SLOTS:
     void agbNovoClick();
-    void done(int r) override;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    DataSet* dataSetEditado() const override { return m_ds; }
+    QWidget* focoAoRecusar() const override;
 
 private:
-    bool podeFechar();
     void mostrarLinha();
     void gravarCampo(const QString& campo, const QVariant& valor);
 

@@ -29,7 +29,7 @@ const bool registrado = [] {
 }();
 }
 
-TTelaCategoria::TTelaCategoria(const ContextoTela& contexto, QWidget* pai) : QDialog(pai)
+TTelaCategoria::TTelaCategoria(const ContextoTela& contexto, QWidget* pai) : DialogoTabela(pai)
 {
     setObjectName(QStringLiteral("TelaCategoria"));
     setWindowTitle(QStringLiteral("Tabela"));
@@ -118,32 +118,11 @@ void TTelaCategoria::agbNovoClick()
     }
 }
 
-bool TTelaCategoria::podeFechar()
-{
-    if (m_ds && m_ds->Active() && m_ds->EmEdicao()) {
-        Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
-        navTabela->setFocus();
-        return false;
-    }
-    return true;
-}
+QWidget* TTelaCategoria::focoAoRecusar() const { return navTabela; }
 
-void TTelaCategoria::done(int r)
+void TTelaCategoria::antesDeFechar()
 {
     // A cell still being typed into reaches the dataset before the check.
     if (QWidget* f = focusWidget(); f && rdgTabela->isAncestorOf(f))
         rdgTabela->setFocus();
-    if (!podeFechar())
-        return;
-    DefinirModoTela(0);
-    QDialog::done(r);
-}
-
-void TTelaCategoria::closeEvent(QCloseEvent* e)
-{
-    if (!podeFechar()) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
 }

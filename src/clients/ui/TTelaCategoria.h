@@ -3,7 +3,7 @@
 // tbAtendente) or client groups (screen mode 14, GRUPO of tbCateg). Resets the screen mode to 0 on close.
 #include "app/ui/RegistroTelas.h"
 
-#include <QDialog>
+#include "clients/ui/GradeEditavel.h"
 
 class DataSet;
 class ModeloEditavel;
@@ -11,7 +11,7 @@ class NavegadorRegistro;
 class QPushButton;
 class QTableView;
 
-class TTelaCategoria : public QDialog {
+class TTelaCategoria : public DialogoTabela {
     Q_OBJECT
 public:
     static constexpr int kModoAtendentes = 12;
@@ -31,13 +31,13 @@ public:
 
 public Q_SLOTS:
     void agbNovoClick();
-    void done(int r) override;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    DataSet* dataSetEditado() const override { return m_ds; }
+    QWidget* focoAoRecusar() const override;
+    void antesDeFechar() override;
 
 private:
-    bool podeFechar();
 
     DataSet* m_ds = nullptr;
     QString m_campo;
