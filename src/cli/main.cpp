@@ -9,7 +9,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -78,14 +77,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s", p.helpText().toLocal8Bit().constData());
         return 2;
     }
-    if (p.isSet(QStringLiteral("home"))) {
-        const QString home = p.value(QStringLiteral("home"));
-        if (!QDir().mkpath(home)) {
-            std::fprintf(stderr, "Não foi possível criar a pasta %s\n", home.toLocal8Bit().constData());
-            return 1;
-        }
-        DefinirPastaPrograma(home);
-    }
+    if (p.isSet(QStringLiteral("home")) && !UsarPastaDaOpcao(p.value(QStringLiteral("home"))))
+        return 1;
 
     const QString comando = args.first();
     if (comando == QLatin1String("sync-server")) {

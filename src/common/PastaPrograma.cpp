@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace {
 QString g_pasta;
@@ -27,4 +28,14 @@ QString PastaPrograma()
 void DefinirPastaPrograma(const QString& pasta)
 {
     g_pasta = pasta.isEmpty() ? QString() : IncluiBarra(QDir::cleanPath(QDir(pasta).absolutePath()));
+}
+
+bool UsarPastaDaOpcao(const QString& pasta)
+{
+    if (!QDir().mkpath(pasta)) {
+        std::fprintf(stderr, "Não foi possível criar a pasta %s\n", pasta.toLocal8Bit().constData());
+        return false;
+    }
+    DefinirPastaPrograma(pasta);
+    return true;
 }

@@ -824,13 +824,7 @@ void DataSet::Refresh()
     int nova = m_linhas.isEmpty() ? -1 : 0;
     const int c = coluna(m_chave);
     if (!chave.isNull() && c >= 0) {
-        int achada = procurar(c, chave, LocateExato, 0);
-        if (achada < 0 && m_fonte && existeNoBanco(c, chave, LocateExato) != 0)
-            while (achada < 0 && m_fonte) {
-                const int inicio = m_linhas.size();
-                lerPacote(m_pacote);
-                achada = procurar(c, chave, LocateExato, inicio);
-            }
+        const int achada = achar(c, chave, LocateExato);
         if (achada >= 0)
             nova = achada;
     }
@@ -999,13 +993,8 @@ int DataSet::existeNoBanco(int c, const QVariant& valor, int opcoes)
     }
 }
 
-bool DataSet::Locate(const QString& campo, const QVariant& valor, int opcoes)
+int DataSet::achar(int c, const QVariant& valor, int opcoes)
 {
-    garantirAberto();
-    garantirNavegacao();
-    const int c = coluna(campo);
-    if (c < 0)
-        throw ErroBanco(QStringLiteral("Campo '%1' não encontrado em %2.").arg(campo, m_nome));
     int achada = procurar(c, valor, opcoes, 0);
     // Rows not fetched yet: the database says first whether there is one to fetch up to.
     if (achada < 0 && m_fonte && existeNoBanco(c, valor, opcoes) != 0)
@@ -1014,6 +1003,17 @@ bool DataSet::Locate(const QString& campo, const QVariant& valor, int opcoes)
             lerPacote(m_pacote);
             achada = procurar(c, valor, opcoes, inicio);
         }
+    return achada;
+}
+
+bool DataSet::Locate(const QString& campo, const QVariant& valor, int opcoes)
+{
+    garantirAberto();
+    garantirNavegacao();
+    const int c = coluna(campo);
+    if (c < 0)
+        throw ErroBanco(QStringLiteral("Campo '%1' não encontrado em %2.").arg(campo, m_nome));
+    const int achada = achar(c, valor, opcoes);
     if (achada < 0)
         return false;
     m_eof = m_bof = false;

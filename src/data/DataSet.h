@@ -172,6 +172,8 @@ private:
     QString chaveDaLinha(const QVector<QVariant>& linha) const;
     bool garantirLinha(int linha);
     int procurar(int col, const QVariant& valor, int opcoes, int inicio) const;
+    // The row holding the value, fetching up to it when the database says it is there; -1 when none.
+    int achar(int col, const QVariant& valor, int opcoes);
     // Asks the database whether the unfetched part can hold the value: 1 yes, 0 no, -1 cannot tell.
     int existeNoBanco(int col, const QVariant& valor, int opcoes);
     void recuarFonte();

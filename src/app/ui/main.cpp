@@ -61,14 +61,8 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("home"), QStringLiteral("Pasta do programa (onde ficam os bancos e as configurações); "
                                                         "sem ela, a pasta do executável."), QStringLiteral("DIR")});
     p.process(app);
-    if (p.isSet(QStringLiteral("home"))) {
-        const QString home = p.value(QStringLiteral("home"));
-        if (!QDir().mkpath(home)) {
-            std::fprintf(stderr, "Não foi possível criar a pasta %s\n", home.toLocal8Bit().constData());
-            return 1;
-        }
-        DefinirPastaPrograma(home);
-    }
+    if (p.isSet(QStringLiteral("home")) && !UsarPastaDaOpcao(p.value(QStringLiteral("home"))))
+        return 1;
 
     // From here on SIGINT / SIGTERM end the program in every state, the questions of the start-up included.
     SairComSinal();
