@@ -11,11 +11,11 @@ RUN_PKGS=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libsqlite3-dev sqlite3
   libmicrohttpd-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev
-  libqrencode-dev libxlsxwriter-dev
+  libqrencode-dev libxlsxwriter-dev libzint-dev
   fonts-dejavu-core
 )
 TEST_PKGS=(
-  firebird3.0-server python3-pyftpdlib poppler-utils libbenchmark-dev iproute2 procps
+  firebird3.0-server python3-pyftpdlib poppler-utils zbar-tools libbenchmark-dev iproute2 procps
 )
 
 want=("${RUN_PKGS[@]}")

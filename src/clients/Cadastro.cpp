@@ -417,6 +417,21 @@ ResultadoCadastro CadastroCliente::ConfirmarAtendimento()
         return {false, FocoCadastro::Termino};
     }
 
+    if (!SalvarAtendimentoPendente())
+        return {false, FocoCadastro::Nenhum};
+    const QVariant id = a->FieldByName(QStringLiteral("ID")).value();
+    if (valor > 0 && parcelas > 0 && parcelasDoAtendimento(m_dm, id) == 0 && gerarParcelas)
+        gerarParcelas(m_dm);
+    CarimbarUltimaCompra();
+    const QString tipo = a->FieldByName(QStringLiteral("MOTIVOCONTATO")).asString();
+    if (!tipo.isEmpty())
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Cadastro"), QStringLiteral("TipoAtendimento"), tipo);
+    return {true, FocoCadastro::Nenhum};
+}
+
+bool CadastroCliente::SalvarAtendimentoPendente()
+{
+    DataSet* a = m_dm.tbContato;
     // "Novo" stores the row at once, so it is never in insert state here: its first confirm counts as the
     // insertion, or the client's last attendance date would never follow the attendances made here.
     if (a->State() == EstadoDataSet::Insercao
@@ -429,25 +444,23 @@ ResultadoCadastro CadastroCliente::ConfirmarAtendimento()
         try {
             a->Post();
         } catch (const Abortar&) {
-            return {false, FocoCadastro::Nenhum};
+            return false;
         }
     }
     m_atendimentoNovo = QVariant();
     m_novoNaoConfirmado = QVariant();
-    const QVariant id = a->FieldByName(QStringLiteral("ID")).value();
-    if (valor > 0 && parcelas > 0 && parcelasDoAtendimento(m_dm, id) == 0 && gerarParcelas)
-        gerarParcelas(m_dm);
-    if (m_inserido) {
-        DataSet* c = m_dm.tbCliente;
-        editar(c);
-        c->FieldByName(QStringLiteral("ULTIMACOMPRA")).setValue(QDate::currentDate());
-        c->Post();
-        m_inserido = false;
-    }
-    const QString tipo = a->FieldByName(QStringLiteral("MOTIVOCONTATO")).asString();
-    if (!tipo.isEmpty())
-        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Cadastro"), QStringLiteral("TipoAtendimento"), tipo);
-    return {true, FocoCadastro::Nenhum};
+    return true;
+}
+
+void CadastroCliente::CarimbarUltimaCompra()
+{
+    if (!m_inserido)
+        return;
+    DataSet* c = m_dm.tbCliente;
+    editar(c);
+    c->FieldByName(QStringLiteral("ULTIMACOMPRA")).setValue(QDate::currentDate());
+    c->Post();
+    m_inserido = false;
 }
 
 bool CadastroCliente::atendimentoIntocado()

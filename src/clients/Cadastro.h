@@ -22,6 +22,8 @@ enum class FocoCadastro {
     Valor,
     Parcelas,
     Data,
+    Prazo,
+    Gerar,
     Inicio,
     Termino,
     ConfirmarAtendimento,
@@ -118,11 +120,17 @@ public:
     // The picker's result text into the description.
     void DefinirDescricao(const QString& texto);
 
+    // Saves a pending attendance (its insertion raises the inserted flag); false when a rule refused it.
+    bool SalvarAtendimentoPendente();
+    // The client's last attendance date, once after an inserted attendance was saved.
+    void CarimbarUltimaCompra();
+
     // The attendance "Novo" stored, while nothing else about it is stored: Cancel removes it again.
     QVariant atendimentoNovo() const { return m_atendimentoNovo; }
     bool atendimentoInserido() const { return m_inserido; }
 
-    // Installment generation of the billing screens; not called while unset.
+    // Installment generation of the billing screens, after a confirmed attendance with value and count and no
+    // installment yet; not called while unset.
     std::function<void(TdmCliente&)> gerarParcelas;
 
 private:

@@ -48,6 +48,11 @@ const ChaveConfig kTabela[] = {
     {"fenlor", "Busca", "historico-8", ""},
     {"fenlor", "ListaClientes", "Extensao", "CSV"},
     {"fenlor", "Perfil", "TipoPessoa", "0"},
+    // Static Pix charge of an installment: the receiver's key, its kind and the names the payer's bank shows.
+    {"fenlor", "Pix", "Chave", ""},
+    {"fenlor", "Pix", "TipoChave", ""},   // "cpf", "cnpj", "email", "telefone" or "aleatoria"
+    {"fenlor", "Pix", "Recebedor", ""},
+    {"fenlor", "Pix", "Cidade", ""},
     {"fenlor", "Backup", "Disco", "0"},
     {"fenlor", "Backup", "Pasta", ""},
     {"fenlor", "FTP", "IP", "192.168.0.100"},
