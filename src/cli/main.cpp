@@ -1,5 +1,8 @@
 // velora-cli: Velora's operations without a window.
 #include "app/Inicializacao.h"
+#include "billing/Parcelas.h"
+#include "billing/Pix.h"
+#include "clients/Itens.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
@@ -49,6 +52,36 @@ void listarBanco(const QString& titulo, Conexao& c, int versao)
     }
 }
 
+// pix --parcela ID: the installment's static Pix charge on standard output; 1 with the reason on standard
+// error when there is none to give.
+int imprimirPix(const QString& parcela)
+{
+    auto falha = [](const QString& texto) {
+        std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+        return 1;
+    };
+    bool ok = false;
+    const qint64 id = parcela.toLongLong(&ok);
+    if (!ok || id <= 0)
+        return falha(QStringLiteral("Parcela inválida: \"%1\" (use pix --parcela ID).").arg(parcela));
+    if (!CriarModulos())
+        return 1;
+    TdmCliente* fb = dmCliente();
+    if (!fb || !fb->zcFirebird->Conectado())
+        return 1;
+    QSqlQuery q = fb->zcFirebird->Consultar(QStringLiteral("SELECT VALOR, GUID_COBRANCA, SITUACAO FROM COBRANCA WHERE ID = :id"),
+                                            {{QStringLiteral("id"), id}});
+    if (!q.next())
+        return falha(QStringLiteral("Parcela não encontrada: %1").arg(id));
+    if (ParcelaRecebida(q.value(2).toString()))
+        return falha(QStringLiteral("Parcela já recebida"));
+    const QString pix = PixDaParcela(CentavosDe(q.value(0).toDouble()), q.value(1).toString());
+    if (pix.isEmpty())
+        return falha(QStringLiteral("Chave Pix não configurada ou inválida (fenlor.ini, seção [Pix])."));
+    imprimir(pix);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,13 +96,15 @@ int main(int argc, char** argv)
                                                "  init   inicia como o programa: configurações, bancos de dados e atualização;\n"
                                                "         um banco que falta só é criado no primeiro início na pasta ou com --create\n"
                                                "  info   versões do esquema e número de registros de cada tabela\n"
+                                               "  pix --parcela ID  o Pix \"copia e cola\" da parcela (recebedor em fenlor.ini [Pix])\n"
                                                "  sync-server  servidor de sincronia do aplicativo Android, até receber SIGINT ou SIGTERM"));
     p.addHelpOption();
     p.addOption({QStringLiteral("home"), QStringLiteral("Pasta do programa (onde ficam os bancos e as configurações)."), QStringLiteral("DIR")});
     p.addOption({QStringLiteral("port"), QStringLiteral("Porta do servidor de sincronia (padrão 8080)."), QStringLiteral("N")});
     p.addOption({QStringLiteral("create"), QStringLiteral("init: cria os bancos de dados que faltam, sem perguntar (fora do primeiro início, "
                                                            "um banco que falta é um arquivo renomeado, movido ou numa pasta não montada).")});
-    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | sync-server"));
+    p.addOption({QStringLiteral("parcela"), QStringLiteral("pix: número (ID) da parcela."), QStringLiteral("ID")});
+    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | pix | sync-server"));
     p.process(app);
 
     const QStringList args = p.positionalArguments();
@@ -110,6 +145,13 @@ int main(int argc, char** argv)
                 listarBanco(QStringLiteral("SQLite (clientes.sdb)"), *sq->zcSQLite, sq->CheckVersionDB());
                 listarBanco(QStringLiteral("SQLite (climsg.sdb)"), *sq->zcSQLiteMsg, -1);
             }
+        } catch (const ErroBanco& e) {
+            mensagens.erro(e.mensagem);
+            rc = 1;
+        }
+    } else if (comando == QLatin1String("pix")) {
+        try {
+            rc = imprimirPix(p.value(QStringLiteral("parcela")));
         } catch (const ErroBanco& e) {
             mensagens.erro(e.mensagem);
             rc = 1;

@@ -122,8 +122,7 @@ QVariant DataSetModel::headerData(int secao, Qt::Orientation o, int papel) const
     const ColunaGrade& col = m_colunas[secao];
     if (papel == Qt::DisplayRole)
         return col.titulo.isEmpty() ? col.campo : col.titulo;
-    if (papel == Qt::SizeHintRole && col.largura > 0)
-        return QSize(col.largura, 0);
+    // No size hint: one with the width alone (height 0) flattens the title row; the views set the widths.
     return {};
 }
 

@@ -1,6 +1,8 @@
 // velora-cli init and info in an empty folder: the settings file, the three databases, and a second run
 // that changes nothing and prints nothing. Afterwards a missing database is made only with init --create.
 #include "TesteUtil.h"
+#include "billing/Pix.h"
+#include "data/Conexao.h"
 #include "data/Esquema.h"
 
 #include <QtTest>
@@ -136,6 +138,66 @@ private Q_SLOTS:
         const Saida s = executar({QStringLiteral("--home"), dir.path(), QStringLiteral("init")});
         QCOMPARE(s.codigo, 1);
         QVERIFY2(s.err.contains(QStringLiteral("não foi encontrado")), qPrintable(s.err));
+    }
+
+    // pix --parcela: the charge of an open installment from the store's amount and GUID, or the reason there
+    // is none on standard error with exit code 1.
+    void pixDaParcela()
+    {
+        PrepararFirebird();
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/velora");
+        QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("init")}).codigo, 0);
+        const QString guid = QStringLiteral("3f2b8c1e-9d4a-4b7e-8f00-1a2b3c4d5e6f");
+        {
+            Conexao c(QStringLiteral("pix"), Motor::Firebird);
+            c.setBanco(home + QStringLiteral("/clientes.fdb"));
+            c.Conectar();
+            const QString sql = QStringLiteral("INSERT INTO COBRANCA (ID, VALOR, GUID_COBRANCA, SITUACAO) VALUES (:id, :v, :g, :s)");
+            c.Executar(sql, {{"id", 1}, {"v", 80.0}, {"g", guid}, {"s", QStringLiteral("pendente")}});
+            c.Executar(sql, {{"id", 2}, {"v", 50.0}, {"g", guid}, {"s", QStringLiteral("recebida")}});
+            // Only the exact "recebida" counts as received.
+            c.Executar(sql, {{"id", 3}, {"v", 1234.56}, {"g", QVariant()}, {"s", QStringLiteral("Recebida")}});
+            c.Desconectar();
+        }
+        auto pix = [&](const QString& parcela) {
+            return executar({QStringLiteral("--home"), home, QStringLiteral("pix"), QStringLiteral("--parcela"), parcela});
+        };
+        const Saida semChave = pix(QStringLiteral("1"));
+        QCOMPARE(semChave.codigo, 1);
+        QCOMPARE(semChave.out, QString());
+        QVERIFY2(semChave.err.contains(QStringLiteral("Chave Pix não configurada")), qPrintable(semChave.err));
+
+        QFile ini(home + QStringLiteral("/fenlor.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Pix]\r\nChave=(11) 98765-4321\r\nTipoChave=telefone\r\nRecebedor=Padaria Central\r\nCidade=Recife\r\n");
+        ini.close();
+        const struct {
+            const char* parcela;
+            int codigo;
+            QString saida;    // standard output, or a part of standard error when the code is 1
+        } casos[] = {
+            {"1", 0, PayloadPix({QStringLiteral("+5511987654321"), QStringLiteral("Padaria Central"), QStringLiteral("Recife"), 8000, guid})},
+            {"3", 0, PayloadPix({QStringLiteral("+5511987654321"), QStringLiteral("Padaria Central"), QStringLiteral("Recife"), 123456, {}})},
+            {"2", 1, QStringLiteral("Parcela já recebida")},
+            {"99", 1, QStringLiteral("Parcela não encontrada: 99")},
+            {"abc", 1, QStringLiteral("Parcela inválida")},
+            {"", 1, QStringLiteral("Parcela inválida")},
+        };
+        for (const auto& caso : casos) {
+            const Saida s = pix(QLatin1String(caso.parcela));
+            QVERIFY2(s.codigo == caso.codigo, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(caso.parcela), s.err)));
+            if (caso.codigo == 0) {
+                QCOMPARE(s.out, caso.saida + QLatin1Char('\n'));
+                QCOMPARE(s.err, QString());
+            } else {
+                QCOMPARE(s.out, QString());
+                QVERIFY2(s.err.contains(caso.saida), qPrintable(s.err));
+            }
+        }
+        // The amount and the identifier came from the store.
+        QVERIFY(casos[0].saida.contains(QStringLiteral("540580.00")) && casos[0].saida.contains(QStringLiteral("0525") + TxidPix(guid)));
+        QVERIFY(casos[1].saida.contains(QStringLiteral("54071234.56")) && casos[1].saida.contains(QStringLiteral("0503***")));
     }
 };
 

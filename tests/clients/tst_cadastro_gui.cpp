@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QDoubleSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTcpServer>
@@ -290,7 +292,8 @@ private Q_SLOTS:
         QCOMPARE(t->rdgAtendimentos->model()->rowCount(), 1);
         QVERIFY(t->agbConfirmaAtend->isEnabled());
         QVERIFY(!t->rdgAtendimentos->isEnabled());
-        QVERIFY(!t->agbGerar->isEnabled());
+        QCOMPARE(t->agbGerar->text(), QStringLiteral("Gerar"));
+        QVERIFY(!t->agbReceber->isEnabled());
         QCOMPARE(t->cbxMotivo->currentText(), QStringLiteral("Agendamento"));
         salvarTela(t.get(), QStringLiteral("cadastro_aba3.png"));
         m->msgs.respostas = {0};
@@ -314,6 +317,46 @@ private Q_SLOTS:
         QTest::mouseClick(t->bbExcluiCad[0], Qt::LeftButton);
         QCOMPARE(m->msgs.textos(QStringLiteral("aviso")), QStringList{QStringLiteral("Apague os atendimentos antes de apagar este cadastro!")});
         QCOMPARE(dm().zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM cliente WHERE id = :id"), {{"id", id}}).toInt(), 1);
+    }
+
+    // The billing block: typed value and count generate on "Confirmar"; the block then locks and offers
+    // "Adicionar" and "Receber"; "Receber" without installments says so; a double click on a billed
+    // attendance opens the installments.
+    void blocoFinanceiro()
+    {
+        auto t = abrir(cliente());
+        t->pcCadastro->setCurrentIndex(2);
+        QTest::mouseClick(t->agbNovoAtend, Qt::LeftButton);
+        t->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t.get()));
+        QTest::keyClick(t.get(), Qt::Key_F8);
+        QCOMPARE(m->msgs.textos(QStringLiteral("aviso")), QStringList{QString::fromUtf8("Não existem parcelas cadastradas!")});
+        t->dbeValorTotal->setValue(100.0);
+        t->dbeParcelas->setValue(3);
+        QCOMPARE(t->cbxPrazo->currentText(), QStringLiteral("mensal"));
+        QTest::mouseClick(t->agbConfirmaAtend, Qt::LeftButton);
+        QVERIFY2(!dm().tbContato->EmEdicao(), qPrintable(TodasMensagens(m->msgs)));
+        QCOMPARE(dm().tbCobranca->RecordCount(), 3);
+        QCOMPARE(t->agbGerar->text(), QStringLiteral("Adicionar"));
+        QVERIFY(t->agbReceber->isEnabled());
+        QVERIFY(!t->dbeParcelas->isEnabled());
+        QVERIFY(!t->cbxPrazo->isEnabled());
+        QVERIFY(t->dbeValorTotal->isReadOnly());
+        QCOMPARE(t->lbPendentes->text(), QStringLiteral("Pendentes: 3"));
+        QCOMPARE(t->lbRecebidas->text(), QStringLiteral("Recebidas: 0"));
+        // The installments' screen opens modally from the grid; closed at once here.
+        bool abriu = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                abriu = w->windowTitle() == QStringLiteral("Parcelas");
+                w->close();
+            }
+        });
+        const QModelIndex i = t->rdgAtendimentos->model()->index(0, 0);
+        const QPoint p = t->rdgAtendimentos->visualRect(i).center();
+        QTest::mouseClick(t->rdgAtendimentos->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(t->rdgAtendimentos->viewport(), Qt::LeftButton, {}, p);
+        QVERIFY(abriu);
     }
 
     // F7 hides "Imprimir" and the QR button; a mouse click on the tab only hides the QR button.

@@ -1,5 +1,8 @@
 #include "clients/ui/TTelaCadastro.h"
 #include "app/ui/Principal.h"
+#include "billing/Parcelas.h"
+#include "billing/ui/TTelaGerarParcela.h"
+#include "billing/ui/TTelaReceber.h"
 #include "clients/Cep.h"
 #include "clients/ui/Vinculo.h"
 #include "common/Configuracoes.h"
@@ -184,6 +187,8 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     if (!m_dm)
         throw ErroBanco(QStringLiteral("O banco de dados não está aberto."));
     m_cad = std::make_unique<CadastroCliente>(*m_dm);
+    m_fat = std::make_unique<Faturamento>(*m_cad);
+    m_cad->gerarParcelas = [this](TdmCliente&) { m_fat->GerarParcelas(); };
 
     AbrirDadosCadastro(*m_dm, m_ctx.argumentos.value(QStringLiteral("idCliente")));
 
@@ -233,6 +238,17 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
 
     carregarListas();
     vincular();
+    // After the binding: the count is in the row when the period rule looks at it.
+    connect(dbeParcelas, &QSpinBox::valueChanged, this, &TTelaCadastro::dbaseParcTotalChange);
+    connect(agbGerar, &QPushButton::clicked, this, &TTelaCadastro::agbGerarClick);
+    connect(agbReceber, &QPushButton::clicked, this, &TTelaCadastro::agbReceberClick);
+    // The installments of a billed attendance; nothing for one without.
+    connect(rdgAtendimentos, &QTableView::doubleClicked, this, [this] {
+        bool faturado = false;
+        executar([&] { faturado = m_fat->Faturado(); });
+        if (faturado)
+            agbReceberClick();
+    });
     // After the binding's own key filters: the filter installed last sees the keys first.
     for (QWidget* w : {static_cast<QWidget*>(dbeNomeCliente), static_cast<QWidget*>(dbeCEP), static_cast<QWidget*>(dbeIndicacao)})
         w->installEventFilter(this);
@@ -886,10 +902,23 @@ void TTelaCadastro::dsContatoDataChange()
     agbcancelaAtend->setEnabled(b.cancelar);
     agbExcluiAtend->setEnabled(b.excluir);
     agbIncluir->setEnabled(b.incluir);
-    // Installments and follow-up attendances arrive with the billing and agenda screens.
-    agbGerar->setEnabled(false);
-    agbReceber->setEnabled(false);
+    // Follow-up attendances arrive with the agenda screens.
     agbProxAtend->setEnabled(false);
+    // Billed (installments stored): count, period and value locked, the button only adds one more.
+    bool faturado = false;
+    try {
+        faturado = m_fat->Faturado();
+    } catch (const ErroBanco&) {
+    }
+    const bool semValor = a->Active() && !a->IsEmpty() && a->FieldByName(QStringLiteral("VALORTOTAL2")).asFloat() == 0
+        && a->FieldByName(QStringLiteral("NUMPARCELAS")).asInteger() == 0;
+    agbGerar->setText(faturado && !semValor ? QStringLiteral("Adicionar") : QStringLiteral("Gerar"));
+    agbGerar->setToolTip(QStringLiteral("Gerar parcelas de pagamentos"));
+    agbGerar->setEnabled(b.gerar);
+    agbReceber->setEnabled(faturado && !semValor && !(a->Active() && a->EmEdicao()));
+    dbeParcelas->setEnabled(!faturado);
+    cbxPrazo->setEnabled(!faturado);
+    dbeValorTotal->setReadOnly(faturado);
     const bool pendente = a->Active() && a->EmEdicao();
     // The grid and the navigator would post the pending row unchecked: confirm or cancel first.
     rdgAtendimentos->setEnabled(!pendente);
@@ -935,6 +964,8 @@ void TTelaCadastro::irPara(FocoCadastro foco)
     case FocoCadastro::Inicio: aba(2, dbeHoraInicio); break;
     case FocoCadastro::Termino: aba(2, dbeHoraFim); break;
     case FocoCadastro::ConfirmarAtendimento: aba(2, agbConfirmaAtend); break;
+    case FocoCadastro::Prazo: aba(2, cbxPrazo); break;
+    case FocoCadastro::Gerar: aba(2, agbGerar); break;
     }
 }
 
@@ -1104,6 +1135,35 @@ void TTelaCadastro::agbExcluiAtendClick()
     executar([this] { m_cad->ExcluirAtendimento(); });
 }
 
+void TTelaCadastro::agbGerarClick()
+{
+    executar([this] {
+        const ResultadoCadastro r = m_fat->GerarClick([this](DataSet& linha) { return TTelaGerarParcela::Executar(*m_fat, linha, this); });
+        irPara(r.foco);
+    });
+}
+
+void TTelaCadastro::agbReceberClick()
+{
+    bool faturado = false;
+    executar([&] { faturado = m_fat->Faturado(); });
+    if (!faturado) {
+        Msg().aviso(QStringLiteral("Não existem parcelas cadastradas!"));
+        irPara(FocoCadastro::Gerar);
+        return;
+    }
+    {
+        TTelaReceber tela(*m_fat, this);
+        tela.exec();
+    }
+    executar([this] { m_fat->AtualizarParcelas(); });
+}
+
+void TTelaCadastro::dbaseParcTotalChange(int quantidade)
+{
+    executar([&] { m_fat->ParcelasAlteradas(quantidade); });
+}
+
 void TTelaCadastro::agbIncluirClick()
 {
     pcCadastro->setCurrentIndex(2);
@@ -1180,7 +1240,8 @@ void TTelaCadastro::teclaFuncao(int tecla)
         cbxMotivo->setFocus();
         break;
     case Qt::Key_F8:
-        // "Financeiro" is the receiving screen, which arrives with billing.
+        pcCadastro->setCurrentIndex(2);
+        agbReceberClick();
         break;
     case Qt::Key_F9:
         pcCadastro->setCurrentIndex(2);

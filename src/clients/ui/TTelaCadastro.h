@@ -29,6 +29,7 @@ class QTableView;
 class QTimeEdit;
 class QToolButton;
 class Vinculo;
+class Faturamento;
 enum class ResultadoCep;
 struct EnderecoCep;
 
@@ -128,6 +129,9 @@ private:
     void dsContatoDataChange();
     void aplicarTipoPessoa();
     void irPara(FocoCadastro foco);
+    void agbGerarClick();
+    void agbReceberClick();
+    void dbaseParcTotalChange(int quantidade);
     void cepConcluido(ResultadoCep r, const EnderecoCep& e, const QString& detalhe);
     bool podeFechar();
     void lerEstadoJanela();
@@ -139,6 +143,7 @@ private:
     ContextoTela m_ctx;
     TdmCliente* m_dm;
     std::unique_ptr<CadastroCliente> m_cad;
+    std::unique_ptr<Faturamento> m_fat;
     Vinculo* m_vinculo;
     DataSetModel* m_modelo = nullptr;
     std::unique_ptr<ConsultaCep> m_cep;
