@@ -1,11 +1,16 @@
 // velora-cli: Velora's operations without a window.
+#include "admin/Backup.h"
 #include "app/Inicializacao.h"
 #include "billing/Parcelas.h"
 #include "billing/Pix.h"
+#include "clients/ExportacaoClientes.h"
+#include "clients/ImportacaoCsv.h"
+#include "clients/ListaClientes.h"
 #include "clients/Itens.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
+#include "data/Conversao3x.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 #include "sync/ServidorSincronia.h"
@@ -82,6 +87,136 @@ int imprimirPix(const QString& parcela)
     return 0;
 }
 
+// clientes importar-csv FILE [--utf8] | clientes exportar-csv FILE: the client list's CSV import and
+// export; a progress line on standard error, the summary on standard output; 1 when a line was refused,
+// the import stopped or the export failed.
+int comandoClientes(const QStringList& args, bool utf8, MensagensCli& mensagens)
+{
+    const QString acao = args.value(1);
+    const QString arquivo = args.value(2);
+    if ((acao != QLatin1String("importar-csv") && acao != QLatin1String("exportar-csv")) || arquivo.isEmpty() || args.size() > 3) {
+        std::fprintf(stderr, "Uso: clientes importar-csv ARQUIVO [--utf8] | clientes exportar-csv ARQUIVO\n");
+        return 2;
+    }
+    if (!CriarModulos())
+        return 1;
+    TdmCliente* fb = dmCliente();
+    if (!fb || !fb->zcFirebird->Conectado())
+        return 1;
+    int ultimo = -1;
+    auto andamento = [&ultimo](const char* rotulo, int feito, int total) {
+        const int pct = total > 0 ? int(qint64(feito) * 100 / total) : 100;
+        if (pct != ultimo) {
+            ultimo = pct;
+            std::fprintf(stderr, "\r%s %d%%", rotulo, pct);
+        }
+        return true;
+    };
+    auto texto = [](QString t) { return t.replace(QLatin1Char('\r'), QLatin1Char('\n')); };
+    try {
+        if (acao == QLatin1String("importar-csv")) {
+            OpcoesImportacao op;
+            op.codificacao = utf8 ? CodificacaoCsv::Utf8 : CodificacaoCsv::Ansi;
+            op.progresso = [&](int linha, int total) { return andamento("Importando...", linha, total); };
+            const RelatorioImportacao r = ImportarClientesCsv(*fb, arquivo, op);
+            if (ultimo >= 0)
+                std::fprintf(stderr, "\n");
+            imprimir(texto(ResumoImportacao(r)));
+            return r.semFalhas() ? 0 : 1;
+        }
+        // Every client, whatever the list hides.
+        DataSet ds(fb->zcFirebird.get(), QStringLiteral("exportacaoCli"));
+        AplicarConsulta(ds, ConsultaTodos(false));
+        const ResultadoExportacao r = ExportarClientes(ds, arquivo, FormatoExportacao::CSV, ColunasExportacao(),
+                                                       [&](int feitas, int total) { return andamento("Exportando...", feitas, total); });
+        if (ultimo >= 0)
+            std::fprintf(stderr, "\n");
+        if (!r.ok) {
+            mensagens.erro(r.erro);
+            return 1;
+        }
+        imprimir(QStringLiteral("Exportação concluída: %1 cliente(s) em %2").arg(r.linhas).arg(arquivo));
+        return 0;
+    } catch (const ErroBanco& e) {
+        mensagens.erro(e.mensagem);
+        return 1;
+    }
+}
+
+// import-3x ARQUIVO / export-3x ARQUIVO: the conversion with a 3.x file (the Android app's layout), without
+// questions; all or nothing, a failure says so on standard error.
+int comandoConversao3x(const QStringList& args)
+{
+    const QString comando = args.first();
+    const QString arquivo = args.value(1);
+    if (arquivo.isEmpty() || args.size() > 2) {
+        std::fprintf(stderr, "Uso: %s ARQUIVO\n", comando.toLocal8Bit().constData());
+        return 2;
+    }
+    if (!CriarModulos())
+        return 1;
+    TdmCliente* fb = dmCliente();
+    if (!fb || !fb->zcFirebird->Conectado())
+        return 1;
+    const bool importar = comando == QLatin1String("import-3x");
+    ContagemConversao n;
+    const ResultadoConversao r = importar ? ImportarArquivo3x(*fb, arquivo, false, &n) : ExportarArquivo3x(*fb, arquivo, false, &n);
+    if (r != ResultadoConversao::Concluida)
+        return 1;
+    QString resumo = QStringLiteral("%1: %2 cliente(s), %3 atendimento(s), %4 parcela(s), %5 grupo(s), %6 atendente(s), ")
+                         .arg(importar ? QStringLiteral("Importação concluída") : QStringLiteral("Exportação concluída"))
+                         .arg(n.clientes).arg(n.atendimentos).arg(n.parcelas).arg(n.grupos).arg(n.atendentes);
+    if (importar)
+        resumo += QStringLiteral("%1 item(ns), ").arg(n.itens);
+    imprimir(resumo + QStringLiteral("%1 tarefa(s)").arg(n.tarefas));
+    return 0;
+}
+
+// backup [--pasta DIR] / verify ARQUIVO / restore ARQUIVO: the backup archives, for scheduled runs. No
+// questions; the databases are read through their engines, so the program may stay open during a backup.
+int comandoBackup(const QStringList& args, const QString& pasta)
+{
+    const QString comando = args.first();
+    const QString arquivo = args.value(1);
+    if ((comando == QLatin1String("backup") && args.size() != 1) || (comando != QLatin1String("backup") && (arquivo.isEmpty() || args.size() != 2))) {
+        std::fprintf(stderr, "Uso: backup [--pasta DIR] | verify ARQUIVO | restore ARQUIVO\n");
+        return 2;
+    }
+    auto falha = [](const QString& t) {
+        std::fprintf(stderr, "%s\n", QString(t).replace(QLatin1Char('\r'), QLatin1Char('\n')).toLocal8Bit().constData());
+        return 1;
+    };
+    try {
+        if (comando == QLatin1String("backup")) {
+            const ResultadoBackup r = CriarBackup(pasta.isEmpty() ? PastaDestinoBackup() : pasta, TipoBackup::Rapido);
+            for (const QString& i : r.ignorados)
+                std::fprintf(stderr, "não incluído: %s\n", i.toLocal8Bit().constData());
+            imprimir(r.arquivo);
+            return r.completo ? 0 : falha(TextoBackupIncompleto(TipoBackup::Rapido));
+        }
+        if (comando == QLatin1String("verify")) {
+            const QString motivo = VerificarBackup(arquivo);
+            if (!motivo.isEmpty())
+                return falha(motivo);
+            QStringList nomes;
+            for (const EntradaBackup& e : ListarBackup(arquivo))
+                nomes << e.nome;
+            if (!ArquivoCompleto(nomes))
+                return falha(TextoBackupIncompleto(TipoBackup::Completo));
+            imprimir(QStringLiteral("OK: %1 (%2 itens)").arg(arquivo).arg(nomes.size()));
+            return 0;
+        }
+        QStringList nomes;
+        for (const EntradaBackup& e : ListarBackup(arquivo))
+            nomes << e.nome;
+        RestaurarBackup(arquivo, nomes, PastaPrograma());
+        imprimir(QStringLiteral("Arquivo restaurado com sucesso!"));
+        return 0;
+    } catch (const ErroBackup& e) {
+        return falha(e.mensagem);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +232,13 @@ int main(int argc, char** argv)
                                                "         um banco que falta só é criado no primeiro início na pasta ou com --create\n"
                                                "  info   versões do esquema e número de registros de cada tabela\n"
                                                "  pix --parcela ID  o Pix \"copia e cola\" da parcela (recebedor em fenlor.ini [Pix])\n"
+                                               "  clientes importar-csv ARQUIVO [--utf8]  importa clientes de um CSV (ANSI, ou UTF-8 com --utf8)\n"
+                                               "  clientes exportar-csv ARQUIVO  exporta a lista de clientes em CSV (ANSI)\n"
+                                               "  import-3x ARQUIVO  importa um banco da versão 3.x (formato do Android), tudo ou nada\n"
+                                               "  export-3x ARQUIVO  exporta os dados para um banco da versão 3.x (criado se não existe)\n"
+                                               "  backup [--pasta DIR]  backup rápido (backup_kvg_ddmmaa_hhmm.zip) na pasta de backup, ou em DIR\n"
+                                               "  verify ARQUIVO  confere um arquivo de backup (CRC de cada item, o banco de dados abre)\n"
+                                               "  restore ARQUIVO  restaura todos os itens do arquivo na pasta do programa\n"
                                                "  sync-server  servidor de sincronia do aplicativo Android, até receber SIGINT ou SIGTERM"));
     p.addHelpOption();
     p.addOption({QStringLiteral("home"), QStringLiteral("Pasta do programa (onde ficam os bancos e as configurações)."), QStringLiteral("DIR")});
@@ -104,7 +246,9 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("create"), QStringLiteral("init: cria os bancos de dados que faltam, sem perguntar (fora do primeiro início, "
                                                            "um banco que falta é um arquivo renomeado, movido ou numa pasta não montada).")});
     p.addOption({QStringLiteral("parcela"), QStringLiteral("pix: número (ID) da parcela."), QStringLiteral("ID")});
-    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | pix | sync-server"));
+    p.addOption({QStringLiteral("pasta"), QStringLiteral("backup: pasta onde gravar o arquivo (o padrão é a de fenlor.ini [Backup])."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("utf8"), QStringLiteral("clientes importar-csv: o arquivo está em UTF-8 (o padrão é ANSI).")});
+    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | pix | clientes | import-3x | export-3x | backup | verify | restore | sync-server"));
     p.process(app);
 
     const QStringList args = p.positionalArguments();
@@ -156,6 +300,12 @@ int main(int argc, char** argv)
             mensagens.erro(e.mensagem);
             rc = 1;
         }
+    } else if (comando == QLatin1String("clientes")) {
+        rc = comandoClientes(args, p.isSet(QStringLiteral("utf8")), mensagens);
+    } else if (comando == QLatin1String("import-3x") || comando == QLatin1String("export-3x")) {
+        rc = comandoConversao3x(args);
+    } else if (comando == QLatin1String("backup") || comando == QLatin1String("verify") || comando == QLatin1String("restore")) {
+        rc = comandoBackup(args, p.value(QStringLiteral("pasta")));
     } else {
         std::fprintf(stderr, "Comando desconhecido: %s\n%s", comando.toLocal8Bit().constData(), p.helpText().toLocal8Bit().constData());
         return 2;

@@ -56,7 +56,13 @@ const ChaveConfig kTabela[] = {
     {"fenlor", "Backup", "Disco", "0"},
     {"fenlor", "Backup", "Pasta", ""},
     {"fenlor", "FTP", "IP", "192.168.0.100"},
-    {"fenlor", "FTP", "Porta", ""},
+    {"fenlor", "FTP", "Porta", ""},             // empty or not a number: 51042
+    // The Android app's FTP server: user and password as set in the app, passive mode ("0": active), and the
+    // seconds the transfer waits for a connection, a reply or data before it gives up.
+    {"fenlor", "FTP", "Usuario", ""},
+    {"fenlor", "FTP", "Senha", "", true},
+    {"fenlor", "FTP", "Passivo", "1"},
+    {"fenlor", "FTP", "TempoLimite", "30"},
 };
 }
 

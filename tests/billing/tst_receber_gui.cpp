@@ -9,6 +9,7 @@
 #include "billing/ReportRecibo.h"
 #include "billing/ui/TTelaGerarParcela.h"
 #include "billing/ui/TTelaQrTexto.h"
+#include "clients/ui/TTelaQrcode.h"
 #include "billing/ui/TTelaRecebeParcela.h"
 #include "billing/ui/TTelaReceber.h"
 #include "clients/Cadastro.h"
@@ -627,9 +628,11 @@ private Q_SLOTS:
         auto t = abrir();
         selecionar(*t, 1);
         QString titulo, texto;
-        AoAbrir<TTelaQrTexto> janela([&](TTelaQrTexto* q) {
+        bool modoLista = true;
+        AoAbrir<TTelaQrcode> janela([&](TTelaQrcode* q) {
             titulo = q->windowTitle();
             texto = q->texto();
+            modoLista = q->modoLista();
             q->reject();
         });
         t->activateWindow();
@@ -642,13 +645,14 @@ private Q_SLOTS:
         QVERIFY2(texto.startsWith(ids[1].toString() + QStringLiteral(";Ana Souza;recibo;Mensalidade;80;0;10/06/2025;;2;;;") + guid + QLatin1Char(';')),
                  qPrintable(texto));
         QVERIFY(m->msgs.mensagens.isEmpty());
+        QVERIFY(!modoLista);
 
         m->msgs.respostas = {1, 1};
         QTest::mouseClick(t->agbExcluiCob, Qt::LeftButton);
         QTest::mouseClick(t->agbExcluiCob, Qt::LeftButton);
         QCOMPARE(t->rdgPagtos->model()->rowCount(), 0);
         m->msgs.limpar();
-        AoAbrir<TTelaQrTexto> nenhuma([](TTelaQrTexto* q) { q->reject(); });
+        AoAbrir<TTelaQrcode> nenhuma([](TTelaQrcode* q) { q->reject(); });
         t->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(t.get()));
         QTest::keyClick(t.get(), Qt::Key_F7);

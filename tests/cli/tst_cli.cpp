@@ -5,7 +5,10 @@
 #include "data/Conexao.h"
 #include "data/Esquema.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
+#include <memory>
 #include <unistd.h>
 
 class TstCli : public QObject {
@@ -198,6 +201,237 @@ private Q_SLOTS:
         // The amount and the identifier came from the store.
         QVERIFY(casos[0].saida.contains(QStringLiteral("540580.00")) && casos[0].saida.contains(QStringLiteral("0525") + TxidPix(guid)));
         QVERIFY(casos[1].saida.contains(QStringLiteral("54071234.56")) && casos[1].saida.contains(QStringLiteral("0503***")));
+    }
+
+    // clientes exportar-csv in one folder and importar-csv in another: 1,000 clients with accents, quotes,
+    // ";" and line breaks come back with every imported column as it was. Then a file with a refused line
+    // and a bad date: the summary names both lines and the exit code is 1.
+    void clientesCsvIdaEVolta()
+    {
+        PrepararFirebird();
+        QTemporaryDir dir;
+        const QString origem = dir.path() + QStringLiteral("/origem"), destino = dir.path() + QStringLiteral("/destino");
+        for (const QString& home : {origem, destino})
+            QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("init")}).codigo, 0);
+        const char* const colunas = "NOME, CODIGO, SITUACAO, CELULAR, ENDERECO, ENDNUMERO, ENDCOMPLEMENTO, CIDADE, EMAIL, "
+                                    "DATACADASTRO, DATANASCIMENTO, TIPOPESSOA, OBSERVACOES";
+        auto banco = [](const QString& home, const QString& nome) {
+            auto c = std::make_unique<Conexao>(nome, Motor::Firebird);
+            c->setBanco(home + QStringLiteral("/clientes.fdb"));
+            c->Conectar();
+            return c;
+        };
+        auto linhas = [&](const QString& home) {
+            auto c = banco(home, QStringLiteral("cli_ler"));
+            QStringList r;
+            {
+                QSqlQuery q = c->Consultar(QStringLiteral("SELECT %1 FROM cliente ORDER BY NOME").arg(QLatin1String(colunas)));
+                while (q.next()) {
+                    QStringList v;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        v << q.value(i).toString();
+                    r << v.join(QStringLiteral(" | "));
+                }
+            }
+            c->Desconectar();
+            return r;
+        };
+        {
+            auto c = banco(origem, QStringLiteral("cli_gravar"));
+            c->IniciarTransacao();
+            const QStringList nomes{QStringLiteral("José \"Zé\" da Silva"), QStringLiteral("Ação; Cia"), QStringLiteral("Ñandú")};
+            const QStringList notas{QStringLiteral("linha 1\r\nlinha 2"), QStringLiteral("a;b \"c\""), QString()};
+            for (int i = 0; i < 1000; ++i)
+                c->Executar(QStringLiteral("INSERT INTO cliente (ID, %1) VALUES (GEN_ID(GEN_CLIENTE_ID, 1), :n, :c, :s, :cel, :e, :en, "
+                                           ":ec, :ci, :em, :dc, :dn, :tp, :o)").arg(QLatin1String(colunas)),
+                            {{"n", QStringLiteral("%1 %2").arg(nomes[i % 3]).arg(i)}, {"c", QString::number(i)},
+                             {"s", i % 2 ? QStringLiteral("Efetivo") : QStringLiteral("Inativo")}, {"cel", QStringLiteral("9%1").arg(i)},
+                             {"e", QStringLiteral("Rua São Bento")}, {"en", QString::number(i)}, {"ec", QStringLiteral(" casa ")},
+                             {"ci", QStringLiteral("Olinda")}, {"em", QStringLiteral("c%1@x.com").arg(i)},
+                             {"dc", QDate(2021, 5, 1).addDays(i)}, {"dn", i % 4 ? QVariant(QDate(1980, 1, 1).addDays(i)) : QVariant()},
+                             {"tp", QStringLiteral("FÍSICA")}, {"o", notas[i % 3] + QString::number(i)}});
+            c->Commit();
+            c->Desconectar();
+        }
+        const QStringList antes = linhas(origem);
+        QCOMPARE(antes.size(), 1000);
+
+        const QString csv = dir.path() + QStringLiteral("/lista.csv");
+        const Saida ex = executar({QStringLiteral("--home"), origem, QStringLiteral("clientes"), QStringLiteral("exportar-csv"), csv});
+        QVERIFY2(ex.codigo == 0, qPrintable(ex.err));
+        QVERIFY2(ex.out.contains(QStringLiteral("Exportação concluída: 1000 cliente(s)")), qPrintable(ex.out));
+        QVERIFY(ex.err.contains(QStringLiteral("Exportando... 100%")));
+
+        const Saida im = executar({QStringLiteral("--home"), destino, QStringLiteral("clientes"), QStringLiteral("importar-csv"), csv});
+        QVERIFY2(im.codigo == 0, qPrintable(im.out + im.err));
+        QCOMPARE(im.out, QStringLiteral("Importação concluída: 1000 cliente(s) importado(s).\n"));
+        QVERIFY(im.err.contains(QStringLiteral("Importando... 100%")));
+        QCOMPARE(linhas(destino), antes);
+
+        QFile f(dir.path() + QStringLiteral("/ruim.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        auto registro = [](const QString& nome, const QString& cadastro) {
+            QStringList v(21);
+            v[0] = nome;
+            v[16] = cadastro;
+            v[20] = QStringLiteral("obs");
+            return v.join(QLatin1Char(';')) + QLatin1Char('\n');
+        };
+        f.write((registro(QStringLiteral("Bom"), {}) + QStringLiteral("Só nome") + QString(20, QLatin1Char(';')) + QLatin1Char('\n')
+                 + registro(QStringLiteral("Data ruim"), QStringLiteral("31/02/2024")) + registro(QStringLiteral("Depois"), {}))
+                    .toUtf8());
+        f.close();
+        const Saida ruim = executar({QStringLiteral("--home"), destino, QStringLiteral("clientes"), QStringLiteral("importar-csv"),
+                                     f.fileName(), QStringLiteral("--utf8")});
+        QCOMPARE(ruim.codigo, 1);
+        QVERIFY2(ruim.out.startsWith(QStringLiteral("Importação interrompida na linha 3:\n'31/02/2024' não é uma data válida")), qPrintable(ruim.out));
+        QVERIFY2(ruim.out.contains(QStringLiteral("1 cliente(s) importado(s) antes dela")), qPrintable(ruim.out));
+        QVERIFY2(ruim.out.contains(QStringLiteral("Linha 2: Só nome")), qPrintable(ruim.out));
+        QCOMPARE(linhas(destino).size(), 1001);
+
+        QCOMPARE(executar({QStringLiteral("--home"), destino, QStringLiteral("clientes"), QStringLiteral("apagar")}).codigo, 2);
+    }
+
+    // import-3x of a 3.x file made here (base layout, no task table) and export-3x into a new file: the
+    // client, its attendance and its received installment go in with the import's rules and come out with
+    // their GUIDs. A missing file fails and says nothing was imported.
+    void conversao3x()
+    {
+        PrepararFirebird();
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/velora");
+        QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("init")}).codigo, 0);
+        const QString guidCli = QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001");
+        const QString guidParcela = QStringLiteral("aaaaaaaa-0000-4000-8000-000000000003");
+        const QString arquivo = dir.path() + QStringLiteral("/android.sdb");
+        {
+            Conexao c(QStringLiteral("cli_3x"), Motor::SQLite);
+            c.setBanco(arquivo);
+            c.PermitirCriacao();
+            c.Conectar();
+            CriarEsquemaBase(c);
+            c.Executar(QStringLiteral("INSERT INTO cliente (ID, NOME, GUID_CLIENTE, ID_SERVER) VALUES (7, ' Ana Souza ', :g, 4)"),
+                       {{"g", guidCli}});
+            c.Executar(QStringLiteral("INSERT INTO contato (ID, IDCLIENTE, DATACONTATO, HORACONTATO, GUID_CLIENTE, GUID_CONTATO, "
+                                      "VALORTOTAL2, NUMPARCELAS) VALUES (3, 7, '2024-03-10', '09:30:00', :g, :gc, 50, 1)"),
+                       {{"g", guidCli}, {"gc", QStringLiteral("aaaaaaaa-0000-4000-8000-000000000002")}});
+            c.Executar(QStringLiteral("INSERT INTO cobranca (IDCLIENTE, IDCONTATO, GUID_COBRANCA, DATAVENCTO, VALOR, VALORPAGO, SITUACAO) "
+                                      "VALUES (7, 3, :g, '2024-04-10', 50, 0, 'recebida')"),
+                       {{"g", guidParcela}});
+            c.Desconectar();
+        }
+        const Saida im = executar({QStringLiteral("--home"), home, QStringLiteral("import-3x"), arquivo});
+        QVERIFY2(im.codigo == 0, qPrintable(im.out + im.err));
+        QVERIFY2(im.out.startsWith(QStringLiteral("Importação concluída: 1 cliente(s), 1 atendimento(s), 1 parcela(s), 0 grupo(s), "
+                                                  "0 atendente(s), 0 item(ns), 0 tarefa(s)")), qPrintable(im.out));
+        QVERIFY2(im.err.isEmpty(), qPrintable(im.err));
+
+        const QString saida = dir.path() + QStringLiteral("/para_android.sdb");
+        const Saida ex = executar({QStringLiteral("--home"), home, QStringLiteral("export-3x"), saida});
+        QVERIFY2(ex.codigo == 0, qPrintable(ex.out + ex.err));
+        QVERIFY2(ex.out.startsWith(QStringLiteral("Exportação concluída: 1 cliente(s), 1 atendimento(s), 1 parcela(s)")), qPrintable(ex.out));
+        {
+            Conexao c(QStringLiteral("cli_3x_saida"), Motor::SQLite);
+            c.setBanco(saida);
+            c.Conectar();
+            QSqlQuery q = c.Consultar(QStringLiteral("SELECT k.NOME, k.GUID_CLIENTE, k.ID_SERVER, c.PRAZO_PARCELAS, b.GUID_COBRANCA, "
+                                                     "b.VALORPAGO FROM cliente k JOIN contato c ON c.IDCLIENTE = k.ID "
+                                                     "JOIN cobranca b ON b.IDCONTATO = c.ID"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("Ana Souza"));
+            QCOMPARE(q.value(1).toString(), guidCli);
+            QCOMPARE(q.value(2).toInt(), 1);
+            QCOMPARE(q.value(3).toString(), QStringLiteral("mensal"));
+            QCOMPARE(q.value(4).toString(), guidParcela);
+            QCOMPARE(q.value(5).toDouble(), 50.0);
+            QVERIFY(!q.next());
+            QVERIFY(c.TabelaExiste(QStringLiteral("todo")));
+            c.Desconectar();
+        }
+
+        const Saida falta = executar({QStringLiteral("--home"), home, QStringLiteral("import-3x"), dir.path() + QStringLiteral("/nao_existe.sdb")});
+        QCOMPARE(falta.codigo, 1);
+        QVERIFY2(falta.err.contains(QStringLiteral("Nenhum dado foi importado")), qPrintable(falta.err));
+        QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("import-3x")}).codigo, 2);
+    }
+
+    // backup, verify and restore, for scheduled backups: the archive lands in --pasta; verify passes it and
+    // refuses a damaged copy; restore refuses the damaged copy with the program folder unchanged and brings
+    // back the data and settings of the good one.
+    void backupVerifyRestore()
+    {
+        PrepararFirebird();
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/velora");
+        const QString copias = dir.path() + QStringLiteral("/copias");
+        QVERIFY(QDir().mkpath(copias));
+        QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("init")}).codigo, 0);
+        const Saida b = executar({QStringLiteral("--home"), home, QStringLiteral("backup"), QStringLiteral("--pasta"), copias});
+        QVERIFY2(b.codigo == 0 && b.err.isEmpty(), qPrintable(b.err));
+        const QString arquivo = b.out.trimmed();
+        QCOMPARE(QFileInfo(arquivo).absolutePath(), QFileInfo(copias).absoluteFilePath());
+        QVERIFY(QFileInfo(arquivo).fileName().startsWith(QLatin1String("backup_kvg_")));
+        {
+            // The embedded engine admits one program per database: while another holds it, the backup is
+            // refused and says why.
+            Conexao c(QStringLiteral("cli_backup_aberto"), Motor::Firebird);
+            c.setBanco(home + QStringLiteral("/clientes.fdb"));
+            c.Conectar();
+            const Saida emUso = executar({QStringLiteral("--home"), home, QStringLiteral("backup"), QStringLiteral("--pasta"), dir.path()});
+            QCOMPARE(emUso.codigo, 1);
+            QVERIFY2(emUso.err.contains(QStringLiteral("em uso por outro programa")), qPrintable(emUso.err));
+            QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*backup_kvg_*")}, QDir::Files | QDir::Hidden), QStringList());
+            c.Desconectar();
+        }
+        const Saida v = executar({QStringLiteral("--home"), home, QStringLiteral("verify"), arquivo});
+        QVERIFY2(v.codigo == 0 && v.out.startsWith(QStringLiteral("OK: ")), qPrintable(v.out + v.err));
+
+        QByteArray bytes = ler(arquivo);
+        bytes.chop(100);
+        const QString danificado = copias + QStringLiteral("/danificado.zip");
+        {
+            QFile f(danificado);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const Saida vd = executar({QStringLiteral("--home"), home, QStringLiteral("verify"), danificado});
+        QCOMPARE(vd.codigo, 1);
+        QVERIFY2(vd.err.contains(QStringLiteral("não é um arquivo de backup válido")), qPrintable(vd.err));
+
+        // Work after the backup: a client and a settings key.
+        {
+            Conexao c(QStringLiteral("cli_backup"), Motor::Firebird);
+            c.setBanco(home + QStringLiteral("/clientes.fdb"));
+            c.Conectar();
+            c.Executar(QStringLiteral("INSERT INTO CLIENTE (ID, NOME) VALUES (900, 'Depois do Backup')"));
+            c.Desconectar();
+        }
+        {
+            QFile f(home + QStringLiteral("/rede.ini"));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("[Marca]\r\nDepois=1\r\n");
+        }
+        const QStringList arquivos = QDir(home).entryList(QDir::Files | QDir::Hidden);
+        QMap<QString, QByteArray> antes;
+        for (const QString& a : arquivos)
+            antes.insert(a, ler(home + QLatin1Char('/') + a));
+        const Saida rd = executar({QStringLiteral("--home"), home, QStringLiteral("restore"), danificado});
+        QCOMPARE(rd.codigo, 1);
+        QCOMPARE(QDir(home).entryList(QDir::Files | QDir::Hidden), arquivos);
+        for (const QString& a : arquivos)
+            QVERIFY2(ler(home + QLatin1Char('/') + a) == antes.value(a), qPrintable(a));
+
+        const Saida r = executar({QStringLiteral("--home"), home, QStringLiteral("restore"), arquivo});
+        QVERIFY2(r.codigo == 0 && r.out.trimmed() == QStringLiteral("Arquivo restaurado com sucesso!"), qPrintable(r.out + r.err));
+        QVERIFY(!ler(home + QStringLiteral("/rede.ini")).contains("[Marca]"));
+        {
+            Conexao c(QStringLiteral("cli_backup2"), Motor::Firebird);
+            c.setBanco(home + QStringLiteral("/clientes.fdb"));
+            c.Conectar();
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE ID = 900")).toInt(), 0);
+            c.Desconectar();
+        }
+        QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("verify")}).codigo, 2);
     }
 };
 

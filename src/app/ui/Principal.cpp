@@ -2,6 +2,8 @@
 #include "common/ModoTela.h"
 #include "app/Indicadores.h"
 #include "clients/Clientes.h"
+#include "clients/QrCliente.h"
+#include "clients/ui/TTelaQrcode.h"
 #include "app/ui/Ladrilho.h"
 #include "app/ui/RegistroTelas.h"
 #include "app/ui/TDI.h"
@@ -9,6 +11,7 @@
 #include "common/FuncoesSistema.h"
 #include "common/Mensagens.h"
 #include "data/dmFirebird.h"
+#include "data/Conversao3x.h"
 #include "data/dmSQLite.h"
 
 #include <QAction>
@@ -20,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -28,6 +32,14 @@
 #include <algorithm>
 
 namespace {
+
+// The 3.x import the client list offers: the conversion with its own questions and progress.
+const bool registroImportar3x = (RegistroTelas::instancia().registrarAcao(QStringLiteral("importar3x"),
+                                                                          [](const ContextoTela& contexto, QWidget*) {
+                                                                              if (contexto.dm && contexto.dmSQL)
+                                                                                  ConverterDados3x(*contexto.dm, *contexto.dmSQL);
+                                                                          }),
+                                 true);
 QPointer<TTelaPrincipal> g_principal;
 }
 
@@ -152,6 +164,13 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
 
     criarMenu();
     atualizarEntradas();
+    // The client's QR line, hidden, and the action that shows it.
+    MemoCSV = new QPlainTextEdit(this);
+    MemoCSV->setObjectName(QStringLiteral("MemoCSV"));
+    MemoCSV->hide();
+    acQrcode = new QAction(QStringLiteral("QRCode"), this);
+    acQrcode->setObjectName(QStringLiteral("acQrcode"));
+    connect(acQrcode, &QAction::triggered, this, &TTelaPrincipal::acQrcodeExecute);
     connect(&RegistroTelas::instancia(), &RegistroTelas::alterado, this, &TTelaPrincipal::atualizarEntradas);
 
     // Top left corner, over the whole work area of the screen.
@@ -444,6 +463,34 @@ void TTelaPrincipal::AbrirCadastroCliente(int idCliente)
 {
     if (m_dm)
         AbrirCliente(*m_dm, idCliente);
+}
+
+bool TTelaPrincipal::GerarQrcodeCliente(DataSet& ds)
+{
+    // Cleared first: after a failure the action shows nothing rather than the previous client's code.
+    MemoCSV->clear();
+    m_nomeQr.clear();
+    const QString linha = LinhaQrCliente(ds);
+    if (linha.isEmpty())
+        return false;
+    MemoCSV->setPlainText(linha);
+    m_nomeQr = ds.FieldByName(QStringLiteral("NOME")).asString().toUpper();
+    m_dsQr = &ds;
+    return true;
+}
+
+void TTelaPrincipal::acQrcodeExecute()
+{
+    const QString linha = MemoCSV->toPlainText();
+    if (linha.isEmpty()) {
+        DefinirModoTela(0);
+        return;
+    }
+    TTelaQrcode t(this);
+    t.setTexto(linha);
+    t.setWindowTitle(m_nomeQr);
+    t.setLista(m_dsQr, [this](DataSet& ds) { return GerarQrcodeCliente(ds) ? MemoCSV->toPlainText() : QString(); });
+    t.exec();
 }
 
 void TTelaPrincipal::AbrirListagem()

@@ -9,9 +9,11 @@
 #include <QWidget>
 #include <vector>
 
+class DataSet;
 class QAction;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class TdmCliente;
 class TdmClienteSQL;
@@ -43,6 +45,13 @@ public:
     void TelaInicial();
     // Recomputes the status bar and the daily indicators.
     void AtualizarIndicadores();
+    // The QR line of the client `ds` is on, into MemoCSV, with the upper-cased name kept for the QR window's
+    // caption; false, after its message, when there is no line (MemoCSV is left empty then).
+    bool GerarQrcodeCliente(DataSet& ds);
+    // "QRCode": the QR window for the line built last; in list mode (screen mode 1) it steps through the
+    // dataset that line came from.
+    QAction* acQrcode;
+    QPlainTextEdit* MemoCSV;   // hidden
 
     TTDI* tdi() const { return m_tdi; }
     QMenu* menu() const { return m_menu; }
@@ -73,6 +82,7 @@ private:
     void executarModal(const EntradaTela& e, const QVariantMap& argumentos);
     void BackupRapido();
     void verificarDadosAnteriores();
+    void acQrcodeExecute();
 
     TdmCliente* m_dm;
     TdmClienteSQL* m_dmSql;
@@ -80,4 +90,6 @@ private:
     QMenu* m_menu = nullptr;
     QString m_versao;
     bool m_podeFechar = false;
+    QString m_nomeQr;
+    QPointer<DataSet> m_dsQr;
 };

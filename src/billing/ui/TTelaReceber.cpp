@@ -9,16 +9,11 @@
 #include "data/DataSetModel.h"
 #include "data/dmFirebird.h"
 
-// The receipt layout and its preview, and the QR text window, come from their own folders.
-#if __has_include("billing/ReportRecibo.h") && __has_include("reports/ui/Visualizacao.h")
 #include "billing/ReportRecibo.h"
-#include "reports/ui/Visualizacao.h"
-#define VELORA_TEM_RECIBO 1
-#endif
-#if __has_include("billing/ui/TTelaQrTexto.h")
 #include "billing/ui/TTelaQrTexto.h"
-#define VELORA_TEM_QRTEXTO 1
-#endif
+#include "common/ModoTela.h"
+#include "clients/ui/TTelaQrcode.h"
+#include "reports/ui/Visualizacao.h"
 
 #include <QAction>
 #include <QColor>
@@ -343,20 +338,9 @@ void TTelaReceber::dsCobrancaDataChange()
         } catch (const ErroBanco&) {
         }
     }
-#ifdef VELORA_TEM_QRTEXTO
     GerarQRCode1->setEnabled(true);   // with no installment it says so
     GerarPix1->setEnabled(aberta);
     bbPix->setEnabled(aberta);
-#else
-    // Without the QR text window there is nothing to show the line or the charge in.
-    GerarQRCode1->setEnabled(false);
-    GerarPix1->setEnabled(false);
-    bbPix->setEnabled(false);
-#endif
-#ifndef VELORA_TEM_RECIBO
-    ImprimirRecibo1->setEnabled(false);
-    bbImprimir->setEnabled(false);
-#endif
 }
 
 void TTelaReceber::AtualizarParcelas()
@@ -413,7 +397,6 @@ void TTelaReceber::agbExcluiCobClick()
 
 void TTelaReceber::ImprimirRecibo1Click()
 {
-#ifdef VELORA_TEM_RECIBO
     executar([this] {
         if (!temParcela())
             return;
@@ -429,12 +412,10 @@ void TTelaReceber::ImprimirRecibo1Click()
         TReportRecibo r(d);
         VisualizarImpressao(r, this);
     });
-#endif
 }
 
 void TTelaReceber::GerarQRCode1Click()
 {
-#ifdef VELORA_TEM_QRTEXTO
     executar([this] {
         if (!temParcela()) {
             Msg().erro(kSemRegistro);
@@ -442,14 +423,14 @@ void TTelaReceber::GerarQRCode1Click()
         }
         gravarPendente();
         const QString linha = LinhaQrParcelaAtual(m_dm);
-        MostrarQrTexto(QStringLiteral("QRCode"), linha, this);
+        // The QR window with its navigation hidden; the mode says "single" to it.
+        DefinirModoTela(0);
+        MostrarQrcode(QStringLiteral("QRCode"), linha, this);
     });
-#endif
 }
 
 void TTelaReceber::GerarPix1Click()
 {
-#ifdef VELORA_TEM_QRTEXTO
     executar([this] {
         if (!temParcela()) {
             Msg().erro(kSemRegistro);
@@ -467,7 +448,6 @@ void TTelaReceber::GerarPix1Click()
         }
         MostrarQrTexto(QStringLiteral("Pix"), pix, this);
     });
-#endif
 }
 
 void TTelaReceber::contextMenuEvent(QContextMenuEvent* e)

@@ -3,14 +3,20 @@
 #include "billing/Parcelas.h"
 #include "billing/ui/TTelaGerarParcela.h"
 #include "billing/ui/TTelaReceber.h"
+#include "billing/SelecaoImpressao.h"
+#include "billing/ui/TTelaImprimir.h"
+#include "clients/ImpressosCliente.h"
 #include "clients/Cep.h"
+#include "clients/ui/TTelaQrcode.h"
 #include "clients/ui/Vinculo.h"
 #include "common/Configuracoes.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
+#include "common/ModoTela.h"
 #include "data/DataSetModel.h"
 #include "data/dmFirebird.h"
+#include "reports/ui/Visualizacao.h"
 
 #if __has_include("clients/ui/TTelaTabelaCheck.h")
 #include "clients/ui/TTelaTabelaCheck.h"
@@ -208,8 +214,8 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     bbFechar = botao(QStringLiteral("Fechar"), "bbFechar", this);
     lbAnexos = new QLabel(this);
     lbAnexos->setObjectName(QStringLiteral("lbAnexos"));
-    // Prints, QR code and contracts arrive with their own screens.
-    for (QPushButton* b : {bbImprimir, bbQrcode, agbContratos})
+    // Contracts arrive with their own screen.
+    for (QPushButton* b : {agbContratos})
         b->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(lbAnexos)})
         rodape->addWidget(w);
@@ -219,6 +225,12 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     l->addLayout(rodape);
     connect(bbFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(agbAnexos, &QPushButton::clicked, this, &TTelaCadastro::agbAnexosClick);
+    connect(bbImprimir, &QPushButton::clicked, this, &TTelaCadastro::bbImprimirClick);
+    // This client alone: no stepping through a list.
+    connect(bbQrcode, &QPushButton::clicked, this, [this] {
+        DefinirModoTela(0);
+        MostrarQrcodeCliente(*m_dm->tbCliente, this);
+    });
     connect(pcCadastro, &QTabWidget::currentChanged, this, [this](int i) { bbQrcode->setVisible(i != 2); });
 
     // Window menu and its keys; the window sees them before its controls.
@@ -1105,6 +1117,19 @@ void TTelaCadastro::agbAnexosClick()
     if (auto* d = qobject_cast<QDialog*>(w.get()))
         d->exec();
     executar([this] { m_dm->tbAnexo->Refresh(); });
+}
+
+void TTelaCadastro::bbImprimirClick()
+{
+    // The sheets print what is stored: a row being typed would print beside lists that do not have it yet.
+    if (!podeFechar())
+        return;
+    const int contexto = pcCadastro->currentIndex() == 2 ? kImpressaoAtendimentos : kImpressaoCliente;
+    const int codigo = EscolherImpressao(contexto, this);
+    executar([this, codigo] {
+        if (std::unique_ptr<DocumentoImpresso> doc = ImpressoCliente(*m_dm, codigo))
+            VisualizarImpressao(*doc, this);
+    });
 }
 
 // ---------------------------------------------------------------- attendance operations

@@ -107,6 +107,9 @@ public:
     void sbHoraInicioClick();
     void sbHoraFimClick();
     void agbAnexosClick();
+    // The print selection of the current tab (client sheet and statement, or the attendance's sheets), then
+    // the preview.
+    void bbImprimirClick();
     // F3..F9
     void teclaFuncao(int tecla);
 

@@ -70,5 +70,7 @@ void VisualizarImpressao(DocumentoImpresso& doc, QWidget* pai)
         pdf->setToolTip(QStringLiteral("Gravar o documento em um arquivo PDF"));
         QObject::connect(pdf, &QAction::triggered, &dlg, [&doc, &dlg] { ExportarPdf(doc, &dlg); });
     }
+    // Previewed maximised: a page is read at a useful size.
+    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
     dlg.exec();
 }

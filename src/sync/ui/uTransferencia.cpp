@@ -5,20 +5,36 @@
 #include "common/FuncoesSistema.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
+#include "common/Inifile.h"
+#include "admin/Backup.h"
 #include "data/Conexao.h"
+#include "data/Conversao3x.h"
+#include "data/FuncoesBanco.h"
 #include "data/ModoTrabalho.h"
+#include "data/dmFirebird.h"
+#include "data/dmSQLite.h"
 #include "sync/ServerUtils.h"
 #include "sync/ServidorSincronia.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,6 +67,23 @@ const QString kInfoSync = QStringLiteral(
 
 // The manuals page named at the end of the manual question; to be confirmed with the maker.
 const QString kEnderecoManuais = QStringLiteral("https://www.velora.com.br/manuais");
+// The product's site, where the Android app is presented.
+const QString kSiteProduto = QStringLiteral("https://www.velora.com.br");
+
+const QString kHostPadrao = QStringLiteral("192.168.0.100");
+const QString kLocalhost = QStringLiteral(
+    "Este IP 127.0.0.1 (LOCALHOST) não está configurado corretamente!\r\rVerifique se o computador está conectado a uma rede "
+    "Wi-Fi válida (iniciando com 192.168...) e tente novamente.");
+const QString kSemConexao = QStringLiteral("(Sem Conexão)");
+const QString kTransferirArquivo = QStringLiteral("Transferir Arquivo");
+const QString kFalhaTransferencia = QStringLiteral("Falha na transferência!\rVerifique se o arquivo foi criado no dispostivo Android");
+const QString kSemBackup = QStringLiteral(
+    "Não foi encontrado um arquivo de BACKUP nesta data!\rÉ obrigatório efetuar um BACKUP dos dados (Opções) antes de "
+    "utilizar esta opção.");
+const QString kApagarTudo = QStringLiteral(
+    "Deseja APAGAR TODOS OS DADOS antes da conversão?\r\rAo utilizar esta opção NÃO SERÁ possível recuperar os dados SEM UM "
+    "BACKUP válido.");
+const QString kErroIni = QStringLiteral("Verifique se o arquivo de configuração (.INI) está liberado para gravação!");
 
 // Stored texts break lines with "\r\n" or "\r"; a label or view wants "\n".
 QString paraTela(QString t)
@@ -106,8 +139,11 @@ QWidget* quadroLog(const QString& titulo, QPlainTextEdit* visao, QWidget* pai)
 
 } // namespace
 
-TFormTransferencia::TFormTransferencia(QWidget* pai, int porta)
-    : QDialog(pai), m_porta(porta < 0 ? portaPadrao : porta), m_log(std::make_unique<LogSincronia>())
+TFormTransferencia::TFormTransferencia(QWidget* pai, int porta) : TFormTransferencia(ContextoTela{}, pai, porta) {}
+
+TFormTransferencia::TFormTransferencia(const ContextoTela& contexto, QWidget* pai, int porta)
+    : QDialog(pai), m_porta(porta < 0 ? portaPadrao : porta), m_dm(contexto.dm), m_dmSQL(contexto.dmSQL),
+      m_log(std::make_unique<LogSincronia>())
 {
     // The record rules keep the identifiers the app sends while this window exists.
     DefinirModoTrabalho(QStringLiteral("sinc"));
@@ -171,12 +207,10 @@ TFormTransferencia::TFormTransferencia(QWidget* pai, int porta)
     pcTransferencia->setObjectName(QStringLiteral("pcTransferencia"));
     pcTransferencia->setDocumentMode(true);
     pcTransferencia->addTab(criarAbaSincronia(), QStringLiteral(" Sincronia "));
-    // The file transfer with the app comes in a later version: visible, but plainly not usable.
-    auto* abaArquivo = new QWidget(pcTransferencia);
-    abaArquivo->setObjectName(QStringLiteral("abaTransferencia"));
-    const int i = pcTransferencia->addTab(abaArquivo, QStringLiteral(" Transferência "));
-    pcTransferencia->setTabEnabled(i, false);
-    pcTransferencia->setTabToolTip(i, TextoTelaIndisponivel());
+    m_ftp = new TransferenciaFtp(this);
+    connect(m_ftp, &TransferenciaFtp::concluida, this, &TFormTransferencia::aoConcluirFtp);
+    connect(m_ftp, &TransferenciaFtp::progresso, this, &TFormTransferencia::aoProgredirFtp);
+    pcTransferencia->addTab(criarAbaTransferencia(), QStringLiteral(" Transferência "));
     raiz->addWidget(pcTransferencia, 1);
     raiz->addWidget(criarRodape());
 
@@ -188,6 +222,8 @@ TFormTransferencia::TFormTransferencia(QWidget* pai, int porta)
 
     const QString ip = IPLocal();
     lbIp->setText(ip.isEmpty() ? QStringLiteral("(sem rede local)") : ip);
+    lbIpLocal->setText(lbIp->text());
+    lbIpLocal2->setText(lbIp->text());
     lbPorta->setText(QString::number(m_porta));
 
     // Lines come from the server's threads: each is handed to this window's thread. The server is stopped
@@ -211,6 +247,11 @@ TFormTransferencia::TFormTransferencia(QWidget* pai, int porta)
 
 TFormTransferencia::~TFormTransferencia()
 {
+    if (m_cursorEspera)
+        QApplication::restoreOverrideCursor();
+    // A transfer still running is cancelled and the FTP session ended before the window goes.
+    delete m_ftp;
+    m_ftp = nullptr;
     if (ServidorAtivo())
         btnPararClick();
     m_servidor.reset();
@@ -224,6 +265,12 @@ QString TFormTransferencia::ArquivoLogs() { return PastaPrograma() + QStringLite
 
 void TFormTransferencia::done(int r)
 {
+    // Closing ends the FTP session (cancelling a transfer that runs) and stops the listener.
+    if (m_ftp) {
+        m_ftp->Cancelar();
+        if (m_ftp->Conectado() && !m_ftp->Ocupada())
+            m_ftp->Desconectar();
+    }
     if (ServidorAtivo())
         btnPararClick();
     QDialog::done(r);
@@ -484,12 +531,14 @@ void TFormTransferencia::showEvent(QShowEvent* e)
 
 void TFormTransferencia::verificarIdentificadores()
 {
-    // The check runs on the server's connection, so it waits for a running server.
-    if (m_identificadoresVerificados || !ServidorAtivo())
+    // The check runs on the server's connection while it runs (between its requests), otherwise on the
+    // window's own data module.
+    const bool peloServidor = ServidorAtivo();
+    if (m_identificadoresVerificados || (!peloServidor && !m_dm))
         return;
     m_identificadoresVerificados = true;
     try {
-        if (!m_servidor->FaltaGUID())
+        if (!(peloServidor ? m_servidor->FaltaGUID() : FaltaGUID(*m_dm)))
             return;
         if (MensagemBotoes(QStringLiteral("Existem registros sem o IDENTIFICADOR!\rDeseja atualizar os registros?"),
                            TipoMensagem::Aviso, {BotaoMensagem::Sim, BotaoMensagem::Nao}, {})
@@ -497,7 +546,10 @@ void TFormTransferencia::verificarIdentificadores()
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        m_servidor->PreencheGUID();
+        if (peloServidor)
+            m_servidor->PreencheGUID();
+        else
+            PreencheGUID(*m_dm);
         m_log->Adicionar(CanalLog::Aplicacao, QStringLiteral("Registros sem IDENTIFICADOR receberam um novo ID Único."));
     } catch (const ErroBanco& e) {
         m_log->Adicionar(CanalLog::Erros, e.mensagem);
@@ -514,4 +566,625 @@ void TFormTransferencia::resizeEvent(QResizeEvent* e)
     const int n = qMax(1, pcTransferencia->count());
     pcTransferencia->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { width: %1px; }").arg(qMax(60, pcTransferencia->width() / n - 2)));
+}
+
+// ---- Tab " Transferência ": the file transfer with the Android app ----
+
+QWidget* TFormTransferencia::criarAbaTransferencia()
+{
+    auto* aba = new QWidget(this);
+    aba->setObjectName(QStringLiteral("abaTransferencia"));
+    aba->setAttribute(Qt::WA_StyledBackground);
+    aba->setStyleSheet(QStringLiteral(
+        "#abaTransferencia { background: white; }"
+        "#lbTituloTransf { color: #02518F; font-size: 18px; font-weight: bold; }"
+        "#lbIntroTransf { color: #37474F; font-size: 13px; }"
+        "QLabel[passo=\"true\"] { color: #263238; font-size: 13px; font-weight: bold; }"
+        "QLabel[legenda=\"true\"] { font-size: 12px; color: #37474F; }"
+        "#edtHost { font-size: 18px; font-weight: bold; color: #02518F; padding: 4px 6px; }"
+        "#edtPorta { font-size: 14px; padding: 4px 6px; }"
+        "#lblStatus1 { font-size: 16px; font-weight: bold; }"
+        "#lblStatus1[conectado=\"true\"] { color: #00B400; }"
+        "#lblStatus1[conectado=\"false\"] { color: #800000; }"
+        "#painelFtp { background: #B7E0FF; border-radius: 10px; }"
+        "#painelFtp QLabel { color: #02518F; }"
+        "#lbDirecao { font-size: 15px; font-weight: bold; }"
+        "#lbSeta { font-size: 30px; font-weight: bold; }"
+        "#lbDica { font-size: 12px; }"
+        "QRadioButton { font-weight: bold; font-size: 13px; color: #78909C; }"
+        "QRadioButton[ativo=\"true\"] { color: #027DC8; }"
+        "#abaTransferencia QPushButton { background: #0277BD; color: white; border: none; border-radius: 4px;"
+        "  font-size: 13px; font-weight: bold; padding: 8px 12px; }"
+        "#abaTransferencia QPushButton:hover { background: #00BCF2; }"
+        "#abaTransferencia QPushButton:pressed { background: #74A3B0; }"
+        "#abaTransferencia QPushButton:disabled { background: #90A4AE; color: #ECEFF1; }"
+        "#abaTransferencia #bbApagarDados, #pCompartilha #bbApagarTudo { background: #C62828; }"
+        "#abaTransferencia #sbAjuda2 { background: white; color: #02518F; border: 1px solid #0277BD; }"
+        "#abaTransferencia #lbSiteAndroid { background: transparent; color: #0277BD; padding: 0; text-decoration: underline; }"
+        "#abaTransferencia #lbSiteAndroid:hover { color: #D50000; }"
+        "#pCompartilha { background: #F3F8FC; border: 2px solid #027DC8; }"
+        "#lbTituloCompat { color: #02518F; font-size: 20px; font-weight: bold; }"
+        "#lbTituloTransfCompat { color: #02518F; font-size: 14px; font-weight: bold; }"
+        "#painelDirecao { background: #B7E0FF; border-radius: 10px; }"
+        "#painelDirecao QLabel { color: #02518F; }"
+        "#lbSubtituloCompat { color: #FF7043; font-size: 13px; font-weight: bold; }"));
+    auto* l = new QVBoxLayout(aba);
+    l->setContentsMargins(18, 14, 18, 10);
+    l->setSpacing(8);
+
+    // The steps and the status, or the compatibility panel over them.
+    m_pilha = new QStackedWidget(aba);
+    auto* conteudo = new QWidget(m_pilha);
+    auto* corpo = new QHBoxLayout(conteudo);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    corpo->setSpacing(16);
+
+    // The steps, with the connection fields where the steps name them.
+    auto* passos = new QVBoxLayout;
+    passos->setSpacing(6);
+    auto* tituloPassos = rotulo(QStringLiteral("Passos para a transferência e importação do arquivo de dados do aplicativo Android"),
+                                QStringLiteral("lbTituloTransf"), aba);
+    tituloPassos->setWordWrap(true);
+    passos->addWidget(tituloPassos);
+    auto* intro = rotulo(QStringLiteral("Esta rotina irá transferir o banco de dados do aplicativo Android para importação no "
+                                        "sistema para Windows."), QStringLiteral("lbIntroTransf"), aba);
+    intro->setWordWrap(true);
+    passos->addWidget(intro);
+    auto passo = [aba](const QString& t) {
+        auto* lb = rotulo(paraTela(t), QString(), aba);
+        lb->setProperty("passo", true);
+        lb->setWordWrap(true);
+        return lb;
+    };
+    passos->addSpacing(4);
+    passos->addWidget(passo(QStringLiteral("1. Abra a tela de Transferência no Aplicativo Android\r\npara visualizar o IP do Servidor FTP na aba Arquivo")));
+    passos->addWidget(passo(QStringLiteral("2. Confirme ou altere o Nº do IP do Servidor (exibido no aplicativo Android) no campo abaixo:")));
+
+    auto* campos = new QGridLayout;
+    campos->setHorizontalSpacing(10);
+    campos->setVerticalSpacing(2);
+    auto legenda = [aba](const QString& t) {
+        auto* lb = rotulo(t, QString(), aba);
+        lb->setProperty("legenda", true);
+        return lb;
+    };
+    campos->addWidget(legenda(QStringLiteral("Nº do IP  ( SERVIDOR FTP )")), 0, 0);
+    campos->addWidget(legenda(QStringLiteral("PORTA")), 0, 1);
+    edtHost = new QLineEdit(aba);
+    edtHost->setObjectName(QStringLiteral("edtHost"));
+    edtHost->setMaxLength(253);
+    edtPorta = new QLineEdit(QString::number(kPortaFtpPadrao), aba);
+    edtPorta->setObjectName(QStringLiteral("edtPorta"));
+    edtPorta->setEnabled(false);   // the app's server always listens here
+    edtPorta->setMaximumWidth(90);
+    campos->addWidget(edtHost, 1, 0);
+    campos->addWidget(edtPorta, 1, 1);
+    campos->addWidget(legenda(QStringLiteral("Usuário")), 2, 0);
+    campos->addWidget(legenda(QStringLiteral("Senha")), 2, 1);
+    edtUsuario = new QLineEdit(aba);
+    edtUsuario->setObjectName(QStringLiteral("edtUsuario"));
+    edtSenha = new QLineEdit(aba);
+    edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    edtSenha->setEchoMode(QLineEdit::Password);
+    edtSenha->setMaximumWidth(160);
+    edtUsuario->setToolTip(QStringLiteral("O usuário e a senha do servidor FTP configurados no aplicativo Android."));
+    edtSenha->setToolTip(edtUsuario->toolTip());
+    campos->addWidget(edtUsuario, 3, 0);
+    campos->addWidget(edtSenha, 3, 1);
+    campos->setColumnStretch(0, 1);
+    passos->addLayout(campos);
+
+    passos->addWidget(passo(QStringLiteral("3. Clique em CONECTAR e verifique a alteração do STATUS")));
+    auto* legendaStatus = legenda(paraTela(QStringLiteral("PC:    Desconectado para CONECTADO\r\nAPP:  Parado para ATIVO")));
+    passos->addWidget(legendaStatus);
+    auto* linhaConexao = new QHBoxLayout;
+    bbConectar = botao(QStringLiteral("Conectar"), QStringLiteral(":/transferencia/icones/ativar.svg"), QStringLiteral("bbConectar"), aba);
+    bbDesconectar = botao(QStringLiteral("Desconectar"), QStringLiteral(":/transferencia/icones/parar.svg"), QStringLiteral("bbDesconectar"), aba);
+    linhaConexao->addWidget(bbConectar);
+    linhaConexao->addWidget(bbDesconectar);
+    linhaConexao->addStretch(1);
+    passos->addLayout(linhaConexao);
+    passos->addWidget(passo(QStringLiteral("4. Crie o arquivo para transferência no Android")));
+    passos->addWidget(passo(QStringLiteral("5. TRANSFIRA e IMPORTE o arquivo do Android para o PC")));
+    bbTransferir = botao(QStringLiteral("Transferir / Importar"), QStringLiteral(":/velora/icones/transferir-menu.svg"), QStringLiteral("bbTransferir"), aba);
+    auto* linhaTransferir = new QHBoxLayout;
+    linhaTransferir->addWidget(bbTransferir);
+    linhaTransferir->addStretch(1);
+    passos->addLayout(linhaTransferir);
+    passos->addStretch(1);
+    corpo->addLayout(passos, 1);
+
+    // Status and commands.
+    auto* painel = new QWidget(aba);
+    painel->setObjectName(QStringLiteral("painelFtp"));
+    painel->setAttribute(Qt::WA_StyledBackground);
+    painel->setFixedWidth(290);
+    auto* p = new QVBoxLayout(painel);
+    p->setContentsMargins(14, 14, 14, 14);
+    p->setSpacing(6);
+    auto* titulo = rotulo(QStringLiteral("[ STATUS ]"), QStringLiteral("lbStatusFtp"), painel);
+    titulo->setAlignment(Qt::AlignCenter);
+    p->addWidget(titulo);
+    lblStatus1 = rotulo(QString(), QStringLiteral("lblStatus1"), painel);
+    lblStatus1->setAlignment(Qt::AlignCenter);
+    p->addWidget(lblStatus1);
+    p->addWidget(legenda(QStringLiteral("IP deste computador:")));
+    lbIpLocal = rotulo(QString(), QStringLiteral("lbIpLocal"), painel);
+    lbIpLocal->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    p->addWidget(lbIpLocal);
+    p->addStretch(1);
+    bbCompatibilidade = botao(QStringLiteral("Modo de Compatibilidade"), QStringLiteral(":/transferencia/icones/gravar.svg"),
+                              QStringLiteral("bbCompatibilidade"), painel);
+    bbApagarDados = botao(QStringLiteral("Apagar Tudo "), QString(), QStringLiteral("bbApagarDados"), painel);
+    sbAjuda2 = botao(QStringLiteral("Manual"), QStringLiteral(":/transferencia/icones/manual.svg"), QStringLiteral("sbAjuda2"), painel);
+    p->addWidget(bbCompatibilidade);
+    p->addWidget(bbApagarDados);
+    p->addWidget(sbAjuda2);
+    corpo->addWidget(painel);
+    m_pilha->addWidget(conteudo);
+    l->addWidget(m_pilha, 1);
+
+    // Progress of a transfer, with its cancel.
+    auto* linhaProgresso = new QHBoxLayout;
+    lbProgresso = rotulo(QString(), QStringLiteral("lbProgresso"), aba);
+    pbTransferencia = new QProgressBar(aba);
+    pbTransferencia->setObjectName(QStringLiteral("pbTransferencia"));
+    pbTransferencia->setTextVisible(false);
+    bbCancelarTransferencia = botao(QStringLiteral("Cancelar"), QString(), QStringLiteral("bbCancelarTransferencia"), aba);
+    linhaProgresso->addWidget(lbProgresso);
+    linhaProgresso->addWidget(pbTransferencia, 1);
+    linhaProgresso->addWidget(bbCancelarTransferencia);
+    l->addLayout(linhaProgresso);
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(legenda(QStringLiteral("Confira o aplicativo para ANDROID em:")));
+    lbSiteAndroid = botao(kSiteProduto, QString(), QStringLiteral("lbSiteAndroid"), aba);
+    lbSiteAndroid->setFlat(true);
+    rodape->addWidget(lbSiteAndroid);
+    rodape->addStretch(1);
+    rodape->addWidget(legenda(QStringLiteral("IP deste computador:")));
+    lbIpLocal2 = rotulo(QString(), QStringLiteral("lbIpLocal2"), aba);
+    rodape->addWidget(lbIpLocal2);
+    l->addLayout(rodape);
+
+    lstRemoto = new QListWidget(aba);
+    lstRemoto->setObjectName(QStringLiteral("lstRemoto"));
+    lstRemoto->hide();
+    lstLocal = new QListWidget(aba);
+    lstLocal->setObjectName(QStringLiteral("lstLocal"));
+    lstLocal->hide();
+
+    pCompartilha = criarPainelCompatibilidade(m_pilha);
+    m_pilha->addWidget(pCompartilha);
+    m_pilha->setCurrentIndex(0);
+
+    connect(bbConectar, &QPushButton::clicked, this, &TFormTransferencia::bbConectarClick);
+    connect(bbDesconectar, &QPushButton::clicked, this, &TFormTransferencia::bbDesconectarClick);
+    connect(bbTransferir, &QPushButton::clicked, this, &TFormTransferencia::bbTransferirClick);
+    connect(bbCompatibilidade, &QPushButton::clicked, this, &TFormTransferencia::bbCompatibilidadeClick);
+    connect(bbApagarDados, &QPushButton::clicked, this, &TFormTransferencia::bbApagarTudoClick);
+    connect(sbAjuda2, &QPushButton::clicked, this, &TFormTransferencia::sbAjudaClick);
+    connect(lbSiteAndroid, &QPushButton::clicked, this, [] { AbrirURL(kSiteProduto); });
+    connect(rbReceber, &QRadioButton::clicked, this, &TFormTransferencia::rbReceberClick);
+    connect(rbEnviar, &QRadioButton::clicked, this, &TFormTransferencia::rbEnviarClick);
+    connect(bbCancelarTransferencia, &QPushButton::clicked, this, [this] {
+        if (m_ftp->Ocupada()) {
+            m_ftp->Cancelar();
+            lbProgresso->setText(QStringLiteral("Cancelando..."));
+        }
+    });
+    // The address is kept when the field is left; user and password likewise.
+    connect(edtHost, &QLineEdit::editingFinished, this, [this] { gravarConfigFtp(QStringLiteral("IP"), edtHost->text().trimmed()); });
+    connect(edtUsuario, &QLineEdit::editingFinished, this, [this] { gravarConfigFtp(QStringLiteral("Usuario"), edtUsuario->text()); });
+    connect(edtSenha, &QLineEdit::editingFinished, this, [this] { gravarConfigFtp(QStringLiteral("Senha"), edtSenha->text()); });
+
+    // What the window shows when it opens.
+    const ConfigFtp config = LerConfigFtp();
+    edtHost->setText(config.host.isEmpty() ? kHostPadrao : config.host);
+    edtUsuario->setText(config.usuario);
+    edtSenha->setText(config.senha);
+    rbReceber->setChecked(true);
+    mostrarDirecao(true);
+    mostrarConexao(false);
+    mostrarOcupado(false);
+    atualizarListaLocal();
+    return aba;
+}
+
+QWidget* TFormTransferencia::criarPainelCompatibilidade(QWidget* pai)
+{
+    auto* painel = new QWidget(pai);
+    painel->setObjectName(QStringLiteral("pCompartilha"));
+    painel->setAttribute(Qt::WA_StyledBackground);
+    auto* l = new QVBoxLayout(painel);
+    l->setContentsMargins(28, 18, 28, 18);
+    l->setSpacing(8);
+    l->addWidget(rotulo(QStringLiteral("Modo de Compatibilidade"), QStringLiteral("lbTituloCompat"), painel));
+    l->addWidget(rotulo(QStringLiteral("Velora - Versão 3.x"), QStringLiteral("lbSubtituloCompat"), painel));
+    l->addSpacing(8);
+
+    auto* grade = new QGridLayout;
+    grade->setHorizontalSpacing(16);
+    grade->setVerticalSpacing(10);
+    auto texto = [painel](const QString& t) {
+        auto* lb = rotulo(paraTela(t), QString(), painel);
+        lb->setWordWrap(true);
+        lb->setProperty("legenda", true);
+        return lb;
+    };
+    bbConverter34 = botao(QStringLiteral("Converter Dados: KVG 3.x para 4.0"), QString(), QStringLiteral("bbConverter34"), painel);
+    bbReverter = botao(QStringLiteral("Reverter Dados: KVG 4.0 para 3.x"), QString(), QStringLiteral("bbReverter"), painel);
+    bbApagarTudo = botao(QStringLiteral("Apagar Todo o Banco de Dados"), QString(), QStringLiteral("bbApagarTudo"), painel);
+    cbCobranca = new QCheckBox(QStringLiteral(" NÃO incluir dados de Cobrança"), painel);
+    cbCobranca->setObjectName(QStringLiteral("cbCobranca"));
+    grade->addWidget(bbConverter34, 0, 0);
+    grade->addWidget(texto(QStringLiteral("Converte banco de dados da versão anterior para a atual")), 0, 1);
+    grade->addWidget(bbReverter, 1, 0);
+    grade->addWidget(texto(QStringLiteral("Converte dados atuais para a versão anterior do banco de dados\r\n(formato do Android)")), 1, 1);
+    grade->addWidget(cbCobranca, 2, 1);
+    grade->addWidget(bbApagarTudo, 3, 0);
+    grade->addWidget(texto(QStringLiteral("Apaga todo o conteúdo do banco de dados atual")), 3, 1);
+    grade->setColumnStretch(1, 1);
+    l->addLayout(grade);
+    l->addSpacing(10);
+    l->addWidget(rotulo(QStringLiteral("TRANSFERÊNCIA DE BANCO DE DADOS "), QStringLiteral("lbTituloTransfCompat"), painel));
+    // The direction of "Transferir Arquivo".
+    auto* direcao = new QWidget(painel);
+    direcao->setObjectName(QStringLiteral("painelDirecao"));
+    direcao->setAttribute(Qt::WA_StyledBackground);
+    auto* d = new QGridLayout(direcao);
+    d->setContentsMargins(14, 10, 14, 10);
+    d->setHorizontalSpacing(14);
+    rbReceber = new QRadioButton(QStringLiteral(" RECEBER"), direcao);
+    rbReceber->setObjectName(QStringLiteral("rbReceber"));
+    rbEnviar = new QRadioButton(QStringLiteral(" ENVIAR"), direcao);
+    rbEnviar->setObjectName(QStringLiteral("rbEnviar"));
+    auto* grupo = new QButtonGroup(direcao);
+    grupo->addButton(rbReceber);
+    grupo->addButton(rbEnviar);
+    lbDirecao = rotulo(QString(), QStringLiteral("lbDirecao"), direcao);
+    lbSeta = rotulo(QString(), QStringLiteral("lbSeta"), direcao);
+    lbSeta->setAlignment(Qt::AlignCenter);
+    lbDica = rotulo(QString(), QStringLiteral("lbDica"), direcao);
+    lbDica->setWordWrap(true);
+    bbTransferirArquivo = botao(kSemConexao, QStringLiteral(":/velora/icones/transferir-menu.svg"), QStringLiteral("bbTransferirArquivo"), direcao);
+    d->addWidget(rbReceber, 0, 0);
+    d->addWidget(rbEnviar, 1, 0);
+    d->addWidget(lbSeta, 0, 1, 2, 1);
+    d->addWidget(lbDirecao, 0, 2);
+    d->addWidget(lbDica, 1, 2);
+    d->addWidget(bbTransferirArquivo, 0, 3, 2, 1, Qt::AlignVCenter);
+    d->setColumnStretch(2, 1);
+    l->addWidget(direcao);
+    l->addStretch(1);
+    bbCancel = botao(QStringLiteral("Cancelar"), QString(), QStringLiteral("bbCancel"), painel);
+    auto* linhaFim = new QHBoxLayout;
+    linhaFim->addStretch(1);
+    linhaFim->addWidget(bbCancel);
+    l->addLayout(linhaFim);
+
+    connect(bbConverter34, &QPushButton::clicked, this, &TFormTransferencia::bbConverter34Click);
+    connect(bbReverter, &QPushButton::clicked, this, &TFormTransferencia::bbReverterClick);
+    connect(bbApagarTudo, &QPushButton::clicked, this, &TFormTransferencia::bbApagarTudoClick);
+    connect(bbTransferirArquivo, &QPushButton::clicked, this, &TFormTransferencia::bbTransferirArquivoClick);
+    connect(bbCancel, &QPushButton::clicked, this, &TFormTransferencia::bbCancelClick);
+    return painel;
+}
+
+ConfigFtp TFormTransferencia::configFtp() const
+{
+    ConfigFtp c = LerConfigFtp();   // passive mode and time limit
+    c.host = edtHost->text().trimmed();
+    bool ok = false;
+    const int porta = edtPorta->text().trimmed().toInt(&ok);
+    c.porta = ok ? porta : kPortaFtpPadrao;
+    c.usuario = edtUsuario->text();
+    c.senha = edtSenha->text();
+    return c;
+}
+
+void TFormTransferencia::gravarConfigFtp(const QString& chave, const QString& valor)
+{
+    if (LerIni(QStringLiteral("fenlor"), QStringLiteral("FTP"), chave) == valor)
+        return;
+    try {
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("FTP"), chave, valor);
+    } catch (const ErroIni&) {
+        Msg().erro(kErroIni);
+    }
+}
+
+void TFormTransferencia::mostrarConexao(bool conectado)
+{
+    bbConectar->setEnabled(!conectado);
+    for (QWidget* w : std::initializer_list<QWidget*>{bbDesconectar, bbTransferir, rbReceber, rbEnviar, bbTransferirArquivo})
+        w->setEnabled(conectado);
+    bbTransferirArquivo->setText(conectado ? kTransferirArquivo : kSemConexao);
+    lblStatus1->setText(conectado ? QStringLiteral("Conectado") : QStringLiteral("Desconectado"));
+    lblStatus1->setProperty("conectado", conectado);
+    lblStatus1->style()->unpolish(lblStatus1);
+    lblStatus1->style()->polish(lblStatus1);
+    edtHost->setEnabled(!conectado);
+    edtUsuario->setEnabled(!conectado);
+    edtSenha->setEnabled(!conectado);
+}
+
+void TFormTransferencia::mostrarOcupado(bool ocupado, const QString& texto)
+{
+    m_textoOcupado = texto;
+    lbProgresso->setText(texto);
+    lbProgresso->setVisible(ocupado);
+    pbTransferencia->setVisible(ocupado);
+    pbTransferencia->setRange(0, 0);   // busy until the size is known
+    bbCancelarTransferencia->setVisible(ocupado);
+    for (QWidget* w : std::initializer_list<QWidget*>{bbConverter34, bbReverter, bbApagarTudo, bbApagarDados, bbCompatibilidade, bbCancel})
+        w->setEnabled(!ocupado);
+    if (ocupado) {
+        for (QWidget* w : std::initializer_list<QWidget*>{bbConectar, bbDesconectar, bbTransferir, rbReceber, rbEnviar, bbTransferirArquivo,
+                                                          edtHost, edtUsuario, edtSenha})
+            w->setEnabled(false);
+    } else {
+        mostrarConexao(m_ftp->Conectado());
+    }
+}
+
+void TFormTransferencia::mostrarDirecao(bool receber)
+{
+    rbReceber->setProperty("ativo", receber);
+    rbEnviar->setProperty("ativo", !receber);
+    for (QWidget* w : std::initializer_list<QWidget*>{rbReceber, rbEnviar}) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+    }
+    lbDirecao->setText(receber ? QStringLiteral("ANDROID PARA PC") : QStringLiteral("PC PARA ANDROID"));
+    lbSeta->setText(receber ? QStringLiteral("◀") : QStringLiteral("▶"));
+    lbDica->setText(receber ? QStringLiteral("Após CRIAR o arquivo no aplicativo Android, clique no botão TRANSFERIR para recebê-lo.")
+                            : QStringLiteral("Após CRIAR o arquivo no computador clique no botão TRANSFERIR para enviá-lo para o "
+                                             "aplicativo Android."));
+}
+
+void TFormTransferencia::rbReceberClick()
+{
+    rbReceber->setChecked(true);
+    mostrarDirecao(true);
+}
+
+void TFormTransferencia::rbEnviarClick()
+{
+    rbEnviar->setChecked(true);
+    mostrarDirecao(false);
+}
+
+void TFormTransferencia::atualizarListaLocal()
+{
+    lstLocal->clear();
+    lstLocal->addItems(QDir(PastaPrograma()).entryList({kArquivoSync}, QDir::Files));
+}
+
+bool TFormTransferencia::exigirBancos()
+{
+    if (m_dm && m_dmSQL)
+        return true;
+    Msg().erro(QStringLiteral("O banco de dados não está aberto: a conversão não pode ser feita."));
+    return false;
+}
+
+void TFormTransferencia::bbConectarClick()
+{
+    if (edtHost->text() == QLatin1String("127.0.0.1")) {
+        Msg().erro(kLocalhost);
+        return;
+    }
+    if (m_ftp->Conectado() || m_ftp->Ocupada())
+        return;
+    gravarConfigFtp(QStringLiteral("IP"), edtHost->text().trimmed());
+    m_ftp->DefinirConfig(configFtp());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_cursorEspera = true;
+    mostrarOcupado(true, QStringLiteral("Conectando a %1...").arg(edtHost->text().trimmed()));
+    m_ftp->Conectar();
+}
+
+void TFormTransferencia::bbDesconectarClick()
+{
+    if (!m_ftp->Conectado() || m_ftp->Ocupada())
+        return;
+    mostrarOcupado(true, QStringLiteral("Desconectando..."));
+    m_ftp->Desconectar();
+}
+
+void TFormTransferencia::bbTransferirClick() { receber(); }
+
+void TFormTransferencia::bbTransferirArquivoClick()
+{
+    if (rbReceber->isChecked())
+        receber();
+    else
+        enviar();
+}
+
+void TFormTransferencia::receber()
+{
+    if (!m_ftp->Conectado() || m_ftp->Ocupada())
+        return;
+    // Into a temporary file first: only a whole database the import can read replaces cli_sync.sdb.
+    mostrarOcupado(true, QStringLiteral("Recebendo %1...").arg(kArquivoSync));
+    m_ftp->Receber(kArquivoSync, PastaPrograma() + kArquivoSync, VerificarBancoAndroid);
+}
+
+void TFormTransferencia::enviar()
+{
+    if (!m_ftp->Conectado() || m_ftp->Ocupada())
+        return;
+    // clientes.sdb is closed so that the copy holds everything written to it.
+    if (m_dmSQL)
+        m_dmSQL->FecharArquivos();
+    QString erro;
+    if (!SubstituirArquivo(PastaPrograma() + kArquivoClientesSdb, PastaPrograma() + kArquivoSync, &erro)) {
+        Msg().erro(QStringLiteral("Falha ao copiar arquivo!\r\r") + erro);
+        return;
+    }
+    atualizarListaLocal();
+    mostrarOcupado(true, QStringLiteral("Enviando %1...").arg(kArquivoSync));
+    m_ftp->Enviar(PastaPrograma() + kArquivoSync, kArquivoSync);
+}
+
+void TFormTransferencia::aoProgredirFtp(qint64 feito, qint64 total)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (total > 0) {
+        pbTransferencia->setRange(0, 1000);
+        pbTransferencia->setValue(int(qMin<qint64>(1000, feito * 1000 / total)));
+        lbProgresso->setText(QStringLiteral("%1 %2 de %3").arg(m_textoOcupado, br.formattedDataSize(feito), br.formattedDataSize(total)));
+    } else {
+        lbProgresso->setText(QStringLiteral("%1 %2").arg(m_textoOcupado, br.formattedDataSize(feito)));
+    }
+}
+
+void TFormTransferencia::aoConcluirFtp(OperacaoFtp operacao, const ResultadoFtp& r)
+{
+    if (m_cursorEspera) {
+        QApplication::restoreOverrideCursor();
+        m_cursorEspera = false;
+    }
+    mostrarOcupado(false);
+    switch (operacao) {
+    case OperacaoFtp::Conectar:
+        lstRemoto->clear();
+        if (r.ok())
+            lstRemoto->addItems(r.listagem);
+        else
+            Msg().erro(QStringLiteral("Erro na conexão: ") + r.mensagem);
+        break;
+    case OperacaoFtp::Desconectar:
+        lstRemoto->clear();
+        break;
+    case OperacaoFtp::Receber:
+        aoReceber(r);
+        break;
+    case OperacaoFtp::Enviar:
+        aoEnviar(r);
+        break;
+    }
+}
+
+void TFormTransferencia::aoReceber(const ResultadoFtp& r)
+{
+    atualizarListaLocal();
+    if (r.falha == FalhaFtp::Cancelada) {
+        Msg().notificar(QStringLiteral("Transferência cancelada."));
+        return;
+    }
+    if (r.falha == FalhaFtp::Substituicao) {
+        Msg().erro(QStringLiteral("Falha ao excluir arquivo local!\r\r") + r.mensagem);
+        return;
+    }
+    if (!r.ok()) {
+        Msg().erro(kFalhaTransferencia + QStringLiteral("\r\r") + r.mensagem);
+        return;
+    }
+    // The received database becomes clientes.sdb, which the SQLite module must not hold open meanwhile.
+    if (m_dmSQL)
+        m_dmSQL->FecharArquivos();
+    QString erro;
+    if (!SubstituirArquivo(PastaPrograma() + kArquivoSync, PastaPrograma() + kArquivoClientesSdb, &erro)) {
+        Msg().erro(QStringLiteral("Falha ao copiar arquivo!\r\r") + erro);
+        return;
+    }
+    Msg().notificar(QStringLiteral("Arquivo transferido com sucesso!\rConvertendo dados..."));
+    if (!exigirBancos())
+        return;
+    // The erase question, then the import whatever the answer; the import tells its own outcome.
+    ApagarEConverterDados3x(*m_dm, *m_dmSQL);
+}
+
+void TFormTransferencia::aoEnviar(const ResultadoFtp& r)
+{
+    if (r.falha == FalhaFtp::Cancelada) {
+        Msg().notificar(QStringLiteral("Transferência cancelada."));
+        return;
+    }
+    if (!r.ok()) {
+        Msg().erro(QStringLiteral("Falha ao enviar arquivo!\r\r") + r.mensagem);
+        return;
+    }
+    lstRemoto->clear();
+    lstRemoto->addItems(r.listagem);
+    Msg().notificar(QStringLiteral("Arquivo enviado com sucesso!\r(Restaure os dados no Android)"));
+}
+
+void TFormTransferencia::bbCompatibilidadeClick()
+{
+    if (!m_ftp->Conectado()
+        && MensagemBotoes(QStringLiteral("Dispositivo não conectado.\r\rDeseja prosseguir?"), TipoMensagem::Aviso,
+                          {BotaoMensagem::Sim, BotaoMensagem::Nao}, {})
+               != BotaoMensagem::Sim)
+        return;
+    m_pilha->setCurrentWidget(pCompartilha);
+}
+
+void TFormTransferencia::bbCancelClick() { m_pilha->setCurrentIndex(0); }
+
+void TFormTransferencia::bbConverter34Click()
+{
+    if (m_ftp->Ocupada() || !exigirBancos())
+        return;
+    const bool ok = ConverterDados3x(*m_dm, *m_dmSQL);
+    Msg().notificar(ok ? QStringLiteral("Dados convertidos com SUCESSO!") : QStringLiteral("VERIFIQUE os dados convertidos!"));
+}
+
+void TFormTransferencia::bbReverterClick()
+{
+    if (m_ftp->Ocupada() || !exigirBancos())
+        return;
+    CopiarReservaSqlite();
+    ReverterDados(*m_dm, *m_dmSQL, cbCobranca->isChecked());
+    atualizarListaLocal();
+}
+
+void TFormTransferencia::bbApagarTudoClick()
+{
+    if (m_ftp->Ocupada())
+        return;
+    // Only a complete archive of today that reads back whole counts as the backup that makes this safe.
+    QString backup;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        backup = BackupDoDiaVerificado();
+    }
+    if (backup.isEmpty()) {
+        Msg().aviso(kSemBackup);
+        return;
+    }
+    Mensagem pergunta;
+    pergunta.tipo = TipoMensagem::Confirmacao;
+    pergunta.titulo = QStringLiteral("Confirmar");
+    pergunta.texto = kApagarTudo;
+    pergunta.padrao = 1;   // "Não"
+    if (Msg().mostrar(pergunta) != 0)
+        return;
+    if (!m_dm) {
+        Msg().erro(QStringLiteral("O banco de dados não está aberto."));
+        return;
+    }
+    try {
+        ApagarTodoBancoDados(*m_dm->zcFirebird);
+    } catch (const ErroBanco& e) {
+        Msg().erro(e.mensagem);
+        return;
+    }
+    // The shared datasets of the erased tables still hold their rows: they read the tables again.
+    for (DataSet* ds : {m_dm->tbCliente, m_dm->tbContato, m_dm->tbContato2, m_dm->tbCobranca, m_dm->tbCobranca2, m_dm->tbCateg,
+                        m_dm->tbAtendente}) {
+        if (ds->State() != EstadoDataSet::Navegacao)
+            continue;
+        try {
+            ds->Refresh();
+        } catch (const ErroBanco&) {
+        }
+    }
+    if (m_dmSQL)
+        m_dmSQL->FecharArquivos();
+    Msg().notificar(QStringLiteral("Dados apagados com sucesso!"));
 }

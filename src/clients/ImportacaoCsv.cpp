@@ -1,0 +1,589 @@
+#include "clients/ImportacaoCsv.h"
+#include "clients/ExportacaoClientes.h"
+#include "common/FuncoesTexto.h"
+#include "common/Mensagens.h"
+#include "data/DataSet.h"
+#include "data/dmFirebird.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <array>
+#include <map>
+
+namespace {
+
+// The columns of the 21 fields, in file order; ENDCOBRANCA only comes from the list's own export.
+enum Col {
+    cNome, cCodigo, cSegmento, cSituacao, cCelular, cTelefone, cRedeSocial2, cEndereco, cEndNumero, cEndComplemento,
+    cBairro, cCidade, cUf, cCep, cEmail, cTelefoneTrabalho, cDataCadastro, cDataNascimento, cTipoPessoa, cCpfCnpj,
+    cObservacoes, cEndCobranca, cTotal
+};
+const char* const kColunas[cTotal] = {
+    "NOME", "CODIGO", "SEGMENTO", "SITUACAO", "CELULAR", "TELEFONE", "REDESOCIAL2", "ENDERECO", "ENDNUMERO",
+    "ENDCOMPLEMENTO", "BAIRRO", "CIDADE", "UF", "CEP", "EMAIL", "TELEFONETRABALHO", "DATACADASTRO", "DATANASCIMENTO",
+    "TIPOPESSOA", "CPFCNPJ", "OBSERVACOES", "ENDCOBRANCA",
+};
+
+// One record of the file: where it starts and its fields (the raw text between separators and the value,
+// which differ for a quoted field).
+struct Registro {
+    int linha = 0;
+    QStringList brutos;
+    QStringList valores;
+    bool vazioFinalOmitido = false;   // the line ended in ";" and that empty last field was not counted
+    bool vazio = false;               // an empty line
+};
+
+class LeitorCsv {
+public:
+    explicit LeitorCsv(const QString& texto) : m_s(texto) {}
+    bool fim() const { return m_p >= m_s.size(); }
+    int totalLinhas() const
+    {
+        int n = int(m_s.count(QLatin1Char('\n')));
+        if (!m_s.isEmpty() && !m_s.endsWith(QLatin1Char('\n')))
+            ++n;
+        return n;
+    }
+
+    Registro proximo()
+    {
+        Registro r;
+        r.linha = m_linha;
+        const qsizetype inicio = m_p;
+        const int linhaInicio = m_linha;
+        if (fimDeLinha(m_p)) {
+            r.vazio = true;
+            pularFimDeLinha();
+            return r;
+        }
+        if (!lerCampos(r, true)) {
+            // A quote that never closes: the line is read as plain text, as a file without quoting is.
+            m_p = inicio;
+            m_linha = linhaInicio;
+            r = Registro();
+            r.linha = m_linha;
+            lerCampos(r, false);
+        }
+        pularFimDeLinha();
+        return r;
+    }
+
+private:
+    bool fimDeLinha(qsizetype p) const
+    {
+        return p >= m_s.size() || m_s[p] == QLatin1Char('\n')
+               || (m_s[p] == QLatin1Char('\r') && (p + 1 >= m_s.size() || m_s[p + 1] == QLatin1Char('\n')));
+    }
+    void pularFimDeLinha()
+    {
+        if (m_p < m_s.size() && m_s[m_p] == QLatin1Char('\r'))
+            ++m_p;
+        if (m_p < m_s.size() && m_s[m_p] == QLatin1Char('\n')) {
+            ++m_p;
+            ++m_linha;
+        }
+    }
+    // False when a quoted field is not closed before the end of the text.
+    bool lerCampos(Registro& r, bool aspas)
+    {
+        for (;;) {
+            const qsizetype inicio = m_p;
+            QString valor;
+            if (aspas && m_p < m_s.size() && m_s[m_p] == QLatin1Char('"')) {
+                qsizetype q = m_p + 1;
+                bool fechado = false;
+                while (q < m_s.size()) {
+                    const QChar c = m_s[q];
+                    if (c == QLatin1Char('"')) {
+                        if (q + 1 < m_s.size() && m_s[q + 1] == QLatin1Char('"')) {
+                            valor += c;
+                            q += 2;
+                            continue;
+                        }
+                        fechado = true;
+                        ++q;
+                        break;
+                    }
+                    if (c == QLatin1Char('\n'))
+                        ++m_linha;
+                    valor += c;
+                    ++q;
+                }
+                if (!fechado)
+                    return false;
+                // Text after the closing quote belongs to the field.
+                while (q < m_s.size() && m_s[q] != QLatin1Char(';') && !fimDeLinha(q))
+                    valor += m_s[q++];
+                m_p = q;
+            } else {
+                qsizetype q = m_p;
+                while (q < m_s.size() && m_s[q] != QLatin1Char(';') && !fimDeLinha(q))
+                    ++q;
+                valor = m_s.mid(m_p, q - m_p);
+                m_p = q;
+            }
+            r.brutos << m_s.mid(inicio, m_p - inicio);
+            r.valores << valor;
+            if (m_p < m_s.size() && m_s[m_p] == QLatin1Char(';')) {
+                ++m_p;
+                if (fimDeLinha(m_p)) {
+                    r.vazioFinalOmitido = true;
+                    return true;
+                }
+                continue;
+            }
+            return true;
+        }
+    }
+
+    const QString& m_s;
+    qsizetype m_p = 0;
+    int m_linha = 1;
+};
+
+// Gathers what the record rules say about one row instead of showing a box per line.
+class MensagensDaLinha : public Mensagens {
+public:
+    void erro(const QString& t) override { textos << t; }
+    void aviso(const QString& t) override { textos << t; }
+    void informacao(const QString& t) override { textos << t; }
+    bool pergunta(const QString& t) override { textos << t; return false; }
+    int botoes(const QString& t, TipoMensagem, const QStringList&) override { textos << t; return -1; }
+    void notificar(const QString& t) override { textos << t; }
+    QStringList textos;
+};
+
+struct MensagensInstaladas {
+    explicit MensagensInstaladas(Mensagens* m) : anterior(DefinirMensagensDaThread(m)) {}
+    ~MensagensInstaladas() { DefinirMensagensDaThread(anterior); }
+    Mensagens* anterior;
+};
+
+class Parada {
+public:
+    QString motivo;
+};
+
+QString TextoLegivel(const QString& s) { return QString(s).replace(QLatin1Char('\r'), QLatin1Char(' ')); }
+
+// Where each import column sits in a record of the file; -1 when the file has none.
+using Mapa = std::array<int, cTotal>;
+
+Mapa MapaPadrao()
+{
+    Mapa m;
+    m.fill(-1);
+    for (int i = 0; i < kCamposCsv; ++i)
+        m[i] = i;
+    return m;
+}
+
+// The list's own export: columns found by their header titles (a filter may have rebound some).
+Mapa MapaDaExportacao(const QStringList& titulos)
+{
+    QHash<QString, QString> campoDoTitulo;
+    for (const ColunaExportacao& c : ColunasExportacao())
+        campoDoTitulo.insert(c.titulo, c.campo.toUpper());
+    campoDoTitulo.insert(QStringLiteral("Dt.Nasc."), QStringLiteral("DATANASCIMENTO"));
+    campoDoTitulo.insert(QStringLiteral("Data Nasc."), QStringLiteral("DATANASCIMENTO"));
+    campoDoTitulo.insert(QStringLiteral("Últ.Contato"), QStringLiteral("ULTIMACOMPRA"));
+    Mapa m;
+    m.fill(-1);
+    for (int i = 0; i < titulos.size(); ++i) {
+        const QString campo = campoDoTitulo.value(titulos[i]);
+        for (int c = 0; c < cTotal; ++c)
+            if (campo == QLatin1String(kColunas[c]) && m[c] < 0)
+                m[c] = i;
+    }
+    return m;
+}
+
+// The prepared INSERT for one set of filled columns, reused for every row that fills the same ones.
+class Insercoes {
+public:
+    explicit Insercoes(Conexao& c) : m_con(c) {}
+    void inserir(const QStringList& colunas, const QVector<QVariant>& valores)
+    {
+        const QString chave = colunas.join(QLatin1Char(','));
+        auto it = m_preparadas.find(chave);
+        if (it == m_preparadas.end()) {
+            QSqlQuery q(m_con.db());
+            QStringList marcas;
+            for (int i = 0; i < colunas.size(); ++i)
+                marcas << QStringLiteral("?");
+            if (!q.prepare(QStringLiteral("INSERT INTO cliente (%1) VALUES (%2)").arg(colunas.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")))))
+                throw ErroBanco(m_con.TextoErro(q.lastError()));
+            it = m_preparadas.emplace(chave, std::move(q)).first;
+        }
+        QSqlQuery& q = it->second;
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, m_con.ParaBanco(valores[i]));
+        if (!q.exec())
+            throw ErroBanco(m_con.TextoErro(q.lastError()));
+    }
+    void limpar() { m_preparadas.clear(); }
+
+private:
+    Conexao& m_con;
+    std::map<QString, QSqlQuery> m_preparadas;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- field rules
+
+QStringList OpcoesCodificacao()
+{
+    return {QStringLiteral("ANSI"), QStringLiteral("UTF-8")};
+}
+
+QStringList CamposDoRegistro(const QString& registro)
+{
+    LeitorCsv leitor(registro);
+    const Registro r = leitor.proximo();
+    return r.valores;
+}
+
+QString NomeDoCsv(const QString& campo)
+{
+    QString r;
+    r.reserve(campo.size());
+    for (qsizetype i = 0; i < campo.size(); ++i) {
+        if (campo[i] != QLatin1Char('"')) {
+            r += campo[i];
+            continue;
+        }
+        if (i + 1 < campo.size() && campo[i + 1] == QLatin1Char('"')) {
+            r += QLatin1Char('"');
+            ++i;
+        }
+    }
+    return RetiraEspacosExtremos(r.left(50));
+}
+
+std::pair<QString, QString> EnderecoDoCsv(const QString& endereco, const QString& numero)
+{
+    if (!endereco.contains(QLatin1Char(',')) || !numero.isEmpty())
+        return {endereco, numero};
+    const QStringList partes = endereco.split(QLatin1Char(','));
+    return {RetiraEspacosExtremos(partes.value(0)), RetiraEspacosExtremos(partes.value(1))};
+}
+
+std::optional<QDate> DataDoCsv(const QString& campo, bool nascimento)
+{
+    if (campo.isEmpty())
+        return QDate();
+    QString t = campo;
+    if (t.size() >= 8 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-'))
+        t = t.mid(8, 2) + QLatin1Char('/') + t.mid(5, 2) + QLatin1Char('/') + t.left(4);
+    else if (t.size() >= 6 && t[2] == QLatin1Char('.') && t[5] == QLatin1Char('.'))
+        t = (nascimento ? t : t.left(10)).replace(QLatin1Char('.'), QLatin1Char('/'));
+    // The short date format: day/month/year, one or two digits for day and month.
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})\s*$)"));
+    const QRegularExpressionMatch m = re.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int ano = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        ano += ano < 50 ? 2000 : 1900;
+    const QDate d(ano, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString MensagemColunasInvalidas(const QString& primeiroCampo)
+{
+    return QStringLiteral("Quantidade inválida de colunas no registro do cliente:\r") + primeiroCampo
+           + QStringLiteral("\r\rVerifique se todos os campos (mesmo vazios) possuem a respectiva coluna.\rConsulte o manual para mais informações.");
+}
+
+bool ConfirmarImportacao(TdmCliente& dm)
+{
+    if (dm.TotalClientesCadastrados() <= 0)
+        return true;
+    Mensagem m;
+    m.tipo = TipoMensagem::Aviso;
+    m.titulo = QStringLiteral("Importação de dados");
+    m.texto = QStringLiteral("Já existem clientes cadastrados !\r\rRecomendamos atenção na importação para evitar registros duplicados.\r\rClique em OK para prosseguir.");
+    m.legendas = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    m.padrao = 0;
+    return Msg().mostrar(m) == 0;
+}
+
+// ---------------------------------------------------------------- import
+
+RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, const OpcoesImportacao& opcoes)
+{
+    RelatorioImportacao rel;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        rel.erroArquivo = QStringLiteral("Não foi possível abrir o arquivo:\r%1\r\r%2").arg(arquivo, f.errorString());
+        return rel;
+    }
+    const QByteArray bytes = f.readAll();
+    f.close();
+    QString texto;
+    if (opcoes.codificacao == CodificacaoCsv::Utf8) {
+        texto = QString::fromUtf8(bytes);
+        if (texto.startsWith(QChar(0xFEFF)))
+            texto.remove(0, 1);
+    } else {
+        texto = DeWindows1252(bytes);
+    }
+
+    Conexao& con = *dm.zcFirebird;
+    LeitorCsv leitor(texto);
+    const int totalLinhas = leitor.totalLinhas();
+
+    // The client rules as the data module installed them, run on a row of a dataset of our own so the
+    // shared datasets the screens show are left alone.
+    DataSet rascunho(&con, QStringLiteral("importacaoCsv"));
+    rascunho.setSQL(QStringLiteral("SELECT * FROM cliente WHERE 1 = 0"));
+    rascunho.onNewRecord = dm.tbCliente->onNewRecord;
+    rascunho.beforePost = dm.tbCliente->beforePost;
+    // With an after-save rule the row goes through the dataset's own save so that rule runs too.
+    rascunho.afterPost = dm.tbCliente->afterPost;
+    const bool gravarPeloDataSet = static_cast<bool>(rascunho.afterPost);
+    Insercoes insercoes(con);
+
+    std::array<int, cTotal> tamanho{};
+    std::array<int, cTotal> coluna{};
+    Mapa mapa = MapaPadrao();
+    int camposEsperados = kCamposCsv;
+
+    const int porTransacao = std::max(1, opcoes.linhasPorTransacao);
+    int naTransacao = 0;
+    int linhaAtual = 0;
+    bool primeiro = true;
+    try {
+        rascunho.Open();
+        for (int c = 0; c < cTotal; ++c) {
+            tamanho[c] = dm.GetFieldSize(QStringLiteral("CLIENTE"), QLatin1String(kColunas[c]));
+            coluna[c] = rascunho.coluna(QLatin1String(kColunas[c]));
+        }
+        const int colIdServer = rascunho.coluna(QStringLiteral("ID_SERVER"));
+        con.IniciarTransacao();
+        while (!leitor.fim()) {
+            Registro reg = leitor.proximo();
+            linhaAtual = reg.linha;
+            if (primeiro) {
+                primeiro = false;
+                if (!reg.vazio && reg.valores.value(0) == QLatin1String(kCabecalhoExportacao)) {
+                    // The list's own export: its date line, then the titles, then one client per record.
+                    rel.exportacaoDaLista = true;
+                    const Registro titulos = leitor.proximo();
+                    mapa = MapaDaExportacao(titulos.valores);
+                    camposEsperados = int(titulos.valores.size());
+                    if (mapa[cNome] < 0) {
+                        rel.linhaParada = titulos.linha;
+                        rel.motivoParada = QStringLiteral("Cabeçalho da exportação sem a coluna \"Nome\".");
+                        break;
+                    }
+                    continue;
+                }
+            }
+            if (reg.vazio)
+                continue;   // blank lines (often at the end of a file) carry no client
+            ++rel.linhasLidas;
+            if (opcoes.progresso) {
+                bool seguir = true;
+                try {
+                    seguir = opcoes.progresso(reg.linha, totalLinhas);
+                } catch (const Abortar&) {
+                    seguir = false;
+                }
+                if (!seguir) {
+                    rel.cancelado = true;
+                    rel.linhaParada = reg.linha;
+                    rel.motivoParada = QStringLiteral("Importação cancelada pelo usuário.");
+                    break;
+                }
+            }
+            // Our own export writes every column; its last one may be empty.
+            if (rel.exportacaoDaLista && reg.vazioFinalOmitido && reg.valores.size() == camposEsperados - 1) {
+                reg.valores << QString();
+                reg.brutos << QString();
+            }
+            if (reg.valores.size() != camposEsperados) {
+                rel.recusadas.append({reg.linha, reg.valores.value(0), int(reg.valores.size()),
+                                      MensagemColunasInvalidas(reg.valores.value(0))});
+                continue;
+            }
+
+            std::array<QString, cTotal> v;
+            std::array<bool, cTotal> presente{};
+            for (int c = 0; c < cTotal; ++c)
+                if (mapa[c] >= 0) {
+                    v[c] = reg.valores[mapa[c]];
+                    presente[c] = true;
+                }
+            v[cNome] = NomeDoCsv(reg.brutos[mapa[cNome]]);
+            std::tie(v[cEndereco], v[cEndNumero]) = EnderecoDoCsv(v[cEndereco], v[cEndNumero]);
+            std::optional<QDate> datas[2];
+            for (int i = 0; i < 2; ++i) {
+                const int c = i == 0 ? cDataCadastro : cDataNascimento;
+                datas[i] = DataDoCsv(v[c], i == 1);
+                if (!datas[i])
+                    throw Parada{QStringLiteral("'%1' não é uma data válida (%2).").arg(v[c], QLatin1String(kColunas[c]))};
+            }
+            // What the database would refuse (a value longer than its column, a character its ISO8859_1 text
+            // cannot hold) is refused here with the field's name, and the import goes on.
+            QString recusa;
+            for (int c = 0; c < cTotal && recusa.isEmpty(); ++c) {
+                if (!presente[c] || c == cDataCadastro || c == cDataNascimento)
+                    continue;
+                if (tamanho[c] > 0 && v[c].size() > tamanho[c])
+                    recusa = QStringLiteral("O campo %1 tem %2 caracteres; o máximo é %3.").arg(QLatin1String(kColunas[c])).arg(v[c].size()).arg(tamanho[c]);
+                for (qsizetype i = 0; i < v[c].size() && recusa.isEmpty(); ++i)
+                    if (v[c][i].unicode() > 0xFF)
+                        recusa = QStringLiteral("O campo %1 contém o caractere \"%2\", que o banco de dados não aceita.")
+                                     .arg(QLatin1String(kColunas[c]), v[c].mid(i, v[c][i].isHighSurrogate() ? 2 : 1));
+            }
+            if (!recusa.isEmpty()) {
+                rel.recusadas.append({reg.linha, reg.valores.value(0), int(reg.valores.size()), recusa});
+                continue;
+            }
+
+            MensagensDaLinha msgs;
+            bool salvo = false;
+            {
+                MensagensInstaladas instaladas(&msgs);
+                rascunho.Append();   // new-record rules: ID, CODIGO, defaults, GUID_CLIENTE
+                try {
+                    for (int c = 0; c < cTotal; ++c) {
+                        if (!presente[c] || coluna[c] < 0)
+                            continue;
+                        if (c == cDataCadastro || c == cDataNascimento) {
+                            const QDate d = *datas[c == cDataCadastro ? 0 : 1];
+                            if (d.isValid())
+                                rascunho.FieldByName(QLatin1String(kColunas[c])).setValue(d);
+                        } else if (c == cCodigo && v[c].isEmpty()) {
+                            // No code in the file: the one the new-record rule gave stays.
+                        } else {
+                            rascunho.FieldByName(QLatin1String(kColunas[c])).setValue(v[c]);
+                        }
+                    }
+                    if (colIdServer >= 0)
+                        rascunho.FieldByName(QStringLiteral("ID_SERVER")).setValue(1);
+                    if (gravarPeloDataSet) {
+                        rascunho.Post();
+                    } else {
+                        if (rascunho.beforePost)
+                            rascunho.beforePost(rascunho);   // save rules: NOMESEMACENTO, UPDATED, VIP, ...
+                        QStringList cols;
+                        QVector<QVariant> vals;
+                        const int linha = rascunho.RecNo();
+                        const QStringList& campos = rascunho.campos();
+                        for (int c = 0; c < campos.size(); ++c) {
+                            if (rascunho.calculado(c))
+                                continue;
+                            const QVariant x = rascunho.valor(linha, c);
+                            if (x.isNull())
+                                continue;
+                            cols << campos[c];
+                            vals << x;
+                        }
+                        insercoes.inserir(cols, vals);
+                    }
+                    salvo = true;
+                } catch (const Abortar&) {
+                    // A save rule refused the row after its message, gathered above.
+                }
+                if (rascunho.State() == EstadoDataSet::Insercao) {
+                    rascunho.Cancel();
+                } else if (rascunho.RecordCountBuscado() > 0) {
+                    // A row saved through the dataset stays in it: start empty again.
+                    rascunho.Close();
+                    rascunho.Open();
+                }
+            }
+            if (!salvo) {
+                rel.recusadas.append({reg.linha, reg.valores.value(0), int(reg.valores.size()),
+                                      msgs.textos.isEmpty() ? QStringLiteral("Registro recusado.") : msgs.textos.join(QLatin1Char('\r'))});
+                continue;
+            }
+            for (const QString& t : msgs.textos)
+                rel.avisos.append({reg.linha, t});
+            ++rel.aceitas;
+            if (++naTransacao >= porTransacao) {
+                con.Commit();
+                // QIBASE prepares a statement within the transaction it ends.
+                insercoes.limpar();
+                naTransacao = 0;
+                con.IniciarTransacao();
+            }
+        }
+    } catch (const Parada& p) {
+        rel.linhaParada = linhaAtual;
+        rel.motivoParada = p.motivo;
+    } catch (const ErroBanco& e) {
+        // The database refused the row (or the key could not be had): the import stops at that line.
+        rel.linhaParada = linhaAtual;
+        rel.motivoParada = e.mensagem;
+    } catch (const std::exception& e) {
+        rel.linhaParada = linhaAtual;
+        rel.motivoParada = QString::fromUtf8(e.what());
+    }
+    // What went in before the stopping line stays.
+    try {
+        con.Commit();
+    } catch (const ErroBanco& e) {
+        con.Rollback();
+        rel.aceitas -= naTransacao;
+        rel.motivoParada = e.mensagem;
+    }
+    if (dm.qryCliente->Active())
+        dm.qryCliente->Refresh();
+    return rel;
+}
+
+QString ResumoImportacao(const RelatorioImportacao& r)
+{
+    if (!r.erroArquivo.isEmpty())
+        return r.erroArquivo;
+    constexpr int kListadas = 20;
+    QStringList partes;
+    if (r.linhaParada > 0) {
+        partes << QStringLiteral("Importação interrompida na linha %1:\r%2").arg(r.linhaParada).arg(TextoLegivel(r.motivoParada));
+        partes << QStringLiteral("%1 cliente(s) importado(s) antes dela; a linha %2 e as seguintes não foram importadas.")
+                      .arg(r.aceitas).arg(r.linhaParada);
+    } else if (!r.motivoParada.isEmpty()) {
+        partes << QStringLiteral("Importação interrompida:\r%1").arg(TextoLegivel(r.motivoParada));
+        partes << QStringLiteral("%1 cliente(s) importado(s).").arg(r.aceitas);
+    } else {
+        partes << QStringLiteral("Importação concluída: %1 cliente(s) importado(s).").arg(r.aceitas);
+    }
+    if (!r.recusadas.isEmpty()) {
+        bool colunas = false;
+        QString t = QStringLiteral("%1 linha(s) não importada(s):").arg(r.recusadas.size());
+        for (int i = 0; i < r.recusadas.size(); ++i) {
+            const LinhaRecusada& l = r.recusadas[i];
+            const bool deColunas = l.motivo.startsWith(QStringLiteral("Quantidade inválida de colunas"));
+            colunas = colunas || deColunas;
+            if (i < kListadas)
+                t += QStringLiteral("\rLinha %1: %2 - %3").arg(l.linha).arg(l.primeiroCampo.left(50),
+                                                                          deColunas ? QStringLiteral("quantidade inválida de colunas (%1)").arg(l.campos)
+                                                                                    : TextoLegivel(l.motivo));
+        }
+        if (r.recusadas.size() > kListadas)
+            t += QStringLiteral("\r... e mais %1 linha(s).").arg(r.recusadas.size() - kListadas);
+        if (colunas)
+            t += QStringLiteral("\rVerifique se todos os campos (mesmo vazios) possuem a respectiva coluna.\rConsulte o manual para mais informações.");
+        partes << t;
+    }
+    if (!r.avisos.isEmpty()) {
+        QString t = QStringLiteral("Avisos:");
+        for (int i = 0; i < r.avisos.size() && i < kListadas; ++i)
+            t += QStringLiteral("\rLinha %1: %2").arg(r.avisos[i].linha).arg(TextoLegivel(r.avisos[i].texto));
+        if (r.avisos.size() > kListadas)
+            t += QStringLiteral("\r... e mais %1 aviso(s).").arg(r.avisos.size() - kListadas);
+        partes << t;
+    }
+    return partes.join(QLatin1String("\r\r"));
+}

@@ -1,0 +1,338 @@
+#include "clients/ui/TTelaCadastroDoctos.h"
+#include "clients/Anexos.h"
+#include "clients/ui/GradeEditavel.h"
+#include "clients/ui/Vinculo.h"
+#include "common/Inifile.h"
+#include "common/Mensagens.h"
+#include "data/DataSetModel.h"
+#include "data/dmFirebird.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+VELORA_REGISTRAR_MODAL("anexos", TTelaCadastroDoctos);
+
+namespace {
+
+QPushButton* botao(const QString& texto, const char* nome, const QString& dica, QWidget* pai)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setToolTip(dica);
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool executar(const std::function<void()>& f) { return NavegadorRegistro::executar(f); }
+
+} // namespace
+
+TTelaCadastroDoctos::TTelaCadastroDoctos(const ContextoTela& contexto, QWidget* pai)
+    : QDialog(pai), m_vinculo(new Vinculo(this))
+{
+    setObjectName(QStringLiteral("TelaCadastroDoctos"));
+    setWindowTitle(QStringLiteral("Anexos"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(820, 520);
+    if (!contexto.dm)
+        throw ErroBanco(QStringLiteral("O banco de dados não está aberto."));
+    m_ds = contexto.dm->tbAnexo;
+
+    escolherArquivo = [this](const QString& pasta) {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Selecionar arquivo"), pasta,
+                                            QStringLiteral("Todos os arquivos (*)"));
+    };
+    abrirUrl = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+
+    lbTitulo = new QLabel(QStringLiteral("Documentos e Arquivos Anexos"), this);
+    lbTitulo->setObjectName(QStringLiteral("lbTitulo"));
+    lbTitulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #02518F;"));
+
+    rdgAnexos = new QTableView(this);
+    rdgAnexos->setObjectName(QStringLiteral("rdgAnexos"));
+    rdgAnexos->setToolTip(QStringLiteral("Duplo clique para abrir o arquivo selecionado"));
+    rdgAnexos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rdgAnexos->setSelectionMode(QAbstractItemView::SingleSelection);
+    rdgAnexos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rdgAnexos->verticalHeader()->hide();
+    rdgAnexos->horizontalHeader()->setStretchLastSection(true);
+
+    cbxDescricao = new QComboBox(this);
+    cbxDescricao->setObjectName(QStringLiteral("cbxDescricao"));
+    cbxDescricao->setEditable(true);
+    cbxDescricao->setInsertPolicy(QComboBox::NoInsert);
+    dbeLocal = new QLineEdit(this);
+    dbeLocal->setObjectName(QStringLiteral("dbeLocal"));
+    dbeLocal->setReadOnly(true);
+    dbeValidade = new QDateEdit(this);
+    dbeValidade->setObjectName(QStringLiteral("dbeValidade"));
+    dbeValidade->setToolTip(QStringLiteral("Data de validade do documento"));
+    dbeValidade->setCalendarPopup(true);
+    bbSelecionar = botao(QStringLiteral("Selecionar arquivo..."), "bbSelecionar", QStringLiteral("Selecionar e incluir novo arquivo"), this);
+
+    imgAnexo = new QLabel(this);
+    imgAnexo->setObjectName(QStringLiteral("imgAnexo"));
+    imgAnexo->setToolTip(QStringLiteral("Clique para visualizar a imagem"));
+    imgAnexo->setAlignment(Qt::AlignCenter);
+    imgAnexo->setMinimumSize(220, 180);
+    imgAnexo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    imgAnexo->setFrameShape(QFrame::StyledPanel);
+    imgAnexo->installEventFilter(this);
+
+    bbFechar = botao(QStringLiteral("Fechar"), "bbFechar", QString(), this);
+    bbAbrir = botao(QStringLiteral("Abrir"), "bbAbrir", QStringLiteral("Abrir arquivo selecionado com programa padrão"), this);
+    bbNovo = botao(QStringLiteral("Novo"), "bbNovo", QStringLiteral("Incluir novo registro"), this);
+    bbConfirmar = botao(QStringLiteral("Confirmar"), "bbConfirmar", QStringLiteral("Confirmar alterações"), this);
+    bbCancelar = botao(QStringLiteral("Cancelar"), "bbCancelar", QStringLiteral("Cancelar alterações"), this);
+    bbExcluir = botao(QStringLiteral("Excluir"), "bbExcluir", QStringLiteral("Excluir registro"), this);
+
+    auto* campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Descrição"), cbxDescricao);
+    auto* local = new QHBoxLayout;
+    local->addWidget(dbeLocal, 1);
+    local->addWidget(bbSelecionar);
+    campos->addRow(QStringLiteral("Local"), local);
+    campos->addRow(QStringLiteral("Validade"), dbeValidade);
+    auto* meio = new QHBoxLayout;
+    meio->addLayout(campos, 1);
+    meio->addWidget(imgAnexo);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {bbAbrir, bbNovo, bbConfirmar, bbCancelar, bbExcluir})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(bbFechar);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(lbTitulo);
+    l->addWidget(rdgAnexos, 1);
+    l->addLayout(meio);
+    l->addLayout(botoes);
+
+    connect(bbFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bbAbrir, &QPushButton::clicked, this, &TTelaCadastroDoctos::bbAbrirClick);
+    connect(bbNovo, &QPushButton::clicked, this, &TTelaCadastroDoctos::bbNovoClick);
+    connect(bbConfirmar, &QPushButton::clicked, this, &TTelaCadastroDoctos::bbConfirmarClick);
+    connect(bbCancelar, &QPushButton::clicked, this, &TTelaCadastroDoctos::bbCancelarClick);
+    connect(bbExcluir, &QPushButton::clicked, this, &TTelaCadastroDoctos::bbExcluirClick);
+    connect(bbSelecionar, &QPushButton::clicked, this, &TTelaCadastroDoctos::bbSelecionarClick);
+    connect(rdgAnexos, &QTableView::doubleClicked, this, &TTelaCadastroDoctos::bbAbrirClick);
+
+    // Only the current client's rows: the set is a detail of the client row.
+    executar([this] {
+        if (!m_ds->Active())
+            m_ds->Open();
+    });
+    m_modelo = new DataSetModel(m_ds,
+                                {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 260, {}},
+                                 {QStringLiteral("LOCAL_ARQUIVO"), QStringLiteral("Local"), 360, {}},
+                                 {QStringLiteral("VALIDADE"), QStringLiteral("Validade"), 90, QStringLiteral("data")}},
+                                this);
+    rdgAnexos->setModel(m_modelo);
+    for (int i = 0; i < m_modelo->columnCount(); ++i)
+        rdgAnexos->setColumnWidth(i, m_modelo->colunas()[i].largura);
+    auto seguir = [this](int linha) {
+        if (linha >= 0 && linha < m_modelo->rowCount())
+            rdgAnexos->setCurrentIndex(m_modelo->index(linha, 0));
+    };
+    connect(m_modelo, &DataSetModel::linhaAtualMudou, this, seguir);
+    connect(rdgAnexos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
+        if (atual.isValid() && atual.row() != m_ds->RecNo())
+            executar([&] { m_modelo->definirLinhaAtual(atual.row()); });
+    });
+
+    m_vinculo->ligar(cbxDescricao->lineEdit(), m_ds, QStringLiteral("DESCRICAO"), Caixa::Normal, 200);
+    m_vinculo->ligar(dbeLocal, m_ds, QStringLiteral("LOCAL_ARQUIVO"));
+    m_vinculo->ligar(dbeValidade, m_ds, QStringLiteral("VALIDADE"));
+
+    for (auto sinal : {&DataSet::estadoMudou, &DataSet::aberto, &DataSet::linhasBuscadas})
+        connect(m_ds, sinal, this, &TTelaCadastroDoctos::dsAnexoDataChange);
+    for (auto sinal : {&DataSet::linhaAtualMudou, &DataSet::linhaAlterada, &DataSet::linhaRemovida, &DataSet::linhaInserida})
+        connect(m_ds, sinal, this, &TTelaCadastroDoctos::dsAnexoDataChange);
+    seguir(m_ds->RecNo());
+    dsAnexoDataChange();
+}
+
+TTelaCadastroDoctos::~TTelaCadastroDoctos() = default;
+
+QString TTelaCadastroDoctos::arquivoAtual() const
+{
+    if (!m_ds->Active() || (!m_ds->EmEdicao() && m_ds->IsEmpty()))
+        return {};
+    return m_ds->FieldByName(QStringLiteral("LOCAL_ARQUIVO")).asString();
+}
+
+// Buttons first, then the preview.
+void TTelaCadastroDoctos::dsAnexoDataChange()
+{
+    const bool editando = m_ds->Active() && m_ds->EmEdicao();
+    bbConfirmar->setEnabled(editando);
+    bbCancelar->setEnabled(editando);
+    bbNovo->setEnabled(!editando);
+    bool tem = false;
+    try {
+        tem = TemAnexo(*m_ds);
+    } catch (const ErroBanco&) {
+    }
+    bbExcluir->setEnabled(tem);
+    bbAbrir->setEnabled(tem);
+    if (!tem && !editando) {
+        // Nothing left to preview: an image of a deleted attachment would linger.
+        m_imagem = QPixmap();
+        mostrarImagem();
+        return;
+    }
+    if (editando)
+        return;
+    const QString arquivo = arquivoAtual();
+    if (arquivo.isEmpty() || !AnexoComImagem(arquivo))
+        return;   // other files leave the preview as it was
+    if (!m_imagem.load(arquivo))
+        m_imagem = QPixmap();
+    mostrarImagem();
+}
+
+void TTelaCadastroDoctos::mostrarImagem()
+{
+    if (m_imagem.isNull()) {
+        imgAnexo->clear();
+        return;
+    }
+    imgAnexo->setPixmap(m_imagem.scaled(imgAnexo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TTelaCadastroDoctos::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    mostrarImagem();
+}
+
+void TTelaCadastroDoctos::bbSelecionarClick()
+{
+    const QString arquivo = escolherArquivo ? escolherArquivo(PastaInicialAnexos()) : QString();
+    if (arquivo.isEmpty()) {
+        // A row inserted by "Novo" disappears with the dialog.
+        executar([this] {
+            if (m_ds->EmEdicao())
+                m_ds->Cancel();
+        });
+        return;
+    }
+    m_pastaEscolhida = QFileInfo(arquivo).absolutePath();
+    if (!executar([&] { AnexarArquivo(*m_ds, arquivo); }))
+        executar([this] {
+            // A row the store refused (a path too long for it, say) is not left behind half-made.
+            if (m_ds->EmEdicao())
+                m_ds->Cancel();
+        });
+}
+
+void TTelaCadastroDoctos::bbNovoClick()
+{
+    if (!executar([this] { m_ds->Insert(); }))
+        return;
+    bbSelecionarClick();
+}
+
+void TTelaCadastroDoctos::bbConfirmarClick()
+{
+    executar([this] {
+        if (m_ds->EmEdicao())
+            m_ds->Post();
+    });
+}
+
+void TTelaCadastroDoctos::bbCancelarClick()
+{
+    executar([this] {
+        if (m_ds->EmEdicao())
+            m_ds->Cancel();
+    });
+}
+
+void TTelaCadastroDoctos::bbExcluirClick()
+{
+    bool tem = false;
+    executar([&] { tem = TemAnexo(*m_ds); });
+    if (!tem)
+        return;
+    if (!Msg().pergunta(QStringLiteral("Confirma a exclusão do registro?")))
+        return;
+    // Only the reference goes; the file stays where it is.
+    executar([this] { m_ds->Delete(); });
+}
+
+void TTelaCadastroDoctos::bbAbrirClick()
+{
+    QString arquivo;
+    executar([&] { arquivo = arquivoAtual(); });
+    if (arquivo.size() <= 3)
+        return;
+    // A file moved or deleted since it was attached cannot open either.
+    if (!QFileInfo(arquivo).isFile() || !abrirUrl || !abrirUrl(QUrl::fromLocalFile(arquivo)))
+        Msg().erro(QStringLiteral("Erro ao abrir o arquivo diretamente!"));
+}
+
+void TTelaCadastroDoctos::imgAnexoClick()
+{
+    QString arquivo;
+    executar([&] { arquivo = arquivoAtual(); });
+    if (AnexoComImagem(arquivo))
+        bbAbrirClick();
+}
+
+bool TTelaCadastroDoctos::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == imgAnexo && e->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        imgAnexoClick();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+bool TTelaCadastroDoctos::podeFechar()
+{
+    if (m_ds->Active() && m_ds->EmEdicao()) {
+        Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
+        bbConfirmar->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TTelaCadastroDoctos::done(int r)
+{
+    if (!podeFechar())
+        return;
+    if (!m_pastaEscolhida.isEmpty()) {
+        try {
+            GravarPastaAnexos(QDir::toNativeSeparators(m_pastaEscolhida));
+        } catch (const ErroIni&) {
+            Msg().erro(QStringLiteral("Verifique se o arquivo de configuração (.INI) está liberado para gravação!"));
+        }
+        m_pastaEscolhida.clear();
+    }
+    QDialog::done(r);
+}
+
+void TTelaCadastroDoctos::closeEvent(QCloseEvent* e)
+{
+    if (!podeFechar()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}

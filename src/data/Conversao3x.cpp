@@ -1,0 +1,1381 @@
+#include "data/Conversao3x.h"
+#include "common/Configuracoes.h"
+#include "common/FuncoesData.h"
+#include "common/FuncoesTexto.h"
+#include "common/Inifile.h"
+#include "common/Mensagens.h"
+#include "common/PastaPrograma.h"
+#include "common/Progresso.h"
+#include "data/AtualizacaoEsquema.h"
+#include "data/Conexao.h"
+#include "data/CriacaoBanco.h"
+#include "data/Esquema.h"
+#include "data/ModoTrabalho.h"
+#include "data/ModuloDados.h"
+#include "data/RegrasComuns.h"
+#include "data/dmFirebird.h"
+#include "data/dmSQLite.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// ------------------------------------------------------------------------------------------------ values
+
+const QDate kDataZero(1899, 12, 30);
+
+bool tipoInteiro(int t)
+{
+    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Short || t == QMetaType::UInt
+        || t == QMetaType::ULongLong || t == QMetaType::UShort || t == QMetaType::Long || t == QMetaType::ULong;
+}
+bool tipoReal(int t) { return t == QMetaType::Double || t == QMetaType::Float; }
+bool tipoNumerico(int t) { return tipoInteiro(t) || tipoReal(t); }
+
+QDate textoParaData(const QString& s)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty())
+        return {};
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QTime textoParaHora(const QString& s)
+{
+    QString t = s.trimmed();
+    if (t.size() > 10 && (t[10] == QLatin1Char(' ') || t[10] == QLatin1Char('T')))
+        t = t.mid(11);
+    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm", "H:mm"}) {
+        const QTime h = QTime::fromString(t, QLatin1String(f));
+        if (h.isValid())
+            return h;
+    }
+    return {};
+}
+
+QDateTime textoParaDataHora(const QString& s)
+{
+    const QDate d = textoParaData(s);
+    if (!d.isValid())
+        return {};
+    const QTime h = s.trimmed().size() > 10 ? textoParaHora(s) : QTime(0, 0);
+    return QDateTime(d, h.isValid() ? h : QTime(0, 0));
+}
+
+QString numeroComVirgula(double d)
+{
+    QString s = QString::number(d, 'g', 15);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+// A column as a dataset of its store types it: SQLite by its declared DATE, TIME, DATETIME and BOOLEAN (the
+// driver reads them as text or numbers), integers as 64 bits; Firebird as the driver describes it.
+struct Coluna {
+    QString nome;   // upper case
+    int tipo = QMetaType::QString;
+};
+using Colunas = QVector<Coluna>;
+
+int indiceDe(const Colunas& cols, QLatin1String nome)
+{
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].nome == nome)
+            return i;
+    return -1;
+}
+
+QHash<QString, QString> tiposDeclarados(Conexao& c, const QString& tabela)
+{
+    QHash<QString, QString> r;
+    QSqlQuery q = c.Consultar(QStringLiteral("PRAGMA table_info(%1)").arg(tabela));
+    while (q.next())
+        r.insert(q.value(1).toString().toUpper(), q.value(2).toString().toUpper().trimmed());
+    return r;
+}
+
+Colunas colunasDoRegistro(const QSqlRecord& r, Motor motor, const QHash<QString, QString>& declarados)
+{
+    Colunas cols;
+    cols.reserve(r.count());
+    for (int i = 0; i < r.count(); ++i) {
+        Coluna c{r.fieldName(i).toUpper(), r.field(i).metaType().id()};
+        if (motor == Motor::SQLite) {
+            const QString d = declarados.value(c.nome);
+            if (d == QLatin1String("DATE"))
+                c.tipo = QMetaType::QDate;
+            else if (d == QLatin1String("TIME"))
+                c.tipo = QMetaType::QTime;
+            else if (d == QLatin1String("DATETIME") || d == QLatin1String("TIMESTAMP"))
+                c.tipo = QMetaType::QDateTime;
+            else if (d == QLatin1String("BOOLEAN"))
+                c.tipo = QMetaType::Bool;
+            else if (tipoInteiro(c.tipo))
+                c.tipo = QMetaType::LongLong;
+        }
+        cols.append(c);
+    }
+    return cols;
+}
+
+// The columns of a table. The table names are the fixed names of this file, never a value.
+Colunas colunasDaTabela(Conexao& c, const QString& tabela)
+{
+    QSqlQuery q = c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabela));
+    return colunasDoRegistro(q.record(), c.motor(), c.motor() == Motor::SQLite ? tiposDeclarados(c, tabela) : QHash<QString, QString>());
+}
+
+// The columns a query over `tabela` returns (SELECT t.* ...), typed as the table declares them.
+Colunas colunasDaConsulta(Conexao& c, const QSqlQuery& q, const QString& tabela)
+{
+    return colunasDoRegistro(q.record(), c.motor(), c.motor() == Motor::SQLite ? tiposDeclarados(c, tabela) : QHash<QString, QString>());
+}
+
+// The value as a dataset of the source store holds it: SQLite text of a date, time or flag column read as
+// that type (text in no known form stays text), Firebird text blobs as text. A number in a SQLite flag
+// column is read as the flag it stands for, so it reaches a Firebird flag as "True"/"False", not "1".
+QVariant valorLido(const QVariant& v, int tipo, Motor motor)
+{
+    if (v.isNull())
+        return QVariant();
+    const int t = v.metaType().id();
+    if (motor == Motor::Firebird)
+        return t == QMetaType::QByteArray ? QVariant(QString::fromUtf8(v.toByteArray())) : v;
+    if (t == QMetaType::QString) {
+        const QString s = v.toString();
+        QVariant r;
+        switch (tipo) {
+        case QMetaType::QDate: r = textoParaData(s); break;
+        case QMetaType::QTime: r = textoParaHora(s); break;
+        case QMetaType::QDateTime: r = textoParaDataHora(s); break;
+        case QMetaType::Bool:
+            if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1"))
+                return true;
+            if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0"))
+                return false;
+            return v;
+        default: return v;
+        }
+        const bool valido = (r.metaType().id() == QMetaType::QDate && r.toDate().isValid())
+                         || (r.metaType().id() == QMetaType::QTime && r.toTime().isValid())
+                         || (r.metaType().id() == QMetaType::QDateTime && r.toDateTime().isValid());
+        return valido ? r : v;
+    }
+    if (tipo == QMetaType::Bool && tipoNumerico(t))
+        return v.toDouble() != 0;
+    return v;
+}
+
+// Converts a value to the target column's type as a dataset field does when a value is set. False when it
+// does not convert: the copy then skips the column, which keeps the value the new-record rule gave it.
+// An integer that does not fit a 32-bit column does not convert either (rather than being cut).
+bool paraTipo(QVariant& v, int alvo)
+{
+    if (v.isNull()) {
+        v = QVariant();
+        return true;
+    }
+    const int tipo = v.metaType().id();
+    if (tipo == QMetaType::QString && alvo != QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        bool ok = true;
+        if (s.isEmpty() && alvo != QMetaType::QByteArray) {
+            v = QVariant();
+        } else if (tipoInteiro(alvo)) {
+            const qint64 n = s.toLongLong(&ok);
+            if (ok && alvo == QMetaType::Int && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
+                return false;
+            v = alvo == QMetaType::Int ? QVariant(int(n)) : QVariant(n);
+        } else if (tipoReal(alvo)) {
+            QString t = s;
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            v = t.toDouble(&ok);
+        } else if (alvo == QMetaType::QDate) {
+            const QDate d = textoParaData(s);
+            ok = d.isValid();
+            v = d;
+        } else if (alvo == QMetaType::QTime) {
+            const QTime h = textoParaHora(s);
+            ok = h.isValid();
+            v = h;
+        } else if (alvo == QMetaType::QDateTime) {
+            const QDateTime dt = textoParaDataHora(s);
+            ok = dt.isValid();
+            v = dt;
+        } else if (alvo == QMetaType::Bool) {
+            v = s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
+        }
+        return ok;
+    }
+    if (alvo == QMetaType::QString && tipo == QMetaType::Bool) {
+        v = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    } else if (alvo == QMetaType::QString && tipoNumerico(tipo)) {
+        v = tipoReal(tipo) ? numeroComVirgula(v.toDouble()) : v.toString();
+    } else if (tipoNumerico(alvo) && tipoNumerico(tipo) && alvo != tipo) {
+        if (tipoReal(alvo)) {
+            v = v.toDouble();
+        } else if (!tipoReal(tipo)) {
+            const qint64 n = v.toLongLong();
+            if (alvo == QMetaType::Int && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
+                return false;
+            v = alvo == QMetaType::Int ? QVariant(int(n)) : QVariant(n);
+        }
+    } else if (alvo == QMetaType::QDate && tipo == QMetaType::QDateTime) {
+        v = v.toDateTime().date();
+    }
+    return true;
+}
+
+// A typed copy: the source read as its own column type, a null becoming that type's zero (the empty text,
+// 0, or 30 December 1899 at midnight).
+QVariant tipado(const QVariant& v, int tipo)
+{
+    switch (tipo) {
+    case QMetaType::QDate:
+        if (v.isNull()) return kDataZero;
+        if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+        if (v.metaType().id() == QMetaType::QString) return textoParaData(v.toString());
+        return v.toDate();
+    case QMetaType::QTime:
+        if (v.isNull()) return QTime(0, 0);
+        if (v.metaType().id() == QMetaType::QString) return textoParaHora(v.toString());
+        return v.toTime();
+    case QMetaType::QDateTime:
+        if (v.isNull()) return QDateTime(kDataZero, QTime(0, 0));
+        if (v.metaType().id() == QMetaType::QString) return textoParaDataHora(v.toString());
+        return v.toDateTime();
+    case QMetaType::Bool:
+        return v.isNull() ? false : v.toBool();
+    default:
+        break;
+    }
+    if (tipoReal(tipo))
+        return v.isNull() ? 0.0 : v.toDouble();
+    if (tipoInteiro(tipo))
+        return v.isNull() ? qint64(0) : v.toLongLong();
+    return v.isNull() ? QStringLiteral("") : v.toString();
+}
+
+bool textoVazio(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
+double comoReal(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// ------------------------------------------------------------------------------------------------ statements
+
+// One table's prepared insert (or update by ID), bound by position for every row.
+class Gravacao {
+public:
+    // `omitirId`: the key comes from the store (a trigger, or SQLite's autoincrement).
+    Gravacao(Conexao& c, const QString& tabela, bool omitirId, bool atualizacao = false)
+        : m_c(c), m_q(c.db())
+    {
+        m_colunas = colunasDaTabela(c, tabela);
+        QStringList nomes, marcas, sets;
+        for (int i = 0; i < m_colunas.size(); ++i) {
+            if (m_colunas[i].nome == QLatin1String("ID") && (omitirId || atualizacao)) {
+                m_id = i;
+                continue;
+            }
+            m_ordem.append(i);
+            nomes << m_colunas[i].nome;
+            marcas << QStringLiteral("?");
+            sets << m_colunas[i].nome + QStringLiteral(" = ?");
+        }
+        if (m_id < 0)
+            m_id = indiceDe(m_colunas, QLatin1String("ID"));
+        const QString sql = atualizacao
+            ? QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(tabela, sets.join(QLatin1String(", ")))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, nomes.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")));
+        m_atualizacao = atualizacao;
+        if (!m_q.prepare(sql))
+            throw ErroBanco(c.TextoErro(m_q.lastError()));
+    }
+
+    const Colunas& colunas() const { return m_colunas; }
+    int col(const char* nome) const { return indiceDe(m_colunas, QLatin1String(nome)); }
+    QVector<QVariant> linhaVazia() const { return QVector<QVariant>(m_colunas.size()); }
+
+    // Writes the row; SQLite: the key it got (or the row's own key on update).
+    QVariant gravar(const QVector<QVariant>& linha)
+    {
+        int p = 0;
+        for (int i : m_ordem)
+            m_q.bindValue(p++, paraBanco(linha[i], m_colunas[i].tipo));
+        if (m_atualizacao)
+            m_q.bindValue(p, linha[m_id]);
+        if (!m_q.exec())
+            throw ErroBanco(m_c.TextoErro(m_q.lastError()));
+        return m_c.motor() == Motor::SQLite && !m_atualizacao ? m_q.lastInsertId() : QVariant();
+    }
+
+private:
+    QVariant paraBanco(const QVariant& v, int tipo) const
+    {
+        if (v.isNull())
+            return QVariant(QMetaType(tipo));
+        return m_c.ParaBanco(v);
+    }
+
+    Conexao& m_c;
+    QSqlQuery m_q;
+    Colunas m_colunas;
+    QVector<int> m_ordem;   // target columns bound, in the statement's order
+    int m_id = -1;
+    bool m_atualizacao = false;
+};
+
+// For each target column, the source column of the same name (case-insensitive), -1 for none or for the
+// excluded key.
+QVector<int> mapaColunas(const Colunas& alvo, const Colunas& origem)
+{
+    QVector<int> m(alvo.size(), -1);
+    for (int i = 0; i < alvo.size(); ++i)
+        if (alvo[i].nome != QLatin1String("ID"))
+            m[i] = indiceDe(origem, QLatin1String(alvo[i].nome.toLatin1()));
+    return m;
+}
+
+QVector<QVariant> lerLinha(const QSqlQuery& q, const Colunas& cols, Motor motor)
+{
+    QVector<QVariant> r(cols.size());
+    for (int i = 0; i < cols.size(); ++i)
+        r[i] = q.isNull(i) ? QVariant() : valorLido(q.value(i), cols[i].tipo, motor);
+    return r;
+}
+
+// CopiaRegistro's column copy: every mapped column, nulls included; a value that does not convert is skipped.
+void copiarColunas(const QVector<QVariant>& origem, QVector<QVariant>& alvo, const Colunas& colsAlvo, const QVector<int>& mapa)
+{
+    for (int i = 0; i < alvo.size(); ++i) {
+        if (mapa[i] < 0)
+            continue;
+        QVariant v = origem[mapa[i]];
+        if (paraTipo(v, colsAlvo[i].tipo))
+            alvo[i] = v;
+    }
+}
+
+void definir(QVector<QVariant>& linha, int col, const QVariant& v, const Colunas& cols)
+{
+    if (col < 0)
+        return;
+    QVariant x = v;
+    if (paraTipo(x, cols[col].tipo))
+        linha[col] = x;
+}
+
+QVariant valorEm(const QVector<QVariant>& linha, int col) { return col >= 0 ? linha[col] : QVariant(); }
+
+QSqlQuery consultar(Conexao& c, const QString& sql) { return c.Consultar(sql); }
+
+qint64 contar(Conexao& c, const QString& sql) { return c.ValorUnico(sql).toLongLong(); }
+
+// The name-required rule of the lookup lists (groups, attendants, items): refuses an empty text.
+void exigirTexto(const QVector<QVariant>& linha, int col, const char* mensagem)
+{
+    if (col >= 0 && textoVazio(linha[col]))
+        regras::Recusar(QString::fromUtf8(mensagem));
+}
+
+const char* const kItemVazio = "Item EM BRANCO. Favor corrigir.\rOperação cancelada!";
+const char* const kGrupoVazio = "Grupo EM BRANCO. Favor corrigir.\rOperação cancelada!";
+const char* const kAtendenteVazio = "Nome do Atendente EM BRANCO. Favor corrigir.\rOperação cancelada!";
+const char* const kNomeVazio = "Nome do cliente EM BRANCO. Favor corrigir.\rOperação cancelada!";
+
+QString descricaoCliente(const QVariant& id, const QVariant& nome)
+{
+    const QString n = nome.toString().trimmed();
+    return n.isEmpty() ? QStringLiteral("ID %1").arg(id.toString()) : QStringLiteral("ID %1 (%2)").arg(id.toString(), n);
+}
+
+// ------------------------------------------------------------------------------------------------ keys
+
+// Keys of the new Firebird rows of one table. Normally a block reserved from the table's generator at once
+// (the generator never goes back, whatever becomes of the transaction, as with one key per row). After an
+// erase in the same transaction the keys start at 1 and the generator is restarted only after the commit:
+// restarting it inside the transaction would survive a rollback and hand out keys of the restored rows.
+class Chaves {
+public:
+    Chaves(Conexao& c, const char* gerador) : m_c(c), m_gerador(QLatin1String(gerador)) {}
+
+    void reservar(qint64 n, bool desdeUm)
+    {
+        m_desdeUm = desdeUm;
+        if (desdeUm) {
+            m_proxima = 1;
+            m_fim = n;
+        } else if (n > 0) {
+            m_fim = gen(n);
+            m_proxima = m_fim - n + 1;
+        }
+    }
+    qint64 proxima()
+    {
+        if (m_proxima > m_fim) {
+            // More rows than counted: one more key.
+            if (m_desdeUm)
+                m_fim = m_proxima;
+            else
+                m_proxima = m_fim = gen(1);
+        }
+        m_ultima = m_proxima;
+        return m_proxima++;
+    }
+    qint64 ultima() const { return m_ultima; }
+
+    // After the commit of an erase: the generator goes to the last key handed out (0 when none).
+    void reiniciar()
+    {
+        const qint64 atual = gen(0);
+        gen(m_ultima - atual);
+    }
+
+private:
+    qint64 gen(qint64 passo)
+    {
+        // The generator name is one of this file's fixed names; the step is bound.
+        const QVariant v = m_c.ValorUnico(QStringLiteral("SELECT GEN_ID(%1, CAST(:passo AS BIGINT)) FROM RDB$DATABASE").arg(m_gerador),
+                                          {{QStringLiteral("passo"), passo}});
+        if (!v.isValid() || v.isNull())
+            throw ErroBanco(QStringLiteral("O gerador %1 não devolveu um valor.").arg(m_gerador));
+        return v.toLongLong();
+    }
+
+    Conexao& m_c;
+    QString m_gerador;
+    bool m_desdeUm = false;
+    qint64 m_proxima = 1, m_fim = 0, m_ultima = 0;
+};
+
+// The erase before an import, in the caller's transaction: the rows only (the generators after the commit).
+void apagarTabelasFirebird(Conexao& fb)
+{
+    for (const char* t : {"cobranca", "contato", "cliente", "catcli", "item"})
+        fb.Executar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
+// ------------------------------------------------------------------------------------------------ import
+
+class Importacao {
+public:
+    Importacao(Conexao& fb, Conexao& sq, bool apagado)
+        : m_fb(fb), m_sq(sq), m_apagado(apagado),
+          m_idCliente(fb, "GEN_CLIENTE_ID"), m_idContato(fb, "GEN_CONTATO_ID"), m_idCobranca(fb, "GEN_COBRANCA_ID"),
+          m_idCateg(fb, "GEN_CATCLI_ID"), m_idAtendente(fb, "GEN_TIPOATEND_ID"), m_idItem(fb, "GEN_ITEM_ID")
+    {
+    }
+
+    void executar(ContagemConversao& n)
+    {
+        if (!m_sq.TabelaExiste(QStringLiteral("cliente")))
+            throw ErroBanco(QStringLiteral("O arquivo %1 não é um banco de dados da versão 3.x (não tem a tabela cliente).")
+                                .arg(QFileInfo(m_sq.banco()).fileName()));
+        const bool temContato = m_sq.TabelaExiste(QStringLiteral("contato"));
+        const bool temCobranca = temContato && m_sq.TabelaExiste(QStringLiteral("cobranca"));
+
+        m_idCliente.reservar(contar(m_sq, QStringLiteral("SELECT COUNT(*) FROM cliente")), m_apagado);
+        m_idContato.reservar(temContato ? contar(m_sq, QStringLiteral(
+            "SELECT COUNT(*) FROM contato c JOIN cliente k ON k.id = c.idcliente")) : 0, m_apagado);
+        m_idCobranca.reservar(temCobranca ? contar(m_sq, QStringLiteral(
+            "SELECT COUNT(*) FROM cobranca b JOIN contato c ON c.id = b.idcontato JOIN cliente k ON k.id = c.idcliente")) : 0, m_apagado);
+        prepararCodigo();
+
+        Gravacao gCli(m_fb, QStringLiteral("CLIENTE"), false);
+        Gravacao gCt(m_fb, QStringLiteral("CONTATO"), false);
+        Gravacao gCb(m_fb, QStringLiteral("COBRANCA"), false);
+
+        // Clients in key order, their attendances newest first, the installments of each in due-date order.
+        // The three are read side by side: attendances and installments come in the order of their client,
+        // so each client takes the rows at the front of both.
+        QSqlQuery qCli = consultar(m_sq, QStringLiteral("SELECT * FROM cliente ORDER BY id"));
+        const Colunas oCli = colunasDaConsulta(m_sq, qCli, QStringLiteral("cliente"));
+        std::optional<QSqlQuery> qCt, qCb;
+        Colunas oCt, oCb;
+        if (temContato) {
+            qCt = consultar(m_sq, QStringLiteral("SELECT * FROM contato WHERE idcliente IS NOT NULL "
+                                                 "ORDER BY idcliente, datacontato DESC, id"));
+            oCt = colunasDaConsulta(m_sq, *qCt, QStringLiteral("contato"));
+        }
+        if (temCobranca) {
+            qCb = consultar(m_sq, QStringLiteral("SELECT b.* FROM cobranca b JOIN contato c ON c.id = b.idcontato "
+                                                 "WHERE c.idcliente IS NOT NULL "
+                                                 "ORDER BY c.idcliente, c.datacontato DESC, c.id, b.datavencto, b.id"));
+            oCb = colunasDaConsulta(m_sq, *qCb, QStringLiteral("cobranca"));
+        }
+        const QVector<int> mCli = mapaColunas(gCli.colunas(), oCli);
+        const QVector<int> mCt = mapaColunas(gCt.colunas(), oCt);
+        const QVector<int> mCb = mapaColunas(gCb.colunas(), oCb);
+        const int oCliId = indiceDe(oCli, QLatin1String("ID"));
+        const int oCtId = indiceDe(oCt, QLatin1String("ID")), oCtIdCliente = indiceDe(oCt, QLatin1String("IDCLIENTE"));
+        const int oCbIdContato = indiceDe(oCb, QLatin1String("IDCONTATO"));
+
+        bool haCt = qCt && qCt->next();
+        bool haCb = qCb && qCb->next();
+        auto idOrigem = [](const QSqlQuery& q, int col) { return col >= 0 && !q.isNull(col) ? q.value(col).toLongLong() : qint64(-1); };
+        // Installments of an attendance that is not imported (its client is missing) are passed over.
+        auto pularParcelas = [&](qint64 idContato) {
+            while (haCb && idOrigem(*qCb, oCbIdContato) == idContato)
+                haCb = qCb->next();
+        };
+
+        int registro = 0;
+        while (qCli.next()) {
+            ++registro;
+            const QVector<QVariant> cli = lerLinha(qCli, oCli, Motor::SQLite);
+            const qint64 idCliOrigem = oCliId >= 0 ? cli[oCliId].toLongLong() : -1;
+            QVector<QVariant> linhaCli = novoCliente(gCli);
+            copiarColunas(cli, linhaCli, gCli.colunas(), mCli);
+            try {
+                regrasCliente(gCli, linhaCli);
+                int atendimentos = 0;
+                while (haCt && idOrigem(*qCt, oCtIdCliente) < idCliOrigem) {
+                    pularParcelas(idOrigem(*qCt, oCtId));
+                    haCt = qCt->next();
+                }
+                while (haCt && idOrigem(*qCt, oCtIdCliente) == idCliOrigem) {
+                    const QVector<QVariant> ct = lerLinha(*qCt, oCt, Motor::SQLite);
+                    const qint64 idCtOrigem = oCtId >= 0 ? ct[oCtId].toLongLong() : -1;
+                    QVector<QVariant> linhaCt = novoAtendimento(gCt, gCli, linhaCli);
+                    copiarColunas(ct, linhaCt, gCt.colunas(), mCt);
+                    regrasAtendimento(gCt, gCli, linhaCli, linhaCt, oCt, ct);
+                    gCt.gravar(linhaCt);
+                    ++n.atendimentos;
+                    ++atendimentos;
+                    int parcelas = 0;
+                    while (haCb && idOrigem(*qCb, oCbIdContato) == idCtOrigem) {
+                        const QVector<QVariant> cb = lerLinha(*qCb, oCb, Motor::SQLite);
+                        QVector<QVariant> linhaCb = novaParcela(gCb, gCli, linhaCli, gCt, linhaCt, ++parcelas);
+                        copiarColunas(cb, linhaCb, gCb.colunas(), mCb);
+                        regrasParcela(gCb, gCli, linhaCli, gCt, linhaCt, linhaCb, oCb, cb);
+                        gCb.gravar(linhaCb);
+                        ++n.parcelas;
+                        haCb = qCb->next();
+                    }
+                    haCt = qCt->next();
+                }
+                // The client's change stamp follows its attendances (each saved attendance re-saves it), so the
+                // row is written once, after them, with the stamp of the last one.
+                if (atendimentos > 0)
+                    definir(linhaCli, gCli.col("UPDATED"), DataHoraNumero(), gCli.colunas());
+                gCli.gravar(linhaCli);
+            } catch (const ErroBanco& e) {
+                throw ErroBanco(e.mensagem + QStringLiteral("\rCliente: ")
+                                + descricaoCliente(cli.value(oCliId), valorEm(linhaCli, gCli.col("NOME"))));
+            }
+            ++n.clientes;
+            AtualizarProgresso(registro);
+        }
+
+        n.grupos = copiarLista(QStringLiteral("catcli"), QStringLiteral("CATCLI"), QStringLiteral("ORDER BY grupo"), &m_idCateg,
+                               "GRUPO", kGrupoVazio);
+        n.atendentes = copiarLista(QStringLiteral("atendente"), QStringLiteral("ATENDENTE"), QStringLiteral("ORDER BY atendente"),
+                                   &m_idAtendente, "ATENDENTE", kAtendenteVazio);
+        n.itens = copiarLista(QStringLiteral("item"), QStringLiteral("ITEM"), QString(), &m_idItem, "DESCRICAO", kItemVazio);
+        n.tarefas = copiarLista(QStringLiteral("todo"), QStringLiteral("TODO"), QString(), nullptr, nullptr, nullptr);
+    }
+
+    // After the commit.
+    void concluir()
+    {
+        if (m_apagado)
+            for (Chaves* k : {&m_idCobranca, &m_idContato, &m_idCliente, &m_idCateg, &m_idItem})
+                k->reiniciar();
+        if (m_codigoAuto && m_ultimoCodigo != m_codigoInicial && m_ultimoCodigo)
+            GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("numeroauto"), QString::number(*m_ultimoCodigo));
+    }
+
+private:
+    // CODIGO of a new client: the next number of fenlor.ini's counter when usarnumeroauto is "1" (the
+    // counter is written once, after the commit), otherwise the key.
+    void prepararCodigo()
+    {
+        m_codigoAuto = LerIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("usarnumeroauto")) == QLatin1String("1");
+        if (!m_codigoAuto)
+            return;
+        if (const std::optional<int> u = LerNumeroAuto())
+            m_ultimoCodigo = *u;
+        m_codigoInicial = m_ultimoCodigo;
+        m_semClientes = contar(m_fb, QStringLiteral("SELECT COUNT(ID) FROM cliente")) == 0;
+    }
+    QString codigoNovo(qint64 id)
+    {
+        if (!m_codigoAuto)
+            return QString::number(id);
+        if (m_ultimoCodigo)
+            return QString::number(++*m_ultimoCodigo);
+        if (m_semClientes) {
+            m_ultimoCodigo = 1;
+            return QStringLiteral("1");
+        }
+        return QString();
+    }
+
+    // The Firebird client's new-record rule (no GUID in "imp3").
+    QVector<QVariant> novoCliente(const Gravacao& g)
+    {
+        const Colunas& c = g.colunas();
+        QVector<QVariant> l = g.linhaVazia();
+        const qint64 id = m_idCliente.proxima();
+        definir(l, g.col("ID"), id, c);
+        definir(l, g.col("CODIGO"), codigoNovo(id), c);
+        for (const char* v : {"TELEFONE", "CELULAR", "TELEFONETRABALHO", "REDESOCIAL1", "REDESOCIAL2", "EMAIL", "CEP",
+                              "ENDERECO", "ENDNUMERO", "ENDCOMPLEMENTO", "BAIRRO", "CIDADE", "UF", "CPFCNPJ", "IERG", "CAMPO1",
+                              "CAMPO2", "CAMPO3", "OBSERVACOES", "PREFERENCIAS", "ATIVIDADE", "SEXO", "APELIDO",
+                              "TIPOENDERECO", "INDICACAO", "ORIGEM", "ATENDENTE"})
+            definir(l, g.col(v), regras::TextoVazio(), c);
+        const QDate hoje = QDate::currentDate();
+        definir(l, g.col("ENVIAREMAIL"), QStringLiteral("false"), c);
+        definir(l, g.col("VIP"), QStringLiteral("false"), c);
+        definir(l, g.col("DATACADASTRO"), hoje, c);
+        definir(l, g.col("ULTIMACOMPRA"), hoje, c);
+        definir(l, g.col("TIPOPESSOA"), QStringLiteral("FÍSICA"), c);
+        definir(l, g.col("SITUACAO"), QStringLiteral("Efetivo"), c);
+        definir(l, g.col("SEGMENTO"), QStringLiteral("Cliente"), c);
+        definir(l, g.col("ESTADOCIVIL"), QStringLiteral("Solteiro"), c);
+        definir(l, g.col("ESCOLARIDADE"), QStringLiteral("Técnico"), c);
+        definir(l, g.col("PERSONALIDADE"), QStringLiteral("Educado"), c);
+        definir(l, g.col("RENDA"), QStringLiteral("C. 4 a 10 SM"), c);
+        return l;
+    }
+
+    // The import's own settings, then the Firebird client's save rule outside "sinc": a name that begins
+    // with a blank is refused; one that ends with a blank is imported, with a warning.
+    void regrasCliente(const Gravacao& g, QVector<QVariant>& l)
+    {
+        const Colunas& c = g.colunas();
+        const int cNome = g.col("NOME");
+        definir(l, g.col("ID_SERVER"), 1, c);
+        if (cNome >= 0 && !l[cNome].isNull())
+            l[cNome] = RetiraEspacosExtremos(l[cNome].toString());
+        if (const int a = g.col("ATENDENTE"); a >= 0 && l[a].isNull())
+            l[a] = regras::TextoVazio();
+        if (const int a = g.col("ALTERADO"); a >= 0 && l[a].isNull())
+            l[a] = 0;
+
+        const QString nome = valorEm(l, cNome).toString();
+        if (nome.isEmpty())
+            regras::Recusar(QString::fromUtf8(kNomeVazio));
+        if (nome.startsWith(QLatin1Char(' '))) {
+            Msg().erro(QStringLiteral("Espaço EM BRANCO no INÍCIO do nome do cliente.\rFavor corrigir (operação cancelada)!"));
+            Abort();
+        }
+        if (nome.endsWith(QLatin1Char(' ')))
+            Msg().erro(QStringLiteral("Espaço EM BRANCO no FINAL do nome do cliente:\r") + nome
+                       + QStringLiteral("\r\rATENÇÃO: o cadastro será importado, mas o nome deverá ser corrigido posteriormente."));
+        const bool vip = valorEm(l, g.col("SITUACAO")).toString() == QLatin1String("Preferencial");
+        definir(l, g.col("NOMESEMACENTO"), RemoveAcentos(nome), c);
+        definir(l, g.col("UPDATED"), DataHoraNumero(), c);
+        definir(l, g.col("VIP"), vip ? QStringLiteral("true") : QStringLiteral("False"), c);
+    }
+
+    // The Firebird attendance's new-record rule outside "sinc": the client's GUID and a new one of its own.
+    QVector<QVariant> novoAtendimento(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli)
+    {
+        const Colunas& c = g.colunas();
+        QVector<QVariant> l = g.linhaVazia();
+        definir(l, g.col("ID"), m_idContato.proxima(), c);
+        const QTime agora = regras::HoraAgora();
+        definir(l, g.col("DATACONTATO"), QDate::currentDate(), c);
+        definir(l, g.col("HORACONTATO"), agora, c);
+        definir(l, g.col("HORAFINAL"), HoraFinalPadrao(agora, 60), c);
+        definir(l, g.col("SITUACAO"), QStringLiteral("Aguardando"), c);
+        definir(l, g.col("TIPOCONTATO"), QStringLiteral("Telefone"), c);
+        definir(l, g.col("AGENDADO"), QStringLiteral("False"), c);
+        definir(l, g.col("PRAZO_PARCELAS"), QStringLiteral("à vista"), c);
+        for (const char* v : {"OBSERVACAO", "DESCRICAO", "CAMPO1", "CAMPO2", "NOTA", "ATENDENTE"})
+            definir(l, g.col(v), regras::TextoVazio(), c);
+        definir(l, g.col("IDXSATISF"), 0, c);
+        definir(l, g.col("GUID_CLIENTE"), valorEm(cli, gCli.col("GUID_CLIENTE")), c);
+        definir(l, g.col("GUID_CONTATO"), GerarGUID(), c);
+        definir(l, g.col("VALORTOTAL2"), 0, c);
+        definir(l, g.col("NUMPARCELAS"), 0, c);
+        definir(l, g.col("PARCELASPAGAS"), 0, c);
+        return l;
+    }
+
+    void regrasAtendimento(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli, QVector<QVariant>& l,
+                           const Colunas& oCt, const QVector<QVariant>& origem)
+    {
+        const Colunas& c = g.colunas();
+        definir(l, g.col("IDCLIENTE"), valorEm(cli, gCli.col("ID")), c);
+        // An instalment plan without its period is monthly.
+        const QVariant prazo = valorEm(origem, indiceDe(oCt, QLatin1String("PRAZO_PARCELAS")));
+        if (textoVazio(prazo) && comoReal(valorEm(origem, indiceDe(oCt, QLatin1String("VALORTOTAL2")))) > 0
+            && comoReal(valorEm(origem, indiceDe(oCt, QLatin1String("NUMPARCELAS")))) > 0)
+            definir(l, g.col("PRAZO_PARCELAS"), QStringLiteral("mensal"), c);
+        if (const int a = g.col("ATENDENTE"); a >= 0 && l[a].isNull())
+            l[a] = regras::TextoVazio();
+        if (const int a = g.col("ALTERADO"); a >= 0 && l[a].isNull())
+            l[a] = 0;
+
+        // Save rule in "imp3": the attendance keeps its client; a missing name is its client's.
+        if (const int n = g.col("NOME"); n >= 0 && textoVazio(l[n]) && !valorEm(l, g.col("IDCLIENTE")).isNull())
+            definir(l, n, valorEm(cli, gCli.col("NOME")), c);
+        for (const char* v : {"OBSERVACAO", "DESCRICAO", "CAMPO1", "CAMPO2", "NOTA", "ATENDENTE"})
+            if (const int a = g.col(v); a >= 0 && l[a].isNull())
+                l[a] = regras::TextoVazio();
+        if (const int a = g.col("AGENDADO"); a >= 0 && l[a].isNull())
+            l[a] = QStringLiteral("False");
+        for (const char* v : {"VALORTOTAL2", "NUMPARCELAS", "PARCELASPAGAS"})
+            if (const int a = g.col(v); a >= 0 && l[a].isNull())
+                definir(l, a, 0, c);
+        definir(l, g.col("UPDATED"), DataHoraNumero(), c);
+        derivarHorarios(g, l);
+    }
+
+    // DATAFULL, DATAFULLEND, STARTTIME and ENDTIME from the date and the two times (seconds dropped).
+    static void derivarHorarios(const Gravacao& g, QVector<QVariant>& l)
+    {
+        const QDate data = valorEm(l, g.col("DATACONTATO")).toDate();
+        const QDateTime inicio = regras::DataMaisHora(data, valorEm(l, g.col("HORACONTATO")).toTime());
+        const QDateTime fim = regras::DataMaisHora(data, valorEm(l, g.col("HORAFINAL")).toTime());
+        auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumero(dt)) : QVariant(); };
+        auto instante = [](const QDateTime& dt) { return dt.isValid() ? QVariant(dt) : QVariant(); };
+        const Colunas& c = g.colunas();
+        if (const int a = g.col("DATAFULL"); a >= 0) { l[a] = QVariant(); definir(l, a, numero(inicio), c); }
+        if (const int a = g.col("DATAFULLEND"); a >= 0) { l[a] = QVariant(); definir(l, a, numero(fim), c); }
+        if (const int a = g.col("STARTTIME"); a >= 0) { l[a] = QVariant(); definir(l, a, instante(inicio), c); }
+        if (const int a = g.col("ENDTIME"); a >= 0) { l[a] = QVariant(); definir(l, a, instante(fim), c); }
+    }
+
+    QVector<QVariant> novaParcela(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli, const Gravacao& gCt,
+                                  const QVector<QVariant>& ct, int numero)
+    {
+        const Colunas& c = g.colunas();
+        QVector<QVariant> l = g.linhaVazia();
+        definir(l, g.col("ID"), m_idCobranca.proxima(), c);
+        definir(l, g.col("NUMPARCELA"), QString::number(numero), c);
+        definir(l, g.col("IDCLIENTE"), valorEm(cli, gCli.col("ID")), c);
+        definir(l, g.col("IDCONTATO"), valorEm(ct, gCt.col("ID")), c);
+        definir(l, g.col("ATENDENTE"), regras::TextoVazio(), c);
+        definir(l, g.col("VALOR"), 0, c);
+        definir(l, g.col("VALORPAGO"), 0, c);
+        definir(l, g.col("CUSTO"), 0, c);
+        definir(l, g.col("GUID_CLIENTE"), valorEm(cli, gCli.col("GUID_CLIENTE")), c);
+        definir(l, g.col("GUID_CONTATO"), valorEm(ct, gCt.col("GUID_CONTATO")), c);
+        definir(l, g.col("GUID_COBRANCA"), GerarGUID(), c);
+        return l;
+    }
+
+    void regrasParcela(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli, const Gravacao& gCt,
+                       const QVector<QVariant>& ct, QVector<QVariant>& l, const Colunas& oCb, const QVector<QVariant>& origem)
+    {
+        const Colunas& c = g.colunas();
+        auto daOrigem = [&](const char* nome) { return valorEm(origem, indiceDe(oCb, QLatin1String(nome))); };
+        definir(l, g.col("IDCLIENTE"), valorEm(cli, gCli.col("ID")), c);
+        definir(l, g.col("IDCONTATO"), valorEm(ct, gCt.col("ID")), c);
+        // Read as text: a missing one is the empty text.
+        definir(l, g.col("GUID_CLIENTE"), daOrigem("GUID_CLIENTE").toString(), c);
+        if (const int a = g.col("DATAVENCTO"); a >= 0) {
+            l[a] = QVariant();
+            definir(l, a, tipado(daOrigem("DATAVENCTO"), QMetaType::QDate), c);
+        }
+        // A received installment stored without the amount paid was paid in full.
+        const QVariant pago = daOrigem("VALORPAGO");
+        if (daOrigem("SITUACAO").toString() == QLatin1String("recebida") && (pago.isNull() || comoReal(pago) == 0)) {
+            if (const int a = g.col("VALORPAGO"); a >= 0) {
+                l[a] = QVariant();
+                definir(l, a, daOrigem("VALOR"), c);
+            }
+        }
+        // Save rule.
+        const QDate venc = valorEm(l, g.col("DATAVENCTO")).toDate();
+        if (const int a = g.col("DATAFULLVENC"); a >= 0)
+            l[a] = venc.isValid() ? QVariant(regras::NumeroVencimento32(venc)) : QVariant();
+        if (const int a = g.col("ATENDENTE"); a >= 0 && l[a].isNull())
+            l[a] = regras::TextoVazio();
+    }
+
+    // Groups, attendants, items and tasks: every row as a new one, with its store's key.
+    int copiarLista(const QString& origem, const QString& alvo, const QString& ordem, Chaves* chaves, const char* exigido,
+                    const char* mensagem)
+    {
+        if (!m_sq.TabelaExiste(origem) || !m_fb.TabelaExiste(alvo))
+            return 0;
+        if (chaves)
+            chaves->reservar(contar(m_sq, QStringLiteral("SELECT COUNT(*) FROM %1").arg(origem)),
+                             m_apagado && chaves != &m_idAtendente);
+        Gravacao g(m_fb, alvo, chaves == nullptr);
+        QSqlQuery q = consultar(m_sq, QStringLiteral("SELECT * FROM %1 %2").arg(origem, ordem));
+        const Colunas o = colunasDaConsulta(m_sq, q, origem);
+        const QVector<int> mapa = mapaColunas(g.colunas(), o);
+        const bool tarefa = alvo == QLatin1String("TODO");
+        int n = 0;
+        while (q.next()) {
+            QVector<QVariant> l = g.linhaVazia();
+            if (chaves)
+                definir(l, g.col("ID"), chaves->proxima(), g.colunas());
+            if (tarefa) {
+                definir(l, g.col("DATA"), QDate::currentDate(), g.colunas());
+                definir(l, g.col("CHK"), QStringLiteral("False"), g.colunas());
+            }
+            copiarColunas(lerLinha(q, o, Motor::SQLite), l, g.colunas(), mapa);
+            if (exigido)
+                exigirTexto(l, g.col(exigido), mensagem);
+            g.gravar(l);
+            ++n;
+        }
+        return n;
+    }
+
+    Conexao& m_fb;
+    Conexao& m_sq;
+    bool m_apagado;
+    Chaves m_idCliente, m_idContato, m_idCobranca, m_idCateg, m_idAtendente, m_idItem;
+    bool m_codigoAuto = false, m_semClientes = false;
+    std::optional<qint64> m_ultimoCodigo, m_codigoInicial;
+};
+
+// ------------------------------------------------------------------------------------------------ export
+
+class Exportacao {
+public:
+    Exportacao(Conexao& fb, Conexao& sq, bool semCobranca) : m_fb(fb), m_sq(sq), m_semCobranca(semCobranca) {}
+
+    void executar(ContagemConversao& n)
+    {
+        Gravacao gCli(m_sq, QStringLiteral("cliente"), true);
+        Gravacao gCliAtualiza(m_sq, QStringLiteral("cliente"), true, true);
+        Gravacao gCt(m_sq, QStringLiteral("contato"), true);
+        std::optional<Gravacao> gCb;
+        if (!m_semCobranca)
+            gCb.emplace(m_sq, QStringLiteral("cobranca"), true);
+
+        QSqlQuery qCli = consultar(m_fb, QStringLiteral("SELECT * FROM cliente ORDER BY id"));
+        const Colunas oCli = colunasDaConsulta(m_fb, qCli, QStringLiteral("cliente"));
+        QSqlQuery qCt = consultar(m_fb, QStringLiteral("SELECT * FROM contato WHERE idcliente IS NOT NULL ORDER BY idcliente, id"));
+        const Colunas oCt = colunasDaConsulta(m_fb, qCt, QStringLiteral("contato"));
+        std::optional<QSqlQuery> qCb;
+        Colunas oCb;
+        if (gCb) {
+            qCb = consultar(m_fb, QStringLiteral("SELECT b.* FROM cobranca b JOIN contato c ON c.id = b.idcontato "
+                                                 "WHERE c.idcliente IS NOT NULL ORDER BY c.idcliente, c.id, b.id"));
+            oCb = colunasDaConsulta(m_fb, *qCb, QStringLiteral("cobranca"));
+        }
+        const QVector<int> mCli = mapaColunas(gCli.colunas(), oCli);
+        const int oCliId = indiceDe(oCli, QLatin1String("ID")), oCliGuid = indiceDe(oCli, QLatin1String("GUID_CLIENTE"));
+        const int oCliNome = indiceDe(oCli, QLatin1String("NOME"));
+        const int oCtId = indiceDe(oCt, QLatin1String("ID")), oCtIdCliente = indiceDe(oCt, QLatin1String("IDCLIENTE"));
+        const int oCbIdContato = indiceDe(oCb, QLatin1String("IDCONTATO"));
+        const auto tCt = copiasTipadas(gCt, oCt, {"DATACONTATO", "HORACONTATO", "TIPOCONTATO", "MOTIVOCONTATO", "SITUACAO", "NOME",
+                                                  "OBSERVACAO", "DESCRICAO", "DATAFULL", "NUMPARCELAS", "IDXSATISF", "HORAFINAL",
+                                                  "DATAFULLEND", "UPDATED", "VALORTOTAL2", "GUID_CLIENTE", "STARTTIME", "ENDTIME",
+                                                  "ALTERADO", "ATENDENTE", "PARCELASPAGAS", "GUID_CONTATO", "ID_SERVER",
+                                                  "PRAZO_PARCELAS"});
+        QVector<std::pair<int, int>> tCb;
+        if (gCb)
+            tCb = copiasTipadas(*gCb, oCb, {"GUID_CLIENTE", "DATAVENCTO", "VALOR", "VALORPAGO", "NUMPARCELA", "REFERENTE", "FORMAPAGTO",
+                                            "SITUACAO", "QTDPARCELAS", "UPDATED", "ALTERADO", "DATAFULLVENC", "GUID_CONTATO",
+                                            "GUID_COBRANCA", "ID_SERVER", "DATARECBTO"});
+
+        bool haCt = qCt.next();
+        bool haCb = qCb && qCb->next();
+        auto idOrigem = [](const QSqlQuery& q, int col) { return col >= 0 && !q.isNull(col) ? q.value(col).toLongLong() : qint64(-1); };
+        auto pularParcelas = [&](qint64 idContato) {
+            while (haCb && idOrigem(*qCb, oCbIdContato) == idContato)
+                haCb = qCb->next();
+        };
+
+        // Clients sharing a GUID become one row: the values of the last one, the attendances of all.
+        QHash<QString, QVector<QVariant>> porGuid;
+        int registro = 0;
+        while (qCli.next()) {
+            ++registro;
+            const QVector<QVariant> cli = lerLinha(qCli, oCli, Motor::Firebird);
+            const qint64 idCliOrigem = oCliId >= 0 ? cli[oCliId].toLongLong() : -1;
+            const QString guid = valorEm(cli, oCliGuid).toString();
+            if (guid.trimmed().isEmpty())
+                throw ErroBanco(QStringLiteral("O cliente %1 não tem valor na coluna-chave GUID_CLIENTE e não pode ser copiado.")
+                                    .arg(descricaoCliente(valorEm(cli, oCliId), valorEm(cli, oCliNome))));
+            auto existente = porGuid.find(guid);
+            QVector<QVariant> linhaCli = existente != porGuid.end() ? *existente : gCli.linhaVazia();
+            const bool novo = existente == porGuid.end();
+            if (novo)
+                novoClienteSqlite(gCli, linhaCli);
+            copiarColunas(cli, linhaCli, gCli.colunas(), mCli);
+            regrasClienteSqlite(gCli, linhaCli);
+            const int cId = gCli.col("ID");
+            if (novo)
+                linhaCli[cId] = gCli.gravar(linhaCli).toLongLong();
+            else
+                gCliAtualiza.gravar(linhaCli);
+            porGuid.insert(guid, linhaCli);
+            if (novo)
+                ++n.clientes;
+
+            while (haCt && idOrigem(qCt, oCtIdCliente) < idCliOrigem) {
+                pularParcelas(idOrigem(qCt, oCtId));
+                haCt = qCt.next();
+            }
+            while (haCt && idOrigem(qCt, oCtIdCliente) == idCliOrigem) {
+                const QVector<QVariant> ct = lerLinha(qCt, oCt, Motor::Firebird);
+                const qint64 idCtOrigem = oCtId >= 0 ? ct[oCtId].toLongLong() : -1;
+                QVector<QVariant> linhaCt = gCt.linhaVazia();
+                definir(linhaCt, gCt.col("IDCLIENTE"), linhaCli[cId], gCt.colunas());
+                copiarTipado(ct, oCt, linhaCt, gCt.colunas(), tCt);
+                regrasAtendimentoSqlite(gCt, gCli, linhaCli, linhaCt);
+                definir(linhaCt, gCt.col("ID"), gCt.gravar(linhaCt), gCt.colunas());
+                ++n.atendimentos;
+                int parcelas = 0;
+                while (haCb && idOrigem(*qCb, oCbIdContato) == idCtOrigem) {
+                    const QVector<QVariant> cb = lerLinha(*qCb, oCb, Motor::Firebird);
+                    QVector<QVariant> linhaCb = gCb->linhaVazia();
+                    const Colunas& c = gCb->colunas();
+                    // New-record rule: what the typed copies below do not overwrite.
+                    definir(linhaCb, gCb->col("NUMPARCELA"), QString::number(++parcelas), c);
+                    definir(linhaCb, gCb->col("CUSTO"), 0, c);
+                    definir(linhaCb, gCb->col("IDCLIENTE"), linhaCli[cId], c);
+                    definir(linhaCb, gCb->col("IDCONTATO"), valorEm(linhaCt, gCt.col("ID")), c);
+                    copiarTipado(cb, oCb, linhaCb, c, tCb);
+                    // Save rule.
+                    const QDate venc = valorEm(linhaCb, gCb->col("DATAVENCTO")).toDate();
+                    definir(linhaCb, gCb->col("DATAFULLVENC"), venc.isValid() ? QVariant(regras::NumeroVencimento(venc)) : QVariant(), c);
+                    if (const int a = gCb->col("GUID_COBRANCA"); a >= 0 && linhaCb[a].toString().trimmed().isEmpty())
+                        linhaCb[a] = GerarGUID();
+                    gCb->gravar(linhaCb);
+                    ++n.parcelas;
+                    haCb = qCb->next();
+                }
+                haCt = qCt.next();
+            }
+            AtualizarProgresso(registro);
+        }
+
+        n.grupos = copiarLista(QStringLiteral("CATCLI"), QStringLiteral("catcli"), QStringLiteral("ORDER BY grupo"), "GRUPO", kGrupoVazio);
+        n.atendentes = copiarLista(QStringLiteral("ATENDENTE"), QStringLiteral("atendente"), QStringLiteral("ORDER BY atendente"),
+                                   "ATENDENTE", kAtendenteVazio);
+        n.tarefas = copiarLista(QStringLiteral("TODO"), QStringLiteral("todo"), QStringLiteral("ORDER BY id"), nullptr, nullptr);
+    }
+
+private:
+    // Target and source column of each typed copy; a source without the column is an error, as reading
+    // a field the dataset does not have.
+    static QVector<std::pair<int, int>> copiasTipadas(const Gravacao& g, const Colunas& origem, std::initializer_list<const char*> nomes)
+    {
+        QVector<std::pair<int, int>> r;
+        for (const char* nome : nomes) {
+            const int o = indiceDe(origem, QLatin1String(nome));
+            if (o < 0)
+                throw ErroBanco(QStringLiteral("Campo '%1' não encontrado.").arg(QLatin1String(nome)));
+            r.append({g.col(nome), o});
+        }
+        return r;
+    }
+    static void copiarTipado(const QVector<QVariant>& origem, const Colunas& colsOrigem, QVector<QVariant>& alvo,
+                             const Colunas& colsAlvo, const QVector<std::pair<int, int>>& pares)
+    {
+        for (const auto& [a, o] : pares) {
+            if (a < 0)
+                continue;
+            alvo[a] = QVariant();
+            definir(alvo, a, tipado(origem[o], colsOrigem[o].tipo), colsAlvo);
+        }
+    }
+
+    // The SQLite client's new-record rule. CODIGO and the GUID are left out: the copy always overwrites them.
+    static void novoClienteSqlite(const Gravacao& g, QVector<QVariant>& l)
+    {
+        const Colunas& c = g.colunas();
+        for (const char* v : {"TELEFONE", "CELULAR", "TELEFONETRABALHO", "REDESOCIAL1", "REDESOCIAL2", "EMAIL", "CEP",
+                              "ENDERECO", "ENDNUMERO", "ENDCOMPLEMENTO", "BAIRRO", "CIDADE", "UF", "CPFCNPJ", "IERG", "CAMPO1",
+                              "CAMPO2", "CAMPO3", "OBSERVACOES", "PREFERENCIAS", "ATIVIDADE", "SEXO", "APELIDO",
+                              "TIPOENDERECO", "INDICACAO", "ORIGEM"})
+            definir(l, g.col(v), regras::TextoVazio(), c);
+        const QDate hoje = QDate::currentDate();
+        definir(l, g.col("ENVIAREMAIL"), false, c);
+        definir(l, g.col("VIP"), false, c);
+        definir(l, g.col("DATACADASTRO"), hoje, c);
+        definir(l, g.col("ULTIMACOMPRA"), hoje, c);
+        definir(l, g.col("TIPOPESSOA"), QStringLiteral("FÍSICA"), c);
+        definir(l, g.col("SITUACAO"), QStringLiteral("Efetivo"), c);
+        definir(l, g.col("SEGMENTO"), QStringLiteral("Cliente"), c);
+        definir(l, g.col("ESTADOCIVIL"), QStringLiteral("Solteiro"), c);
+        definir(l, g.col("ESCOLARIDADE"), QStringLiteral("Técnico"), c);
+        definir(l, g.col("PERSONALIDADE"), QStringLiteral("Educado"), c);
+        definir(l, g.col("RENDA"), QStringLiteral("C. 4 a 10 SM"), c);
+    }
+
+    // The SQLite client's save rule: blanks at either end of the name are refused.
+    static void regrasClienteSqlite(const Gravacao& g, QVector<QVariant>& l)
+    {
+        const Colunas& c = g.colunas();
+        const QString nome = valorEm(l, g.col("NOME")).toString();
+        if (nome.isEmpty())
+            regras::Recusar(QString::fromUtf8(kNomeVazio));
+        const QString corrigir = QStringLiteral("\r\rFavor corrigir (operação cancelada)!");
+        if (nome.startsWith(QLatin1Char(' ')))
+            regras::Recusar(QStringLiteral("Espaço EM BRANCO no INÍCIO do nome do cliente:\r") + nome + corrigir);
+        if (nome.endsWith(QLatin1Char(' ')))
+            regras::Recusar(QStringLiteral("Espaço EM BRANCO no FINAL do nome do cliente:\r") + nome + corrigir);
+        const qint64 agora = DataHoraNumero();
+        definir(l, g.col("NOMESEMACENTO"), RemoveAcentos(nome), c);
+        definir(l, g.col("UPDATED"), agora, c);
+        definir(l, g.col("LAST_ACCESS"), agora, c);
+        definir(l, g.col("VIP"), valorEm(l, g.col("SITUACAO")).toString() == QLatin1String("Preferencial"), c);
+        const int cId = g.col("ID");
+        if (const int a = g.col("CODIGO"); a >= 0 && l[a].isNull() && cId >= 0 && !l[cId].isNull())
+            l[a] = l[cId].toString();
+    }
+
+    // The SQLite attendance's save rule with its own client current: its name and GUID, a new stamp, the
+    // derived instants, and a GUID of its own when it has none.
+    static void regrasAtendimentoSqlite(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli, QVector<QVariant>& l)
+    {
+        const Colunas& c = g.colunas();
+        definir(l, g.col("UPDATED"), DataHoraNumero(), c);
+        if (const int a = g.col("NOME"); a >= 0) { l[a] = QVariant(); definir(l, a, valorEm(cli, gCli.col("NOME")), c); }
+        if (const int a = g.col("GUID_CLIENTE"); a >= 0) { l[a] = QVariant(); definir(l, a, valorEm(cli, gCli.col("GUID_CLIENTE")), c); }
+        const QDate data = valorEm(l, g.col("DATACONTATO")).toDate();
+        const QDateTime inicio = regras::DataMaisHora(data, valorEm(l, g.col("HORACONTATO")).toTime());
+        const QDateTime fim = regras::DataMaisHora(data, valorEm(l, g.col("HORAFINAL")).toTime());
+        auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumero(dt)) : QVariant(); };
+        auto instante = [](const QDateTime& dt) { return dt.isValid() ? QVariant(dt) : QVariant(); };
+        for (const auto& [nome, v] : {std::pair{"DATAFULL", numero(inicio)}, std::pair{"DATAFULLEND", numero(fim)},
+                                      std::pair{"STARTTIME", instante(inicio)}, std::pair{"ENDTIME", instante(fim)}})
+            if (const int a = g.col(nome); a >= 0) { l[a] = QVariant(); definir(l, a, v, c); }
+        if (const int a = g.col("GUID_CONTATO"); a >= 0) {
+            const QString s = l[a].toString().trimmed();
+            if (s.isEmpty() || s.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+                l[a] = GerarGUID();
+        }
+    }
+
+    int copiarLista(const QString& origem, const QString& alvo, const QString& ordem, const char* exigido, const char* mensagem)
+    {
+        if (!m_fb.TabelaExiste(origem) || !m_sq.TabelaExiste(alvo))
+            return 0;
+        Gravacao g(m_sq, alvo, true);
+        QSqlQuery q = consultar(m_fb, QStringLiteral("SELECT * FROM %1 %2").arg(origem, ordem));
+        const Colunas o = colunasDaConsulta(m_fb, q, origem);
+        const QVector<int> mapa = mapaColunas(g.colunas(), o);
+        const bool tarefa = alvo == QLatin1String("todo");
+        int n = 0;
+        while (q.next()) {
+            QVector<QVariant> l = g.linhaVazia();
+            if (tarefa) {
+                definir(l, g.col("DATA"), QDate::currentDate(), g.colunas());
+                definir(l, g.col("CHK"), false, g.colunas());
+            }
+            copiarColunas(lerLinha(q, o, Motor::Firebird), l, g.colunas(), mapa);
+            if (exigido)
+                exigirTexto(l, g.col(exigido), mensagem);
+            g.gravar(l);
+            ++n;
+        }
+        return n;
+    }
+
+    Conexao& m_fb;
+    Conexao& m_sq;
+    bool m_semCobranca;
+};
+
+// ------------------------------------------------------------------------------------------------ around
+
+QString nomeConexao(const char* prefixo)
+{
+    static QAtomicInt n;
+    return QStringLiteral("%1_%2").arg(QLatin1String(prefixo)).arg(n.fetchAndAddRelaxed(1) + 1);
+}
+
+// A 3.x file on a connection of its own, with the module interface the schema upgrade needs.
+class Arquivo3x : public ModuloDados {
+public:
+    explicit Arquivo3x(const QString& arquivo) : m_c(nomeConexao("conversao3x"), Motor::SQLite)
+    {
+        m_c.setBanco(QFileInfo(arquivo).absoluteFilePath());
+    }
+    ~Arquivo3x() override { m_c.Desconectar(); }
+    Conexao& conexaoPrincipal() override { return m_c; }
+
+    // Opens an existing file; raises ErroBanco when it is missing or is no SQLite database.
+    void abrir()
+    {
+        if (!QFileInfo::exists(m_c.banco()))
+            throw ErroBanco(QStringLiteral("O arquivo %1 não foi encontrado.").arg(m_c.banco()));
+        VerificarArquivoSQLite(m_c.banco());
+        m_c.Conectar();
+        VerificarBancoSQLite(m_c);
+    }
+    // Opens the file, making it with the current 3.x layout when missing.
+    void abrirOuCriar()
+    {
+        if (QFileInfo::exists(m_c.banco())) {
+            abrir();
+            return;
+        }
+        m_c.PermitirCriacao();
+        m_c.Conectar();
+        m_c.IniciarTransacao();
+        try {
+            CriarEsquemaBase(m_c);
+            m_c.Commit();
+        } catch (...) {
+            m_c.Rollback();
+            throw;
+        }
+        AtualizarEsquema(*this, [](const QString&) {});
+    }
+
+private:
+    Conexao m_c;
+};
+
+QString textoFalha(bool importacao, bool apagar, const QString& arquivo)
+{
+    if (importacao)
+        return apagar ? QStringLiteral("Nenhum dado foi apagado nem importado: o banco de dados ficou como estava.")
+                      : QStringLiteral("Nenhum dado foi importado: o banco de dados ficou como estava.");
+    return QStringLiteral("Nenhum dado foi exportado: o arquivo %1 ficou como estava.").arg(arquivo);
+}
+
+// Runs `corpo` in one transaction of `c`; any failure rolls back, closes the progress and tells the user.
+template <typename Corpo>
+ResultadoConversao emTransacao(Conexao& c, bool importacao, bool apagar, const QString& arquivo, Corpo&& corpo)
+{
+    const QString titulo = importacao ? QStringLiteral("Importação interrompida.") : QStringLiteral("Exportação interrompida.");
+    const QString falha = importacao ? QStringLiteral("Falha na importação dos dados:\r") : QStringLiteral("Falha na exportação dos dados:\r");
+    try {
+        c.IniciarTransacao();
+    } catch (const ErroBanco& e) {
+        FecharProgresso();
+        Msg().erro(falha + e.mensagem + QStringLiteral("\r\r") + textoFalha(importacao, apagar, arquivo));
+        return ResultadoConversao::Desfeita;
+    }
+    try {
+        corpo();
+        c.Commit();
+        return ResultadoConversao::Concluida;
+    } catch (const Abortar&) {
+        c.Rollback();
+        FecharProgresso();
+        Msg().aviso(titulo + QStringLiteral("\r\r") + textoFalha(importacao, apagar, arquivo));
+    } catch (const ErroBanco& e) {
+        c.Rollback();
+        FecharProgresso();
+        Msg().erro(falha + e.mensagem + QStringLiteral("\r\r") + textoFalha(importacao, apagar, arquivo));
+    } catch (const std::exception& e) {
+        c.Rollback();
+        FecharProgresso();
+        Msg().erro(falha + QString::fromLocal8Bit(e.what()) + QStringLiteral("\r\r") + textoFalha(importacao, apagar, arquivo));
+    }
+    return ResultadoConversao::Desfeita;
+}
+
+// The screens' datasets show the new rows on their next use.
+void atualizarDatasets(TdmCliente& dm)
+{
+    for (DataSet* ds : {dm.tbCliente, dm.tbCateg, dm.tbAtendente, dm.tbItem, dm.tbTodo}) {
+        try {
+            if (ds && ds->Active() && ds->State() == EstadoDataSet::Navegacao)
+                ds->Refresh();
+        } catch (const ErroBanco&) {
+        }
+    }
+}
+
+// Yes/No with the given icon; "Sim" is 0.
+bool confirmar(TipoMensagem tipo, const QString& texto, int padrao = 0)
+{
+    const QStringList legendas = tipo == TipoMensagem::Confirmacao ? QStringList() : QStringList{QStringLiteral("&Sim"), QStringLiteral("&Não")};
+    return Msg().mostrar({tipo, QString(), texto, legendas, padrao}) == 0;
+}
+
+const QString kPerguntaApagar = QStringLiteral(
+    "Esta opção APAGARÁ TODOS OS DADOS das tabelas!\rClique em Sim para confirmar ou Não para sair.\r\r"
+    "(ATENÇÃO: Faça backup antes de prosseguir)");
+
+// The erase alone, in one transaction; the generators restart after the commit.
+bool apagarSoFirebird(TdmCliente& dm)
+{
+    Conexao& fb = *dm.zcFirebird;
+    const ResultadoConversao r = emTransacao(fb, true, true, QString(), [&] { apagarTabelasFirebird(fb); });
+    if (r != ResultadoConversao::Concluida)
+        return false;
+    try {
+        for (const char* g : {"GEN_COBRANCA_ID", "GEN_CONTATO_ID", "GEN_CLIENTE_ID", "GEN_CATCLI_ID", "GEN_ITEM_ID"})
+            Chaves(fb, g).reiniciar();
+    } catch (const ErroBanco& e) {
+        Msg().erro(e.mensagem);
+    }
+    atualizarDatasets(dm);
+    return true;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------ public
+
+ResultadoConversao ImportarDados3x(TdmCliente& dm, Conexao& origem, bool apagarAntes, ContagemConversao* contagem)
+{
+    DefinirModoTrabalho(QStringLiteral("imp3"));
+    Conexao& fb = *dm.zcFirebird;
+    int clientes = 0;
+    try {
+        if (origem.TabelaExiste(QStringLiteral("cliente")))
+            clientes = int(contar(origem, QStringLiteral("SELECT COUNT(*) FROM cliente")));
+    } catch (const ErroBanco&) {
+        // Reported by the import itself.
+    }
+    MostrarProgresso(QStringLiteral("Processando... CLIENTES"), QString(), clientes, true);
+    ContagemConversao n;
+    std::optional<Importacao> imp;
+    const ResultadoConversao r = emTransacao(fb, true, apagarAntes, QString(), [&] {
+        if (apagarAntes)
+            apagarTabelasFirebird(fb);
+        imp.emplace(fb, origem, apagarAntes);
+        imp->executar(n);
+    });
+    if (r != ResultadoConversao::Concluida)
+        return r;
+    try {
+        imp->concluir();
+    } catch (const ErroBanco& e) {
+        Msg().erro(e.mensagem);
+    }
+    FecharProgresso();
+    if (contagem)
+        *contagem = n;
+    return r;
+}
+
+ResultadoConversao ImportarArquivo3x(TdmCliente& dm, const QString& arquivo, bool apagarAntes, ContagemConversao* contagem)
+{
+    Arquivo3x a(arquivo);
+    try {
+        a.abrir();
+    } catch (const ErroBanco& e) {
+        Msg().erro(QStringLiteral("Falha na importação dos dados:\r") + e.mensagem + QStringLiteral("\r\r")
+                   + textoFalha(true, apagarAntes, QString()));
+        return ResultadoConversao::Desfeita;
+    }
+    return ImportarDados3x(dm, a.conexaoPrincipal(), apagarAntes, contagem);
+}
+
+bool ConfirmarApagarDadosFirebird()
+{
+    // Erasing is the one answer that cannot be undone: Enter says No.
+    return confirmar(TipoMensagem::Aviso, kPerguntaApagar, 1);
+}
+
+bool ConverterDados3x(TdmCliente& dm, TdmClienteSQL& dmSql, bool apagarAntes, ContagemConversao* contagem)
+{
+    if (!confirmar(TipoMensagem::Confirmacao, QStringLiteral("Confirma a conversão/importação dos dados?"))) {
+        // The erase was asked for on its own: it still happens.
+        if (apagarAntes)
+            apagarSoFirebird(dm);
+        return false;
+    }
+    const ResultadoConversao r = ImportarDados3x(dm, *dmSql.zcSQLite, apagarAntes, contagem);
+    dmSql.FecharArquivos();
+    atualizarDatasets(dm);
+    return r == ResultadoConversao::Concluida;
+}
+
+bool ApagarEConverterDados3x(TdmCliente& dm, TdmClienteSQL& dmSql)
+{
+    const bool apagar = ConfirmarApagarDadosFirebird();
+    return ConverterDados3x(dm, dmSql, apagar);
+}
+
+bool ApagarDadosFirebird(TdmCliente& dm)
+{
+    if (!ConfirmarApagarDadosFirebird())
+        return false;
+    return apagarSoFirebird(dm);
+}
+
+bool CopiarReservaSqlite()
+{
+    const QString reserva = PastaPrograma() + QStringLiteral("cli_sync.sdb");
+    if (QFileInfo::exists(reserva))
+        return false;
+    if (!QFile::copy(PastaPrograma() + QStringLiteral("clientes.sdb"), reserva))
+        return false;
+    Msg().notificar(QStringLiteral("Cópia efetuada!"));
+    return true;
+}
+
+void ApagarDadosSqlite(Conexao& destino)
+{
+    for (const char* t : {"cobranca", "contato", "cliente", "catcli", "atendente", "todo"}) {
+        const QString tabela = QLatin1String(t);
+        if (!destino.TabelaExiste(tabela))
+            continue;
+        destino.Executar(QStringLiteral("DELETE FROM %1").arg(tabela));
+        if (destino.TabelaExiste(QStringLiteral("sqlite_sequence")))
+            destino.Executar(QStringLiteral("UPDATE SQLITE_SEQUENCE SET SEQ = 0 WHERE NAME = :nome"), {{QStringLiteral("nome"), tabela}});
+    }
+}
+
+ResultadoConversao ExportarDados3x(TdmCliente& dm, Conexao& destino, bool semCobranca, ContagemConversao* contagem)
+{
+    Conexao& fb = *dm.zcFirebird;
+    const QString arquivo = QFileInfo(destino.banco()).fileName();
+    int clientes = 0;
+    try {
+        clientes = int(contar(fb, QStringLiteral("SELECT COUNT(*) FROM cliente")));
+    } catch (const ErroBanco&) {
+    }
+    MostrarProgresso(QStringLiteral("Processando... CLIENTES"), QString(), clientes, true);
+    ContagemConversao n;
+    const ResultadoConversao r = emTransacao(destino, false, false, arquivo, [&] {
+        // The Firebird rows are read in one snapshot.
+        const bool leitura = !fb.EmTransacao();
+        if (leitura)
+            fb.IniciarTransacao();
+        try {
+            ApagarDadosSqlite(destino);
+            Exportacao(fb, destino, semCobranca).executar(n);
+        } catch (...) {
+            if (leitura)
+                fb.Rollback();
+            throw;
+        }
+        if (leitura)
+            fb.Rollback();
+    });
+    if (r != ResultadoConversao::Concluida)
+        return r;
+    FecharProgresso();
+    if (contagem)
+        *contagem = n;
+    return r;
+}
+
+ResultadoConversao ExportarArquivo3x(TdmCliente& dm, const QString& arquivo, bool semCobranca, ContagemConversao* contagem)
+{
+    Arquivo3x a(arquivo);
+    try {
+        a.abrirOuCriar();
+    } catch (const ErroBanco& e) {
+        Msg().erro(QStringLiteral("Falha na exportação dos dados:\r") + e.mensagem + QStringLiteral("\r\r")
+                   + textoFalha(false, false, QFileInfo(arquivo).fileName()));
+        return ResultadoConversao::Desfeita;
+    }
+    return ExportarDados3x(dm, a.conexaoPrincipal(), semCobranca, contagem);
+}
+
+bool ReverterDados(TdmCliente& dm, TdmClienteSQL& dmSql, bool semCobranca, ContagemConversao* contagem)
+{
+    if (!confirmar(TipoMensagem::Confirmacao,
+                   QStringLiteral("Dúvidas?\rConsulte nosso suporte antes de utilizar esta opção.\r\r"
+                                  "Confirma a reversão/exportação dos dados?")))
+        return false;
+    // The module's datasets hold no rows of the emptied tables afterwards.
+    dmSql.FecharArquivos();
+    const ResultadoConversao r = ExportarDados3x(dm, *dmSql.zcSQLite, semCobranca, contagem);
+    dmSql.FecharArquivos();
+    return r == ResultadoConversao::Concluida;
+}

@@ -1,0 +1,254 @@
+// The backup window over real stores: the questions each network role asks, the invalid folder, the
+// replace question, the "ERRO NO BACKUP" dialog of an archive without CLIENTES.FDB, an archive opened, listed
+// and partly restored, the main window's quick backup action, and the Android backup import.
+#include "LojasTeste.h"
+#include "Verificacoes.h"
+#include "admin/ui/TTelaBackup.h"
+#include "app/ui/RegistroTelas.h"
+#include "common/Inifile.h"
+#include "common/PastaPrograma.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kRecomendado = QStringLiteral("É recomendado que este backup seja feito somente pelo programa SERVIDOR!\rDeseja continuar?");
+const QString kNaoPode = QStringLiteral("Para efetuar o backup NÃO PODE haver outros usuários conectados ao banco de dados!\r"
+                                        "Confirma a criação do arquivo?");
+
+QStringList Arquivos(const QString& pasta)
+{
+    return QDir(pasta).entryList({QStringLiteral("backup_kvg_*.zip")}, QDir::Files);
+}
+
+ContextoTela Contexto(Lojas& l) { return {l.fb.get(), l.sq.get(), &l.msgs, {}}; }
+
+} // namespace
+
+class TstBackupGui : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { ModeloLojas(); }
+
+    void perguntasDoBackupCompleto_data()
+    {
+        QTest::addColumn<QString>("tipoConfig");
+        QTest::addColumn<QVector<int>>("respostas");
+        QTest::addColumn<QStringList>("perguntas");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("mono") << "mono" << QVector<int>{} << QStringList{} << true;
+        QTest::newRow("servidor, sim") << "servidor" << QVector<int>{1} << QStringList{kNaoPode} << true;
+        QTest::newRow("servidor, não") << "servidor" << QVector<int>{0} << QStringList{kNaoPode} << false;
+        QTest::newRow("cliente, sim, sim") << "cliente" << QVector<int>{1, 1} << QStringList{kRecomendado, kNaoPode} << true;
+        QTest::newRow("cliente, não") << "cliente" << QVector<int>{0} << QStringList{kRecomendado} << false;
+        QTest::newRow("cliente, sim, não") << "cliente" << QVector<int>{1, 0} << QStringList{kRecomendado, kNaoPode} << false;
+    }
+    void perguntasDoBackupCompleto()
+    {
+        QFETCH(QString, tipoConfig);
+        QFETCH(QVector<int>, respostas);
+        QFETCH(QStringList, perguntas);
+        QFETCH(bool, grava);
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        GravarIni(QStringLiteral("rede"), QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig"), tipoConfig);
+        TTelaBackup t(Contexto(l));
+        QCOMPARE(t.lbArquivo->text(), QStringLiteral("Arquivo para BACKUP"));
+        QVERIFY(t.rbOrigpathBackup->isChecked());
+        QVERIFY(!t.EdPathBackup->isEnabled());
+        l.msgs.respostas = respostas;
+        t.CriarArquivo();
+        QCOMPARE(l.msgs.textos(QStringLiteral("pergunta")), perguntas);
+        QCOMPARE(Arquivos(PastaPrograma()).size(), grava ? 1 : 0);
+        if (grava) {
+            QCOMPARE(l.msgs.textos(QStringLiteral("erro")), QStringList());
+            QCOMPARE(t.arquivoAberto(), PastaPrograma() + Arquivos(PastaPrograma()).first());
+            QCOMPARE(t.AbZipView1->topLevelItemCount(), 4);
+            QVERIFY(t.windowTitle().endsWith(QLatin1String("   4 items")));
+        }
+    }
+
+    void pastaInvalida()
+    {
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco"), QStringLiteral("1"));
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Pasta"), QStringLiteral("x"));
+        TTelaBackup t(Contexto(l));
+        QVERIFY(t.rbPathBackup->isChecked());
+        QVERIFY(t.EdPathBackup->isEnabled());
+        t.CriarArquivo();
+        QCOMPARE(l.msgs.textos(QStringLiteral("aviso")), QStringList{QStringLiteral("Pasta inválida!")});
+        QCOMPARE(Arquivos(PastaPrograma()), QStringList());
+
+        // "Pasta do programa" writes Disco = 0 and greys the field.
+        t.rbOrigpathBackup->click();
+        QCOMPARE(LerIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco")), QStringLiteral("0"));
+        QVERIFY(!t.EdPathBackup->isEnabled());
+        QCOMPARE(t.EdPathBackup->text(), PastaPrograma());
+    }
+
+    // A second quick backup in the same minute asks before replacing the first; "Não" keeps it.
+    void arquivoExistente_data()
+    {
+        QTest::addColumn<bool>("sobrepor");
+        QTest::newRow("não") << false;
+        QTest::newRow("sim") << true;
+    }
+    void arquivoExistente()
+    {
+        QFETCH(bool, sobrepor);
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        // The minute may turn while the test runs: both names are there.
+        const QDateTime agora = QDateTime::currentDateTime();
+        for (const QDateTime& q : {agora, agora.addSecs(60)}) {
+            QFile f(PastaPrograma() + NomeArquivoBackup(q));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        TTelaBackup t(Contexto(l));
+        l.msgs.respostas = {sobrepor ? 1 : 0};
+        QVERIFY(t.BackupRapido() == sobrepor);
+        QCOMPARE(l.msgs.textos(QStringLiteral("pergunta")),
+                 QStringList{QStringLiteral("O arquivo já existe!\rDeseja sobrepor o conteúdo?\r\r"
+                                            "Clique em Sim para confirmar ou Não para sair.")});
+        QStringList conteudos;
+        for (const QString& a : Arquivos(PastaPrograma())) {
+            QFile f(PastaPrograma() + a);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            conteudos << (f.readAll() == "anterior" ? QStringLiteral("anterior") : QStringLiteral("novo"));
+        }
+        QCOMPARE(conteudos.count(QStringLiteral("novo")), sobrepor ? 1 : 0);
+    }
+
+    // The database under another name: the archive is kept and the "ERRO NO BACKUP" dialog says why.
+    void semClientesFdb()
+    {
+        PastaTeste p;
+        MensagensGravadas msgs;
+        QVERIFY(QFile::copy(ModeloLojas().filePath(QStringLiteral("clientes.fdb")), p.caminho(QStringLiteral("dados.fdb"))));
+        GravarIni(QStringLiteral("rede"), QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig"), QStringLiteral("mono"));
+        GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("DatabaseFB"), p.caminho(QStringLiteral("dados.fdb")));
+        TTelaBackup t(ContextoTela{nullptr, nullptr, &msgs, {}});
+        QVERIFY(t.BackupRapido());
+        QCOMPARE(Arquivos(p.caminho()).size(), 1);
+        QCOMPARE(msgs.mensagens.size(), 1);
+        QCOMPARE(msgs.mensagens.first().tipo, QStringLiteral("erro"));
+        QCOMPARE(msgs.mensagens.first().titulo, QStringLiteral("ERRO NO BACKUP"));
+        QCOMPARE(msgs.mensagens.first().texto, TextoBackupIncompleto(TipoBackup::Rapido));
+        QVERIFY(msgs.mensagens.first().texto.startsWith(QStringLiteral("O arquivo CLIENTES.FDB, que contém o banco de dados")));
+    }
+
+    // An archive opened, listed with every entry selected; only the chosen entry is restored.
+    void abrirERestaurar()
+    {
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        l.clienteSalvo(kFb, QStringLiteral("Antes do Backup"));
+        l.clienteSalvo(kSq, QStringLiteral("Antes do Backup"));
+        TTelaBackup t(Contexto(l));
+        QVERIFY(t.BackupRapido());
+        const QString arquivo = PastaPrograma() + Arquivos(PastaPrograma()).first();
+        l.con(kFb).Executar(QStringLiteral("DELETE FROM CLIENTE"));
+        l.con(kSq).Executar(QStringLiteral("DELETE FROM CLIENTE"));
+        l.msgs.limpar();
+
+        t.Restaurar();
+        QCOMPARE(l.msgs.textos(QStringLiteral("erro")), QStringList{QStringLiteral("Não existe arquivo aberto para restauração!")});
+        l.msgs.limpar();
+
+        t.escolherArquivo = [&] { return arquivo; };
+        t.AbrirArquivo();
+        QCOMPARE(t.lbArquivo->text(), QStringLiteral("Arquivo de RESTAURAÇÃO"));
+        QCOMPARE(t.lbLocal->text(), QStringLiteral("Local para RESTAURAÇÃO dos arquivos"));
+        QCOMPARE(t.AbZipView1->topLevelItemCount(), 4);
+        QCOMPARE(t.AbZipView1->selectedItems().size(), 4);
+        t.AbZipView1->clearSelection();
+        for (int i = 0; i < t.AbZipView1->topLevelItemCount(); ++i)
+            if (t.AbZipView1->topLevelItem(i)->text(0) == QLatin1String("clientes.fdb"))
+                t.AbZipView1->topLevelItem(i)->setSelected(true);
+        t.Restaurar();
+        QCOMPARE(l.msgs.textos(QStringLiteral("notificar")), QStringList{QStringLiteral("Arquivo restaurado com sucesso!")});
+        QCOMPARE(l.msgs.textos(QStringLiteral("erro")), QStringList());
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE NOME = 'Antes do Backup'");
+        QCOMPARE(l.valor(kFb, sql).toInt(), 1);
+        QCOMPARE(l.valor(kSq, sql).toInt(), 0);
+        QVERIFY(l.fb->tbCliente->Active());
+
+        // A damaged archive: the error box, the stores open again and unchanged.
+        QFile f(arquivo);
+        QVERIFY(f.resize(f.size() / 2));
+        t.AbZipView1->selectAll();
+        l.msgs.limpar();
+        t.Restaurar();
+        QCOMPARE(l.msgs.textos(QStringLiteral("erro")).size(), 1);
+        QVERIFY(l.msgs.textos(QStringLiteral("erro")).first().startsWith(QLatin1String("Falha ao restaurar arquivo!")));
+        QCOMPARE(l.valor(kFb, sql).toInt(), 1);
+    }
+
+    // The main window's "Backup Rápido" runs the registered action: the window is never shown.
+    void acaoBackupRapido()
+    {
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("backup"));
+        QVERIFY(e && e->tipo == TipoEntrada::Acao && e->acao);
+        QVERIFY(RegistroTelas::instancia().disponivel(QStringLiteral("backupdados")));
+        e->acao(Contexto(l), nullptr);
+        QCOMPARE(Arquivos(PastaPrograma()).size(), 1);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty() || !qobject_cast<TTelaBackup*>(QApplication::activeModalWidget()));
+    }
+
+    // "Importar": the app's backup file replaces clientes.sdb and is imported; a file that is not one is
+    // refused and clientes.sdb stays as it was.
+    void importarBackupAndroid()
+    {
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        l.clienteSalvo(kSq, QStringLiteral("Do Android"));
+        l.sq->FecharArquivos();
+        const QString app = l.pasta.caminho(QStringLiteral("app.dbbkp"));
+        QVERIFY(QFile::copy(l.pasta.caminho(QStringLiteral("clientes.sdb")), app));
+        QFile::remove(l.pasta.caminho(QStringLiteral("clientes.sdb")));
+        QVERIFY(QFile::copy(ModeloLojas().filePath(QStringLiteral("clientes.sdb")), l.pasta.caminho(QStringLiteral("clientes.sdb"))));
+        QFile::setPermissions(l.pasta.caminho(QStringLiteral("clientes.sdb")), QFile::ReadOwner | QFile::WriteOwner);
+        l.sq->zcSQLite->Conectar();
+
+        TTelaBackup t(Contexto(l));
+        const QString texto = l.pasta.caminho(QStringLiteral("texto.dbbkp"));
+        {
+            QFile f(texto);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        QFile antes(l.pasta.caminho(QStringLiteral("clientes.sdb")));
+        QVERIFY(antes.open(QIODevice::ReadOnly));
+        const QByteArray sdb = antes.readAll();
+        antes.close();
+        t.escolherAndroid = [&] { return texto; };
+        t.Importar();
+        QCOMPARE(l.msgs.textos(QStringLiteral("erro")).size(), 1);
+        QVERIFY2(l.msgs.textos(QStringLiteral("erro")).first().contains(QStringLiteral("não é um backup do aplicativo Android")),
+                 qPrintable(TodasMensagens(l.msgs)));
+        QVERIFY(antes.open(QIODevice::ReadOnly));
+        QCOMPARE(antes.readAll(), sdb);
+        antes.close();
+
+        l.msgs.limpar();
+        l.msgs.respostas = {1};
+        t.escolherAndroid = [&] { return app; };
+        t.Importar();
+        QCOMPARE(l.msgs.textos(QStringLiteral("erro")), QStringList());
+        QCOMPARE(l.msgs.textos(QStringLiteral("informacao")), QStringList{QStringLiteral("Dados convertidos com SUCESSO!")});
+        QCOMPARE(l.valor(kFb, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE NOME = 'Do Android'")).toInt(), 1);
+        QCOMPARE(l.valor(kSq, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE NOME = 'Do Android'")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TstBackupGui)
+#include "tst_backup_gui.moc"
