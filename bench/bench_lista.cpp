@@ -1,6 +1,7 @@
 // The client list on 100,000 clients.
 // 1. CSV import: N lines through the client record rules (ImportarClientesCsv) against bare prepared
-//    INSERTs of the same rows in the same transaction size, each into a fresh store; rates and their ratio.
+//    INSERTs of the rows it stored (every column, read back before the clock starts) in the same transaction
+//    size, each into a fresh store; rates and their ratio.
 //    Goal: the import keeps >= 50% of the bare rate.
 // 2. Search: the list's statements applied to a dataset (first screen = one packet) against the bare SQL
 //    fetching the same rows, median wall time of K runs each, printed as a ratio. Goal: <= 1.5x.
@@ -99,42 +100,45 @@ struct Loja {
     }
 };
 
-// The baseline: the same rows split at ";" and inserted by one prepared statement, key from the
-// generator in the statement, nothing else done to them.
-int InserirSemRegras(Conexao& c, const QByteArray& csv, int porTransacao)
+// The stored rows as the import left them (every column), read before the clock starts.
+struct Linhas {
+    QStringList colunas;
+    std::vector<QVector<QVariant>> valores;
+};
+Linhas LerClientes(Conexao& c)
 {
-    static const char* const cols[] = {"NOME", "CODIGO", "SEGMENTO", "SITUACAO", "CELULAR", "TELEFONE", "REDESOCIAL2", "ENDERECO",
-                                       "ENDNUMERO", "ENDCOMPLEMENTO", "BAIRRO", "CIDADE", "UF", "CEP", "EMAIL", "TELEFONETRABALHO",
-                                       "DATACADASTRO", "DATANASCIMENTO", "TIPOPESSOA", "CPFCNPJ", "OBSERVACOES"};
-    QStringList nomes, marcas;
-    for (const char* col : cols) {
-        nomes << QLatin1String(col);
-        marcas << QStringLiteral("?");
+    Linhas r;
+    QSqlQuery q = c.Consultar(QStringLiteral("SELECT * FROM cliente ORDER BY ID"));
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        r.colunas << rec.fieldName(i);
+    while (q.next()) {
+        QVector<QVariant> v(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            v[i] = q.value(i);
+        r.valores.push_back(std::move(v));
     }
-    const QString sql = QStringLiteral("INSERT INTO cliente (ID, %1) VALUES (GEN_ID(GEN_CLIENTE_ID, 1), %2)")
-                            .arg(nomes.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")));
-    const QStringList linhas = QString::fromUtf8(csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return r;
+}
+
+// The baseline: the same rows inserted by one prepared statement with every column bound, in the same
+// transaction size, nothing else done to them.
+int InserirSemRegras(Conexao& c, const Linhas& l, int porTransacao)
+{
+    QStringList marcas;
+    for (int i = 0; i < l.colunas.size(); ++i)
+        marcas << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO cliente (%1) VALUES (%2)").arg(l.colunas.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")));
     int n = 0;
     c.IniciarTransacao();
     std::unique_ptr<QSqlQuery> q;
-    for (const QString& l : linhas) {
+    for (const QVector<QVariant>& v : l.valores) {
         if (!q) {
             q = std::make_unique<QSqlQuery>(c.db());
             q->prepare(sql);
         }
-        const QStringList f = l.split(QLatin1Char(';'));
-        for (int i = 0; i < f.size(); ++i) {
-            if (i == 16 || i == 17) {
-                QDate d = QDate::fromString(f[i], QStringLiteral("dd/MM/yyyy"));
-                if (!d.isValid())
-                    d = QDate::fromString(f[i], QStringLiteral("yyyy-MM-dd"));
-                if (!d.isValid())
-                    d = QDate::fromString(f[i], QStringLiteral("dd.MM.yyyy"));
-                q->bindValue(i, d);
-            } else {
-                q->bindValue(i, f[i]);
-            }
-        }
+        for (int i = 0; i < v.size(); ++i)
+            q->bindValue(i, v[i]);
         if (!q->exec())
             return -1;
         if (++n % porTransacao == 0) {
@@ -170,21 +174,9 @@ int main(int argc, char** argv)
         f.write(GerarCsv(clientes));
     }
 
-    // 1. import
+    // 1. import: through the rules first, then the very rows it stored, bare, into a fresh store
     double tBare = 0, tRegras = 0;
     int nBare = 0;
-    {
-        Loja l(QStringLiteral("bench_lista_bare"));
-        if (!l.dm->DataModuleCreate())
-            return 1;
-        QFile f(arquivo);
-        f.open(QIODevice::ReadOnly);
-        const QByteArray csv = f.readAll();
-        QElapsedTimer e;
-        e.start();
-        nBare = InserirSemRegras(*l.dm->zcFirebird, csv, porTransacao);
-        tBare = e.nsecsElapsed() / 1e9;
-    }
     Loja loja(QStringLiteral("bench_lista"));
     if (!loja.dm->DataModuleCreate())
         return 1;
@@ -196,6 +188,17 @@ int main(int argc, char** argv)
         r = ImportarClientesCsv(dm, arquivo, {CodificacaoCsv::Utf8, porTransacao, {}});
         tRegras = e.nsecsElapsed() / 1e9;
     }
+    {
+        const Linhas linhas = LerClientes(*dm.zcFirebird);
+        Loja l(QStringLiteral("bench_lista_bare"));
+        if (!l.dm->DataModuleCreate())
+            return 1;
+        QElapsedTimer e;
+        e.start();
+        nBare = InserirSemRegras(*l.dm->zcFirebird, linhas, porTransacao);
+        tBare = e.nsecsElapsed() / 1e9;
+    }
+    DefinirPastaPrograma(loja.pasta.path());
     if (!r.semFalhas() || nBare != clientes) {
         std::fprintf(stderr, "%s\n(sem regras: %d linhas)\n", ResumoImportacao(r).toLocal8Bit().constData(), nBare);
         return 1;

@@ -3,18 +3,59 @@
 #include "common/PastaPrograma.h"
 
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The lines of each file as last read, kept while the file's identity, size and change time stay the same:
+// a rule may read a key for every row of a long import.
+struct LidoIni {
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    off_t tamanho = -1;
+    timespec alterado{};
+    QStringList linhas;
+};
+QMutex g_mutexLidos;
+QHash<QString, LidoIni> g_lidos;
+
+QStringList lerDoDisco(const QString& caminho);
 
 QStringList lerLinhas(const QString& caminho, bool* existe)
 {
+    struct stat st {};
+    const QByteArray nativo = QFile::encodeName(caminho);
+    if (::stat(nativo.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        QMutexLocker trava(&g_mutexLidos);
+        g_lidos.remove(caminho);
+        *existe = false;
+        return {};
+    }
+    *existe = true;
+    {
+        QMutexLocker trava(&g_mutexLidos);
+        const auto it = g_lidos.constFind(caminho);
+        if (it != g_lidos.constEnd() && it->dispositivo == st.st_dev && it->inode == st.st_ino && it->tamanho == st.st_size
+            && it->alterado.tv_sec == st.st_mtim.tv_sec && it->alterado.tv_nsec == st.st_mtim.tv_nsec)
+            return it->linhas;
+    }
+    const QStringList linhas = lerDoDisco(caminho);
+    QMutexLocker trava(&g_mutexLidos);
+    g_lidos.insert(caminho, {st.st_dev, st.st_ino, st.st_size, st.st_mtim, linhas});
+    return linhas;
+}
+
+QStringList lerDoDisco(const QString& caminho)
+{
     QFile f(caminho);
-    *existe = f.exists();
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = f.readAll();
@@ -70,10 +111,27 @@ QString CaminhoIni(const QString& arquivo)
     const QString pasta = PastaPrograma();
     if (QFileInfo::exists(pasta + nome))
         return pasta + nome;
-    const QStringList existentes = QDir(pasta).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI"), QStringLiteral("*.Ini")},
-                                                         QDir::Files | QDir::Hidden, QDir::Name);
+    // The folder's list of .ini files, read again only when the folder changed (a file added, renamed or
+    // removed): a key read for every row of an import must not list the folder each time.
+    static QMutex mutex;
+    static QHash<QString, std::pair<timespec, QStringList>> listas;
+    struct stat st {};
+    const bool temStat = ::stat(QFile::encodeName(pasta).constData(), &st) == 0;
+    QStringList existentes;
+    {
+        QMutexLocker trava(&mutex);
+        const auto it = listas.constFind(pasta);
+        if (temStat && it != listas.constEnd() && it->first.tv_sec == st.st_mtim.tv_sec && it->first.tv_nsec == st.st_mtim.tv_nsec)
+            existentes = it->second;
+        else {
+            existentes = QDir(pasta).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI"), QStringLiteral("*.Ini")},
+                                               QDir::Files | QDir::Hidden, QDir::Name);
+            if (temStat)
+                listas.insert(pasta, {st.st_mtim, existentes});
+        }
+    }
     for (const QString& e : existentes)
-        if (e.compare(nome, Qt::CaseInsensitive) == 0)
+        if (e.compare(nome, Qt::CaseInsensitive) == 0 && QFileInfo::exists(pasta + e))
             return pasta + e;
     return pasta + nome.toLower();
 }

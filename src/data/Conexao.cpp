@@ -20,6 +20,7 @@ Conexao::Conexao(const QString& nome, Motor motor) : m_nome(nome), m_motor(motor
 
 Conexao::~Conexao()
 {
+    esquecerPreparadas();
     fecharCursores();
     {
         QSqlDatabase d = QSqlDatabase::database(m_nome, false);
@@ -134,6 +135,7 @@ void Conexao::fecharCursores()
 
 void Conexao::Desconectar()
 {
+    esquecerPreparadas();
     fecharCursores();
     QSqlDatabase d = db();
     if (d.isOpen()) {
@@ -212,10 +214,41 @@ QSqlQuery Conexao::Consultar(const QString& sql, const Parametros& params)
 
 QVariant Conexao::ValorUnico(const QString& sql, const Parametros& params)
 {
-    QSqlQuery q = Consultar(sql, params);
-    if (!q.next())
-        return QVariant();
-    return q.value(0);
+    if (!m_transacao) {
+        QSqlQuery q = Consultar(sql, params);
+        if (!q.next())
+            return QVariant();
+        return q.value(0);
+    }
+    // Inside a transaction the same statement is usually asked for again and again: prepared once.
+    auto it = m_preparadas.find(sql);
+    if (it == m_preparadas.end()) {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw ErroBanco(TextoErro(q.lastError()));
+        it = m_preparadas.insert(sql, q);
+    }
+    QSqlQuery& q = it.value();
+    for (const auto& [nome, valor] : params)
+        q.bindValue(nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome, ParaBanco(valor));
+    if (!q.exec()) {
+        const QString erro = TextoErro(q.lastError());
+        m_preparadas.erase(it);
+        throw ErroBanco(erro);
+    }
+    QVariant r;
+    if (q.next())
+        r = q.value(0);
+    q.finish();
+    return r;
+}
+
+void Conexao::esquecerPreparadas()
+{
+    for (QSqlQuery& q : m_preparadas)
+        q.finish();
+    m_preparadas.clear();
 }
 
 bool Conexao::TabelaExiste(const QString& tabela)
@@ -243,6 +276,7 @@ void Conexao::Commit()
     if (!m_transacao)
         return;
     m_transacao = false;
+    esquecerPreparadas();
     if (!db().commit())
         throw ErroBanco(TextoErro(db().lastError()));
 }
@@ -252,6 +286,7 @@ void Conexao::Rollback()
     if (!m_transacao)
         return;
     m_transacao = false;
+    esquecerPreparadas();
     db().rollback();
 }
 

@@ -2,6 +2,7 @@
 // A named database connection (Firebird through QIBASE, or SQLite) owned by one thread, with statement
 // helpers that always bind values as parameters.
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -78,6 +79,7 @@ private:
     void prepararQuery(QSqlQuery& q, const QString& sql, const Parametros& params);
     void garantirConexao();
     void fecharCursores();
+    void esquecerPreparadas();
 
     QString m_nome;
     Motor m_motor;
@@ -85,6 +87,9 @@ private:
     int m_porta = 0;
     bool m_reconectar = true;
     bool m_transacao = false;
+    // Single-value queries prepared inside the running transaction (a key per new row of a long import),
+    // kept until it ends: the driver's statements belong to the transaction that prepared them.
+    QHash<QString, QSqlQuery> m_preparadas;
     QVector<CursorFirebird*> m_cursores;
     QString m_jaAberto;   // SQLite: the file this connection has opened before
 };
