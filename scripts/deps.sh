@@ -11,7 +11,7 @@ RUN_PKGS=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libsqlite3-dev sqlite3
   libmicrohttpd-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev
-  libqrencode-dev libxlsxwriter-dev libzint-dev
+  libqrencode-dev libxlsxwriter-dev libzint-dev libical-dev
   fonts-dejavu-core
 )
 TEST_PKGS=(
