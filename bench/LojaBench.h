@@ -3,7 +3,12 @@
 // by number, accents, a GUID each).
 #include "data/Conexao.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 inline void CriarClientesEmMassa(Conexao& c, int clientes)
 {
@@ -33,4 +38,18 @@ inline int OpcaoBench(const QStringList& args, const char* nome, int padrao)
     bool ok = false;
     const int n = OpcaoBench(args, nome).toInt(&ok);
     return ok ? n : padrao;
+}
+
+// Median wall time of `vezes` runs, in milliseconds.
+inline double MedirMediana(int vezes, const std::function<void()>& f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < vezes; ++i) {
+        QElapsedTimer e;
+        e.start();
+        f();
+        t.push_back(e.nsecsElapsed() / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
 }

@@ -8,6 +8,7 @@
 #include "common/PastaPrograma.h"
 #include "data/DataSet.h"
 #include "data/dmFirebird.h"
+#include "LojaBench.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,28 +19,6 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-namespace {
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double medir(int vezes, const std::function<void()>& f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < vezes; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t.push_back(e.nsecsElapsed() / 1e6);
-    }
-    return mediana(t);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -79,12 +58,12 @@ int main(int argc, char** argv)
     for (const Caso& k : casos) {
         int linhasPicker = 0, linhasSql = 0;
         DataSet cat(&c, QStringLiteral("catalogo"));
-        const double tPicker = medir(vezes, [&] {
+        const double tPicker = MedirMediana(vezes, [&] {
             BuscarCatalogo(cat, k.busca);
             linhasPicker = cat.RecordCountBuscado();
         });
         // The same rows through the bare driver: what a grid shows first (one packet).
-        const double tSql = medir(vezes, [&] {
+        const double tSql = MedirMediana(vezes, [&] {
             QSqlQuery q = c.Consultar(sql, {{QStringLiteral("BUSCA"), k.busca}});
             int n = 0;
             while (n < DataSet::kPacotePadrao && q.next()) {

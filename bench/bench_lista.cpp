@@ -30,24 +30,6 @@
 
 namespace {
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double medir(int vezes, const std::function<void()>& f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < vezes; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t.push_back(e.nsecsElapsed() / 1e6);
-    }
-    return mediana(t);
-}
-
 const char* const kNomes[] = {"Silva", "Souza", "Conceição", "Oliveira", "Araújo", "Pereira", "D'Ávila", "Lima"};
 
 // N lines of 21 fields, every field filled, dates in the three forms.
@@ -229,12 +211,12 @@ int main(int argc, char** argv)
     DataSet lista(&c, QStringLiteral("bench_lista"));
     for (const Caso& k : casos) {
         int linhasLista = 0, linhasSql = 0;
-        const double tLista = medir(vezes, [&] {
+        const double tLista = MedirMediana(vezes, [&] {
             AplicarConsulta(lista, k.consulta);
             linhasLista = lista.RecordCountBuscado();
         });
         lista.Close();
-        const double tSql = medir(vezes, [&] {
+        const double tSql = MedirMediana(vezes, [&] {
             QSqlQuery q = c.Consultar(k.consulta.sql, k.consulta.parametros);
             const int colunas = q.record().count();
             int n = 0;

@@ -1,4 +1,5 @@
 #include "data/Conversao3x.h"
+#include "data/TextoValor.h"
 #include "common/Configuracoes.h"
 #include "common/FuncoesData.h"
 #include "common/FuncoesTexto.h"
@@ -40,46 +41,6 @@ bool tipoInteiro(int t)
 }
 bool tipoReal(int t) { return t == QMetaType::Double || t == QMetaType::Float; }
 bool tipoNumerico(int t) { return tipoInteiro(t) || tipoReal(t); }
-
-QDate textoParaData(const QString& s)
-{
-    const QString t = s.trimmed();
-    if (t.isEmpty())
-        return {};
-    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
-QTime textoParaHora(const QString& s)
-{
-    QString t = s.trimmed();
-    if (t.size() > 10 && (t[10] == QLatin1Char(' ') || t[10] == QLatin1Char('T')))
-        t = t.mid(11);
-    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm", "H:mm"}) {
-        const QTime h = QTime::fromString(t, QLatin1String(f));
-        if (h.isValid())
-            return h;
-    }
-    return {};
-}
-
-QDateTime textoParaDataHora(const QString& s)
-{
-    const QDate d = textoParaData(s);
-    if (!d.isValid())
-        return {};
-    const QTime h = s.trimmed().size() > 10 ? textoParaHora(s) : QTime(0, 0);
-    return QDateTime(d, h.isValid() ? h : QTime(0, 0));
-}
-
-QString numeroComVirgula(double d)
-{
-    QString s = QString::number(d, 'g', 15);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
-}
 
 // A column as a dataset of its store types it: SQLite by its declared DATE, TIME, DATETIME and BOOLEAN (the
 // driver reads them as text or numbers), integers as 64 bits; Firebird as the driver describes it.
@@ -157,9 +118,9 @@ QVariant valorLido(const QVariant& v, int tipo, Motor motor)
         const QString s = v.toString();
         QVariant r;
         switch (tipo) {
-        case QMetaType::QDate: r = textoParaData(s); break;
-        case QMetaType::QTime: r = textoParaHora(s); break;
-        case QMetaType::QDateTime: r = textoParaDataHora(s); break;
+        case QMetaType::QDate: r = TextoParaData(s); break;
+        case QMetaType::QTime: r = TextoParaHora(s); break;
+        case QMetaType::QDateTime: r = TextoParaDataHora(s); break;
         case QMetaType::Bool:
             if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1"))
                 return true;
@@ -203,15 +164,15 @@ bool paraTipo(QVariant& v, int alvo)
             t.replace(QLatin1Char(','), QLatin1Char('.'));
             v = t.toDouble(&ok);
         } else if (alvo == QMetaType::QDate) {
-            const QDate d = textoParaData(s);
+            const QDate d = TextoParaData(s);
             ok = d.isValid();
             v = d;
         } else if (alvo == QMetaType::QTime) {
-            const QTime h = textoParaHora(s);
+            const QTime h = TextoParaHora(s);
             ok = h.isValid();
             v = h;
         } else if (alvo == QMetaType::QDateTime) {
-            const QDateTime dt = textoParaDataHora(s);
+            const QDateTime dt = TextoParaDataHora(s);
             ok = dt.isValid();
             v = dt;
         } else if (alvo == QMetaType::Bool) {
@@ -222,7 +183,7 @@ bool paraTipo(QVariant& v, int alvo)
     if (alvo == QMetaType::QString && tipo == QMetaType::Bool) {
         v = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     } else if (alvo == QMetaType::QString && tipoNumerico(tipo)) {
-        v = tipoReal(tipo) ? numeroComVirgula(v.toDouble()) : v.toString();
+        v = tipoReal(tipo) ? NumeroComVirgula(v.toDouble()) : v.toString();
     } else if (tipoNumerico(alvo) && tipoNumerico(tipo) && alvo != tipo) {
         if (tipoReal(alvo)) {
             v = v.toDouble();
@@ -246,15 +207,15 @@ QVariant tipado(const QVariant& v, int tipo)
     case QMetaType::QDate:
         if (v.isNull()) return kDataZero;
         if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-        if (v.metaType().id() == QMetaType::QString) return textoParaData(v.toString());
+        if (v.metaType().id() == QMetaType::QString) return TextoParaData(v.toString());
         return v.toDate();
     case QMetaType::QTime:
         if (v.isNull()) return QTime(0, 0);
-        if (v.metaType().id() == QMetaType::QString) return textoParaHora(v.toString());
+        if (v.metaType().id() == QMetaType::QString) return TextoParaHora(v.toString());
         return v.toTime();
     case QMetaType::QDateTime:
         if (v.isNull()) return QDateTime(kDataZero, QTime(0, 0));
-        if (v.metaType().id() == QMetaType::QString) return textoParaDataHora(v.toString());
+        if (v.metaType().id() == QMetaType::QString) return TextoParaDataHora(v.toString());
         return v.toDateTime();
     case QMetaType::Bool:
         return v.isNull() ? false : v.toBool();

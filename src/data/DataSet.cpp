@@ -1,4 +1,5 @@
 #include "data/DataSet.h"
+#include "data/TextoValor.h"
 #include "common/Formatos.h"
 #include "data/CursorFirebird.h"
 
@@ -22,46 +23,6 @@ bool tipoNumerico(int id)
     default:
         return false;
     }
-}
-
-QDate textoParaData(const QString& s)
-{
-    const QString t = s.trimmed();
-    if (t.isEmpty())
-        return {};
-    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
-QTime textoParaHora(const QString& s)
-{
-    QString t = s.trimmed();
-    if (t.size() > 8 && (t[10] == QLatin1Char(' ') || t[10] == QLatin1Char('T')))
-        t = t.mid(11);
-    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm", "H:mm"}) {
-        const QTime h = QTime::fromString(t, QLatin1String(f));
-        if (h.isValid())
-            return h;
-    }
-    return {};
-}
-
-QDateTime textoParaDataHora(const QString& s)
-{
-    const QDate d = textoParaData(s);
-    if (!d.isValid())
-        return {};
-    const QTime h = s.trimmed().size() > 10 ? textoParaHora(s) : QTime(0, 0);
-    return QDateTime(d, h.isValid() ? h : QTime(0, 0));
-}
-
-QString numeroComVirgula(double d)
-{
-    QString s = QString::number(d, 'g', 15);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
 }
 
 // Quick check that the statement text uses a named parameter.
@@ -123,7 +84,7 @@ QString Campo::asString() const
         return dt.time() == QTime(0, 0) ? dt.date().toString(FormatoData())
                                         : dt.toString(FormatoData() + QLatin1Char(' ') + FormatoHora());
     }
-    case QMetaType::Double: case QMetaType::Float: return numeroComVirgula(v.toDouble());
+    case QMetaType::Double: case QMetaType::Float: return NumeroComVirgula(v.toDouble());
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
     default: return v.toString();
@@ -187,7 +148,7 @@ QDate Campo::asDate() const
     switch (v.metaType().id()) {
     case QMetaType::QDate: return v.toDate();
     case QMetaType::QDateTime: return v.toDateTime().date();
-    case QMetaType::QString: return textoParaData(v.toString());
+    case QMetaType::QString: return TextoParaData(v.toString());
     default: return {};
     }
 }
@@ -198,7 +159,7 @@ QTime Campo::asTime() const
     switch (v.metaType().id()) {
     case QMetaType::QTime: return v.toTime();
     case QMetaType::QDateTime: return v.toDateTime().time();
-    case QMetaType::QString: return textoParaHora(v.toString());
+    case QMetaType::QString: return TextoParaHora(v.toString());
     default: return {};
     }
 }
@@ -210,7 +171,7 @@ QDateTime Campo::asDateTime() const
     case QMetaType::QDateTime: return v.toDateTime();
     case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
     case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
-    case QMetaType::QString: return textoParaDataHora(v.toString());
+    case QMetaType::QString: return TextoParaDataHora(v.toString());
     default: return {};
     }
 }
@@ -721,9 +682,9 @@ QVariant DataSet::textoParaTipo(const QVariant& v, int tipo)
     const QString s = v.toString();
     QVariant r;
     switch (tipo) {
-    case QMetaType::QDate: r = textoParaData(s); break;
-    case QMetaType::QTime: r = textoParaHora(s); break;
-    case QMetaType::QDateTime: r = textoParaDataHora(s); break;
+    case QMetaType::QDate: r = TextoParaData(s); break;
+    case QMetaType::QTime: r = TextoParaHora(s); break;
+    case QMetaType::QDateTime: r = TextoParaDataHora(s); break;
     case QMetaType::Bool:
         if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1")) return true;
         if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0")) return false;
@@ -1083,15 +1044,15 @@ void DataSet::definirValor(int c, const QVariant& entrada)
             t.replace(QLatin1Char(','), QLatin1Char('.'));
             v = t.toDouble(&ok);
         } else if (alvo == QMetaType::QDate) {
-            const QDate d = textoParaData(s);
+            const QDate d = TextoParaData(s);
             ok = d.isValid();
             v = d;
         } else if (alvo == QMetaType::QTime) {
-            const QTime h = textoParaHora(s);
+            const QTime h = TextoParaHora(s);
             ok = h.isValid();
             v = h;
         } else if (alvo == QMetaType::QDateTime) {
-            const QDateTime dt = textoParaDataHora(s);
+            const QDateTime dt = TextoParaDataHora(s);
             ok = dt.isValid();
             v = dt;
         } else if (alvo == QMetaType::Bool) {
@@ -1102,7 +1063,7 @@ void DataSet::definirValor(int c, const QVariant& entrada)
     } else if (!v.isNull() && alvo == QMetaType::QString && tipo == QMetaType::Bool) {
         v = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     } else if (!v.isNull() && alvo == QMetaType::QString && tipoNumerico(tipo)) {
-        v = (tipo == QMetaType::Double || tipo == QMetaType::Float) ? numeroComVirgula(v.toDouble()) : v.toString();
+        v = (tipo == QMetaType::Double || tipo == QMetaType::Float) ? NumeroComVirgula(v.toDouble()) : v.toString();
     } else if (!v.isNull() && tipoNumerico(alvo) && tipoNumerico(tipo) && alvo != tipo) {
         if (alvo == QMetaType::Double || alvo == QMetaType::Float)
             v = v.toDouble();

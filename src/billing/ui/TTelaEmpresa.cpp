@@ -1,4 +1,5 @@
 #include "billing/ui/TTelaEmpresa.h"
+#include "data/ExecutarOperacao.h"
 #include "billing/Pix.h"
 #include "clients/Cadastro.h"
 #include "clients/Cep.h"
@@ -63,14 +64,7 @@ void somenteLeitura(QLineEdit* e, bool cinza)
 template <class F>
 void TTelaEmpresa::executar(F&& f)
 {
-    try {
-        f();
-    } catch (const Abortar&) {
-    } catch (const ErroBanco& e) {
-        Msg().erro(e.mensagem);
-    } catch (const ErroIni& e) {
-        Msg().erro(e.mensagem);
-    }
+    ExecutarOperacao(std::forward<F>(f));
     dsPerfilDataChange();
 }
 

@@ -1,4 +1,5 @@
 #include "billing/ui/TTelaReceber.h"
+#include "data/ExecutarOperacao.h"
 #include "billing/Parcelas.h"
 #include "billing/Pix.h"
 #include "billing/ui/TTelaRecebeParcela.h"
@@ -98,14 +99,7 @@ QLabel* negrito(const QString& t, QWidget* pai, int aumento = 0)
 template <class F>
 void TTelaReceber::executar(F&& f)
 {
-    try {
-        f();
-    } catch (const Abortar&) {
-    } catch (const ErroBanco& e) {
-        Msg().erro(e.mensagem);
-    } catch (const ErroIni& e) {
-        Msg().erro(e.mensagem);
-    }
+    ExecutarOperacao(std::forward<F>(f));
     dsCobrancaDataChange();
 }
 

@@ -1,4 +1,5 @@
 #include "clients/ui/TTelaCadastro.h"
+#include "data/ExecutarOperacao.h"
 #include "app/ui/Principal.h"
 #include "billing/Parcelas.h"
 #include "billing/ui/TTelaGerarParcela.h"
@@ -170,14 +171,7 @@ QPushButton* botao(const QString& t, const char* nome, QWidget* pai)
 template <class F>
 void TTelaCadastro::executar(F&& f)
 {
-    try {
-        f();
-    } catch (const Abortar&) {
-    } catch (const ErroBanco& e) {
-        Msg().erro(e.mensagem);
-    } catch (const ErroIni& e) {
-        Msg().erro(e.mensagem);
-    }
+    ExecutarOperacao(std::forward<F>(f));
     dsCadastroDataChange();
     dsContatoDataChange();
 }
