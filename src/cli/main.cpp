@@ -1,5 +1,6 @@
 // velora-cli: Velora's operations without a window.
 #include "admin/Backup.h"
+#include "agenda/Agenda.h"
 #include "app/Inicializacao.h"
 #include "billing/Parcelas.h"
 #include "billing/Pix.h"
@@ -143,6 +144,39 @@ int comandoClientes(const QStringList& args, bool utf8, MensagensCli& mensagens)
     }
 }
 
+// agenda --de D --ate D --ics ARQUIVO: the period's attendances as an iCalendar file (dates dd/mm/yyyy or
+// yyyy-mm-dd, inclusive).
+int comandoAgenda(const QString& de, const QString& ate, const QString& arquivo, MensagensCli& mensagens)
+{
+    auto data = [](const QString& t) {
+        QDate d = QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? d : QDate::fromString(t.trimmed(), Qt::ISODate);
+    };
+    const QDate inicio = data(de), fim = data(ate);
+    if (!inicio.isValid() || !fim.isValid() || fim < inicio || arquivo.isEmpty()) {
+        std::fprintf(stderr, "Uso: agenda --de DATA --ate DATA --ics ARQUIVO (datas dd/mm/aaaa, início até fim)\n");
+        return 2;
+    }
+    if (!CriarModulos())
+        return 1;
+    TdmCliente* fb = dmCliente();
+    if (!fb || !fb->zcFirebird->Conectado())
+        return 1;
+    try {
+        const QVector<ItemAgenda> itens = LerAgenda(*fb->zcFirebird, inicio, fim);
+        QString erro;
+        if (!GravarTexto(arquivo, ICalendarAgenda(itens), &erro)) {
+            mensagens.erro(erro);
+            return 1;
+        }
+        imprimir(QStringLiteral("Agenda exportada: %1 atendimento(s) em %2").arg(itens.size()).arg(arquivo));
+        return 0;
+    } catch (const ErroBanco& e) {
+        mensagens.erro(e.mensagem);
+        return 1;
+    }
+}
+
 // import-3x ARQUIVO / export-3x ARQUIVO: the conversion with a 3.x file (the Android app's layout), without
 // questions; all or nothing, a failure says so on standard error.
 int comandoConversao3x(const QStringList& args)
@@ -239,6 +273,7 @@ int main(int argc, char** argv)
                                                "  backup [--pasta DIR]  backup rápido (backup_kvg_ddmmaa_hhmm.zip) na pasta de backup, ou em DIR\n"
                                                "  verify ARQUIVO  confere um arquivo de backup (CRC de cada item, o banco de dados abre)\n"
                                                "  restore ARQUIVO  restaura todos os itens do arquivo na pasta do programa\n"
+                                               "  agenda --de DATA --ate DATA --ics ARQUIVO  exporta os atendimentos do período em iCalendar (.ics)\n"
                                                "  sync-server  servidor de sincronia do aplicativo Android, até receber SIGINT ou SIGTERM"));
     p.addHelpOption();
     p.addOption({QStringLiteral("home"), QStringLiteral("Pasta do programa (onde ficam os bancos e as configurações)."), QStringLiteral("DIR")});
@@ -247,8 +282,11 @@ int main(int argc, char** argv)
                                                            "um banco que falta é um arquivo renomeado, movido ou numa pasta não montada).")});
     p.addOption({QStringLiteral("parcela"), QStringLiteral("pix: número (ID) da parcela."), QStringLiteral("ID")});
     p.addOption({QStringLiteral("pasta"), QStringLiteral("backup: pasta onde gravar o arquivo (o padrão é a de fenlor.ini [Backup])."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("de"), QStringLiteral("agenda: primeiro dia do período (dd/mm/aaaa)."), QStringLiteral("DATA")});
+    p.addOption({QStringLiteral("ate"), QStringLiteral("agenda: último dia do período (dd/mm/aaaa)."), QStringLiteral("DATA")});
+    p.addOption({QStringLiteral("ics"), QStringLiteral("agenda: arquivo iCalendar a gravar."), QStringLiteral("ARQUIVO")});
     p.addOption({QStringLiteral("utf8"), QStringLiteral("clientes importar-csv: o arquivo está em UTF-8 (o padrão é ANSI).")});
-    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | pix | clientes | import-3x | export-3x | backup | verify | restore | sync-server"));
+    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | pix | clientes | import-3x | export-3x | backup | verify | restore | agenda | sync-server"));
     p.process(app);
 
     const QStringList args = p.positionalArguments();
@@ -302,6 +340,8 @@ int main(int argc, char** argv)
         }
     } else if (comando == QLatin1String("clientes")) {
         rc = comandoClientes(args, p.isSet(QStringLiteral("utf8")), mensagens);
+    } else if (comando == QLatin1String("agenda")) {
+        rc = comandoAgenda(p.value(QStringLiteral("de")), p.value(QStringLiteral("ate")), p.value(QStringLiteral("ics")), mensagens);
     } else if (comando == QLatin1String("import-3x") || comando == QLatin1String("export-3x")) {
         rc = comandoConversao3x(args);
     } else if (comando == QLatin1String("backup") || comando == QLatin1String("verify") || comando == QLatin1String("restore")) {

@@ -36,6 +36,10 @@ const ChaveConfig kTabela[] = {
     {"fenlor", "Agenda", "ExibeDias", "5"},
     {"fenlor", "Agenda", "DataInicial", ""},
     {"fenlor", "Agenda", "DataFinal", ""},
+    // The last period chosen in the period dialog, offered again by the data purge.
+    {"fenlor", "Periodo", "DataInicial", ""},
+    {"fenlor", "Periodo", "DataFinal", ""},
+    {"fenlor", "Periodo", "Selecionado", "0"},
     {"fenlor", "Listagem", "TipoCampo", "0"},
     {"fenlor", "Listagem", "TipoBusca", "0"},
     {"fenlor", "Busca", "historico-1", ""},

@@ -433,6 +433,46 @@ private Q_SLOTS:
         }
         QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("verify")}).codigo, 2);
     }
+
+    // agenda --de --ate --ics: the period's attendances, both ends included, one event per attendance with
+    // its GUID; wrong dates are a usage error and write nothing.
+    void agendaICalendar()
+    {
+        PrepararFirebird();
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/velora");
+        QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("init")}).codigo, 0);
+        {
+            Conexao c(QStringLiteral("agenda"), Motor::Firebird);
+            c.setBanco(home + QStringLiteral("/clientes.fdb"));
+            c.Conectar();
+            c.Executar(QStringLiteral("INSERT INTO CLIENTE (ID, NOME) VALUES (1, :n)"), {{"n", QStringLiteral("Conceição, Ana")}});
+            const QString sql = QStringLiteral("INSERT INTO CONTATO (ID, IDCLIENTE, DATACONTATO, HORACONTATO, HORAFINAL, MOTIVOCONTATO, "
+                                               "SITUACAO, GUID_CONTATO) VALUES (:id, 1, :d, :h, :f, 'Aula', 'Aguardando', :g)");
+            const QDate dias[] = {QDate(2025, 2, 28), QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1)};
+            for (int i = 0; i < 4; ++i)
+                c.Executar(sql, {{"id", i + 1}, {"d", dias[i]}, {"h", QTime(9, 0)}, {"f", QTime(10, 0)},
+                                 {"g", QStringLiteral("00000000-0000-4000-8000-00000000000%1").arg(i + 1)}});
+            c.Desconectar();
+        }
+        const QString ics = dir.filePath(QStringLiteral("marco.ics"));
+        const Saida s = executar({QStringLiteral("--home"), home, QStringLiteral("agenda"), QStringLiteral("--de"), QStringLiteral("01/03/2025"),
+                                  QStringLiteral("--ate"), QStringLiteral("31/03/2025"), QStringLiteral("--ics"), ics});
+        QVERIFY2(s.codigo == 0, qPrintable(s.err));
+        QString texto = QString::fromUtf8(ler(ics));
+        texto.replace(QStringLiteral("\r\n "), QString());   // unfolded
+        QCOMPARE(texto.count(QStringLiteral("BEGIN:VEVENT")), 2);
+        QVERIFY(texto.contains(QStringLiteral("UID:00000000-0000-4000-8000-000000000002")));
+        QVERIFY(texto.contains(QStringLiteral("UID:00000000-0000-4000-8000-000000000003")));
+        QVERIFY(texto.contains(QStringLiteral("SUMMARY:Conceição\\, Ana")));
+        const QString outro = dir.filePath(QStringLiteral("nada.ics"));
+        for (const QStringList& datas : {QStringList{"31/03/2025", "01/03/2025"}, QStringList{"32/03/2025", "01/04/2025"}}) {
+            const Saida ruim = executar({QStringLiteral("--home"), home, QStringLiteral("agenda"), QStringLiteral("--de"), datas[0],
+                                         QStringLiteral("--ate"), datas[1], QStringLiteral("--ics"), outro});
+            QCOMPARE(ruim.codigo, 2);
+            QVERIFY(!QFile::exists(outro));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TstCli)

@@ -1,6 +1,7 @@
 #include "clients/ui/TTelaCadastro.h"
 #include "data/ExecutarOperacao.h"
 #include "app/ui/Principal.h"
+#include "agenda/ui/TTelaGeraAtendimentos.h"
 #include "billing/Parcelas.h"
 #include "billing/ui/TTelaGerarParcela.h"
 #include "billing/ui/TTelaReceber.h"
@@ -248,6 +249,20 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     connect(dbeParcelas, &QSpinBox::valueChanged, this, &TTelaCadastro::dbaseParcTotalChange);
     connect(agbGerar, &QPushButton::clicked, this, &TTelaCadastro::agbGerarClick);
     connect(agbReceber, &QPushButton::clicked, this, &TTelaCadastro::agbReceberClick);
+    // "Próx.Atend": a series of scheduled attendances for this client, once the client itself is saved.
+    const auto agbProxAtendClick = [this] {
+        if (m_dm->tbCliente->EmEdicao()) {
+            Msg().aviso(QStringLiteral("Confirme ou cancele as alterações antes de gerar os atendimentos!"));
+            pcCadastro->setCurrentIndex(0);
+            bbConfirmaCad[0]->setFocus();
+            return;
+        }
+        TTelaGeraAtendimentos tela(*m_dm, this);
+        tela.exec();
+        dsContatoDataChange();
+    };
+    connect(agbProxAtend, &QPushButton::clicked, this, agbProxAtendClick);
+    agbProxAtend->setToolTip(QStringLiteral("Programar Próximo Atendimento"));
     // The installments of a billed attendance; nothing for one without.
     connect(rdgAtendimentos, &QTableView::doubleClicked, this, [this] {
         bool faturado = false;
@@ -908,8 +923,7 @@ void TTelaCadastro::dsContatoDataChange()
     agbcancelaAtend->setEnabled(b.cancelar);
     agbExcluiAtend->setEnabled(b.excluir);
     agbIncluir->setEnabled(b.incluir);
-    // Follow-up attendances arrive with the agenda screens.
-    agbProxAtend->setEnabled(false);
+    agbProxAtend->setEnabled(b.proximo);
     // Billed (installments stored): count, period and value locked, the button only adds one more.
     bool faturado = false;
     try {

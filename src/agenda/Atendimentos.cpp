@@ -1,0 +1,232 @@
+#include "agenda/Atendimentos.h"
+#include "common/FuncoesData.h"
+#include "common/Mensagens.h"
+#include "data/DataSet.h"
+#include "data/RegrasComuns.h"
+#include "data/dmFirebird.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <map>
+
+namespace {
+
+// A time as typed, seconds dropped; invalid when it does not read as one.
+QTime HoraDoTexto(const QString& texto)
+{
+    if (!HoraValida(texto))
+        return {};
+    const QStringList p = texto.trimmed().split(QLatin1Char(':'));
+    return QTime(p[0].trimmed().toInt(), p[1].trimmed().toInt());
+}
+
+// Instant number built from the wall-clock fields alone. Going through a local QDateTime would lose the
+// hours a daylight-saving change skips (00:00 of a Brazilian spring-forward day does not exist locally).
+// Same number as DataHoraNumero: milliseconds of (wall clock + 3 h) since 1970, in whole seconds.
+qint64 NumeroDeCampos(const QDate& data, const QTime& hora)
+{
+    const qint64 ms = QDate(1970, 1, 1).daysTo(data) * 86400000 + hora.msecsSinceStartOfDay() + 3 * 3600 * 1000;
+    return ms / 1000 * 1000;
+}
+
+// The same fields as a TIMESTAMP value: the driver writes the date and time fields as they are.
+QDateTime InstanteDeCampos(const QDate& data, const QTime& hora)
+{
+    return QDateTime(data, hora, Qt::UTC);
+}
+
+// Prepared INSERT per set of filled columns, within the running transaction.
+class InsercoesContato {
+public:
+    explicit InsercoesContato(Conexao& c) : m_con(c) {}
+    void inserir(const QStringList& colunas, const QVector<QVariant>& valores)
+    {
+        const QString chave = colunas.join(QLatin1Char(','));
+        auto it = m_preparadas.find(chave);
+        if (it == m_preparadas.end()) {
+            QSqlQuery q(m_con.db());
+            QStringList marcas;
+            for (qsizetype i = 0; i < colunas.size(); ++i)
+                marcas << QStringLiteral("?");
+            // Column names come from the dataset's own field list, never from a value.
+            if (!q.prepare(QStringLiteral("INSERT INTO contato (%1) VALUES (%2)")
+                               .arg(colunas.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")))))
+                throw ErroBanco(m_con.TextoErro(q.lastError()));
+            it = m_preparadas.emplace(chave, std::move(q)).first;
+        }
+        QSqlQuery& q = it->second;
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            q.bindValue(int(i), m_con.ParaBanco(valores[i]));
+        if (!q.exec())
+            throw ErroBanco(m_con.TextoErro(q.lastError()));
+    }
+
+private:
+    Conexao& m_con;
+    std::map<QString, QSqlQuery> m_preparadas;
+};
+
+} // namespace
+
+int QuantDias(const QDate& fim, const QDate& inicio, const DiasSemana& dias)
+{
+    if (!inicio.isValid() || !fim.isValid() || fim < inicio)
+        return 0;
+    const qint64 total = inicio.daysTo(fim) + 1;
+    // Whole weeks hold each ticked weekday once; the remainder is walked.
+    int marcados = 0;
+    for (int d = 1; d <= 7; ++d)
+        marcados += dias[d] ? 1 : 0;
+    qint64 n = (total / 7) * marcados;
+    const int resto = int(total % 7);
+    int dia = inicio.dayOfWeek();
+    for (int i = 0; i < resto; ++i, dia = dia % 7 + 1)
+        n += dias[dia] ? 1 : 0;
+    return int(n);
+}
+
+QStringList HorariosSerie()
+{
+    QStringList r;
+    for (int m = 6 * 60; m <= 22 * 60; m += 30)
+        r << QTime(m / 60, m % 60).toString(QStringLiteral("HH:mm"));
+    return r;
+}
+
+QString TerminoProposto(const QString& inicio, int minutos)
+{
+    const QTime h = HoraDoTexto(inicio);
+    if (!h.isValid())
+        return {};
+    return HoraFinalPadrao(h, minutos).toString(QStringLiteral("HH:mm"));
+}
+
+VerificacaoSerie VerificarSerie(const PedidoSerie& p, const QDate& hoje)
+{
+    auto falha = [](const char* texto, CampoSerie foco) { return VerificacaoSerie{false, QString::fromUtf8(texto), foco}; };
+    if (!p.inicio.isValid())
+        return falha("Data inicial inválida!", CampoSerie::DataInicial);
+    const QTime hi = HoraDoTexto(p.horaInicio);
+    if (!hi.isValid())
+        return falha("Hora inicial inválida!", CampoSerie::HoraInicio);
+    const QTime hf = HoraDoTexto(p.horaFim);
+    if (!hf.isValid())
+        return falha("Hora final inválida!", CampoSerie::HoraFim);
+    if (hf < hi)
+        return falha("Hora final MENOR que a hora inicial!", CampoSerie::HoraFim);
+    // An empty end date counts as the earliest date.
+    if (!p.fim.isValid() || p.inicio > p.fim)
+        return falha("Data final MENOR que data inicial.\rVerifique e corrija a data!", CampoSerie::DataFinal);
+    if (hoje.year() - p.inicio.year() > 10)
+        return falha("A Data Inicial é mais de 10 anos MENOR que a Data Atual!", CampoSerie::DataInicial);
+    if (hoje.year() - p.fim.year() > 10)
+        return falha("A Data Final é mais de 10 anos MENOR que a Data Atual!", CampoSerie::DataFinal);
+    // A mistyped year far ahead would write thousands of rows; refused the same way as one far behind.
+    if (p.fim.year() - hoje.year() > 10)
+        return falha("A Data Final é mais de 10 anos MAIOR que a Data Atual!", CampoSerie::DataFinal);
+    bool algum = false;
+    for (int d = 1; d <= 7; ++d)
+        algum = algum || p.dias[d];
+    if (!algum)
+        return falha("Selecione os dias da semana para o atendimento!", CampoSerie::DiaSemana);
+    return {};
+}
+
+ResultadoSerie GerarAtendimentos(TdmCliente& dm, const PedidoSerie& p, const QDate& hoje, const std::function<void(int)>& progresso)
+{
+    ResultadoSerie r;
+    const VerificacaoSerie v = VerificarSerie(p, hoje);
+    if (!v.ok) {
+        r.erro = v.mensagem;
+        Msg().erro(r.erro);
+        return r;
+    }
+    if (!regras::TemLinhaAtual(dm.tbCliente)) {
+        r.erro = QStringLiteral("Nenhum cliente selecionado para gerar os atendimentos!");
+        Msg().erro(r.erro);
+        return r;
+    }
+    const QTime hi = HoraDoTexto(p.horaInicio);
+    const QTime hf = HoraDoTexto(p.horaFim);
+    const QVariant idCliente = regras::ValorAtual(dm.tbCliente, QStringLiteral("ID"));
+
+    Conexao& con = *dm.zcFirebird;
+    // The attendance rules as the data module installed them, run on a row of a dataset of our own: the
+    // shared datasets stay as the screens show them, and the after-save rule (which re-saves the client,
+    // with its checks and messages, once per row) is left out; the client is stamped once below.
+    DataSet rascunho(&con, QStringLiteral("geraAtendimentos"));
+    rascunho.setSQL(QStringLiteral("SELECT * FROM contato WHERE 1 = 0"));
+    rascunho.onNewRecord = dm.tbContato->onNewRecord;
+    rascunho.beforePost = dm.tbContato->beforePost;
+
+    bool emTransacao = false;
+    try {
+        rascunho.Open();
+        InsercoesContato insercoes(con);
+        const QStringList& campos = rascunho.campos();
+        con.IniciarTransacao();
+        emTransacao = true;
+        // Dates are stepped as dates: no time of day, so no zone can skip or repeat one.
+        for (QDate d = p.inicio; d <= p.fim; d = d.addDays(1)) {
+            if (!p.dias[d.dayOfWeek()])
+                continue;
+            rascunho.Append();   // new-attendance rules: key, GUIDs, client link, defaults
+            regras::Definir(rascunho, {{"MOTIVOCONTATO", QStringLiteral("Agendamento")},
+                                       {"SITUACAO", QStringLiteral("Aguardando")},
+                                       {"DATACONTATO", d},
+                                       {"HORACONTATO", hi},
+                                       {"HORAFINAL", hf},
+                                       {"ID_SERVER", 1}});
+            if (rascunho.beforePost)
+                rascunho.beforePost(rascunho);   // save rules: IDCLIENTE, NOME, UPDATED, derived instants
+            regras::Definir(rascunho, {{"DATAFULL", NumeroDeCampos(d, hi)},
+                                       {"DATAFULLEND", NumeroDeCampos(d, hf)},
+                                       {"STARTTIME", InstanteDeCampos(d, hi)},
+                                       {"ENDTIME", InstanteDeCampos(d, hf)}});
+            QStringList cols;
+            QVector<QVariant> vals;
+            const int linha = rascunho.RecNo();
+            for (int c = 0; c < campos.size(); ++c) {
+                if (rascunho.calculado(c))
+                    continue;
+                const QVariant x = rascunho.valor(linha, c);
+                if (x.isNull())
+                    continue;
+                cols << campos[c];
+                vals << x;
+            }
+            rascunho.Cancel();
+            insercoes.inserir(cols, vals);
+            ++r.gravados;
+            if (progresso)
+                progresso(r.gravados);
+        }
+        if (r.gravados > 0)
+            con.Executar(QStringLiteral("UPDATE cliente SET updated = :u WHERE id = :id"),
+                         {{QStringLiteral("u"), DataHoraNumero()}, {QStringLiteral("id"), idCliente}});
+        con.Commit();
+        emTransacao = false;
+        r.ok = true;
+    } catch (const Abortar&) {
+        // A save rule refused the row after its own message.
+        r.erro = QStringLiteral("Atendimento recusado.");
+    } catch (const ErroBanco& e) {
+        r.erro = e.mensagem;
+    } catch (const std::exception& e) {
+        r.erro = QString::fromUtf8(e.what());
+    }
+    if (!r.ok) {
+        if (con.EmTransacao())
+            con.Rollback();
+        else if (emTransacao)
+            con.db().rollback();   // the commit itself failed
+        if (rascunho.State() == EstadoDataSet::Insercao)
+            rascunho.Cancel();
+        Msg().erro(QStringLiteral("Erro ao gerar os atendimentos:\r%1\rNenhum atendimento foi gravado.").arg(r.erro));
+        r.gravados = 0;
+    }
+    // A pending attendance row of the form is left to its own confirm or cancel.
+    if (r.ok && dm.tbContato->Active() && !dm.tbContato->EmEdicao())
+        dm.tbContato->Refresh();
+    return r;
+}

@@ -1,0 +1,296 @@
+#include "agenda/ui/TTelaGeraAtendimentos.h"
+#include "agenda/Atendimentos.h"
+#include "common/Configuracoes.h"
+#include "common/Mensagens.h"
+#include "data/dmFirebird.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+QDate DataDoCampo(const QLineEdit* e)
+{
+    return QDate::fromString(e->text().trimmed(), kFormatoData);
+}
+
+QLineEdit* CampoData(QWidget* pai, const char* nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setInputMask(QStringLiteral("99/99/9999; "));
+    e->setToolTip(QStringLiteral("Data inicial do curso"));
+    return e;
+}
+
+QLineEdit* CampoHora(QWidget* pai, const char* nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setInputMask(QStringLiteral("99:99; "));   // "  :  " when empty
+    return e;
+}
+
+QToolButton* BotaoHora(QWidget* pai, const char* nome)
+{
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(QStringLiteral("Clique para selecionar o horário"));
+    return b;
+}
+
+} // namespace
+
+TTelaGeraAtendimentos::TTelaGeraAtendimentos(TdmCliente& dm, QWidget* pai, std::function<QDate()> hoje)
+    : QDialog(pai), m_dm(dm), m_hoje(hoje ? std::move(hoje) : std::function<QDate()>([] { return QDate::currentDate(); }))
+{
+    setObjectName(QStringLiteral("TTelaGeraAtendimentos"));
+    setWindowTitle(QStringLiteral("Geração Automática"));
+    auto* v = new QVBoxLayout(this);
+    auto* titulo = new QLabel(QStringLiteral("Programar Atendimentos"), this);
+    QFont f = titulo->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    titulo->setFont(f);
+    v->addWidget(titulo);
+
+    auto* g = new QGridLayout;
+    edtCliente = new QLineEdit(this);
+    edtCliente->setObjectName(QStringLiteral("edtCliente"));
+    edtCliente->setReadOnly(true);
+    edtCliente->setFocusPolicy(Qt::NoFocus);
+    if (m_dm.tbCliente->Active() && !m_dm.tbCliente->IsEmpty())
+        edtCliente->setText(m_dm.tbCliente->FieldByName(QStringLiteral("NOME")).asString());
+    g->addWidget(new QLabel(QStringLiteral("Cliente:"), this), 0, 0);
+    g->addWidget(edtCliente, 0, 1, 1, 3);
+    deInicial = CampoData(this, "deInicial");
+    deFinal = CampoData(this, "deFinal");
+    g->addWidget(new QLabel(QStringLiteral("Data inicial"), this), 1, 0);
+    g->addWidget(deInicial, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Data final"), this), 1, 2);
+    g->addWidget(deFinal, 1, 3);
+    v->addLayout(g);
+
+    auto* gbDias = new QGroupBox(QStringLiteral("Dia(s) da semana em que haverá atendimento:"), this);
+    auto* hd = new QHBoxLayout(gbDias);
+    // Shown Sunday first, indexed as QDate::dayOfWeek.
+    struct Dia { int n; const char* texto; const char* dica; const char* nome; };
+    static const Dia kDias[] = {{7, " Dom", "Domingo", "cbDom"},      {1, " Seg", "Segunda-feira", "cbSeg"},
+                                {2, " Ter", "Terça-feira", "cbTer"},  {3, " Qua", "Quarta-feira", "cbQua"},
+                                {4, " Qui", "Quinta-feira", "cbQui"}, {5, " Sex", "Sexta-feira", "cbSex"},
+                                {6, " Sáb", "Sábado", "cbSab"}};
+    for (const Dia& d : kDias) {
+        auto* c = new QCheckBox(QString::fromUtf8(d.texto), gbDias);
+        c->setObjectName(QLatin1String(d.nome));
+        c->setToolTip(QString::fromUtf8(d.dica));
+        cbDia[d.n] = c;
+        hd->addWidget(c);
+        connect(c, &QCheckBox::toggled, this, [this] { AtualizarQtd(); });
+    }
+    v->addWidget(gbDias);
+
+    auto* hh = new QHBoxLayout;
+    eteHoraInicio = CampoHora(this, "eteHoraInicio");
+    eteHoraFim = CampoHora(this, "eteHoraFim");
+    sbHoraInicio = BotaoHora(this, "sbHoraInicio");
+    sbHoraFim = BotaoHora(this, "sbHoraFim");
+    lbQtd = new QLabel(QStringLiteral("0"), this);
+    lbQtd->setObjectName(QStringLiteral("lbQtd"));
+    lbQtd->setToolTip(QStringLiteral("Quantidade de registros de aulas a serem gerados (incluindo Dias Não Letivos)"));
+    hh->addWidget(new QLabel(QStringLiteral("Início"), this));
+    hh->addWidget(eteHoraInicio);
+    hh->addWidget(sbHoraInicio);
+    hh->addWidget(new QLabel(QStringLiteral("Término"), this));
+    hh->addWidget(eteHoraFim);
+    hh->addWidget(sbHoraFim);
+    hh->addStretch();
+    auto* lq = new QLabel(QStringLiteral("Qtd.:"), this);
+    lq->setToolTip(lbQtd->toolTip());
+    hh->addWidget(lq);
+    hh->addWidget(lbQtd);
+    v->addLayout(hh);
+
+    pbProgresso = new QProgressBar(this);
+    pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
+    pbProgresso->setValue(0);
+    v->addWidget(pbProgresso);
+
+    auto* hb = new QHBoxLayout;
+    bbGerarAtd = new QPushButton(QStringLiteral("Gerar atendimentos"), this);
+    bbGerarAtd->setObjectName(QStringLiteral("bbGerarAtd"));
+    bbCancelar = new QPushButton(QStringLiteral("Fechar"), this);
+    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
+    bbCancelar->setToolTip(QStringLiteral("Fechar sem gravar alterações"));
+    hb->addStretch();
+    hb->addWidget(bbGerarAtd);
+    hb->addWidget(bbCancelar);
+    v->addLayout(hb);
+
+    connect(deInicial, &QLineEdit::textChanged, this, [this] { deInicialChange(); });
+    connect(deFinal, &QLineEdit::textChanged, this, [this] { deFinalChange(); });
+    connect(sbHoraInicio, &QToolButton::clicked, this, &TTelaGeraAtendimentos::sbHoraInicioClick);
+    connect(sbHoraFim, &QToolButton::clicked, this, &TTelaGeraAtendimentos::sbHoraFimClick);
+    connect(bbGerarAtd, &QPushButton::clicked, this, &TTelaGeraAtendimentos::bbGerarAtdClick);
+    connect(bbCancelar, &QPushButton::clicked, this, &TTelaGeraAtendimentos::bbCancelarClick);
+
+    escolherHorario = [this] { return EscolherHorarioNaLista(); };
+
+    // The current month, as the dialog opens.
+    const QDate h = m_hoje();
+    const QDate primeiro(h.year(), h.month(), 1);
+    deInicial->setText(primeiro.toString(kFormatoData));
+    deFinal->setText(primeiro.addMonths(1).addDays(-1).toString(kFormatoData));
+}
+
+void TTelaGeraAtendimentos::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_mostrado) {
+        m_mostrado = true;
+        deInicial->setFocus();
+    }
+}
+
+// A running series is one transaction: the window stays until it ends.
+void TTelaGeraAtendimentos::closeEvent(QCloseEvent* e)
+{
+    if (m_gerando) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void TTelaGeraAtendimentos::reject()
+{
+    if (!m_gerando)
+        QDialog::reject();
+}
+
+int TTelaGeraAtendimentos::Qtd() const
+{
+    DiasSemana dias{};
+    for (int d = 1; d <= 7; ++d)
+        dias[d] = cbDia[d]->isChecked();
+    return QuantDias(DataDoCampo(deFinal), DataDoCampo(deInicial), dias);
+}
+
+void TTelaGeraAtendimentos::AtualizarQtd()
+{
+    // Built before the boxes exist: the first call comes with the dates set at the end of the constructor.
+    for (int d = 1; d <= 7; ++d)
+        if (!cbDia[d])
+            return;
+    lbQtd->setText(QString::number(Qtd()));
+}
+
+QString TTelaGeraAtendimentos::EscolherHorarioNaLista()
+{
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("TEscolhaHorario"));
+    d.setWindowTitle(QStringLiteral("Horário"));
+    d.resize(280, 540);
+    auto* l = new QVBoxLayout(&d);
+    auto* lista = new QListWidget(&d);
+    QFont f = lista->font();
+    f.setPointSize(12);
+    lista->setFont(f);
+    lista->addItems(HorariosSerie());
+    lista->setCurrentRow(0);
+    l->addWidget(lista);
+    auto* bb = new QDialogButtonBox(&d);
+    bb->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    bb->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    l->addWidget(bb);
+    connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    connect(lista, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
+    if (d.exec() != QDialog::Accepted || !lista->currentItem())
+        return {};
+    return lista->currentItem()->text();
+}
+
+void TTelaGeraAtendimentos::sbHoraInicioClick()
+{
+    const QString h = escolherHorario();
+    if (h.isEmpty())
+        return;
+    eteHoraInicio->setText(h);
+    // A late start is proposed to end at 23:59 of the same day rather than past midnight.
+    eteHoraFim->setText(TerminoProposto(h, LerPrazoAtende()));
+}
+
+void TTelaGeraAtendimentos::sbHoraFimClick()
+{
+    const QString h = escolherHorario();
+    if (!h.isEmpty())
+        eteHoraFim->setText(h);
+}
+
+void TTelaGeraAtendimentos::bbGerarAtdClick()
+{
+    if (m_gerando)
+        return;
+    PedidoSerie p;
+    p.inicio = DataDoCampo(deInicial);
+    p.fim = DataDoCampo(deFinal);
+    p.horaInicio = eteHoraInicio->text();
+    p.horaFim = eteHoraFim->text();
+    for (int d = 1; d <= 7; ++d)
+        p.dias[d] = cbDia[d]->isChecked();
+    const QDate hoje = m_hoje();
+    const VerificacaoSerie v = VerificarSerie(p, hoje);
+    if (!v.ok) {
+        Msg().erro(v.mensagem);
+        QWidget* foco = nullptr;
+        switch (v.foco) {
+        case CampoSerie::DataInicial: foco = deInicial; break;
+        case CampoSerie::DataFinal: foco = deFinal; break;
+        case CampoSerie::HoraInicio: foco = eteHoraInicio; break;
+        case CampoSerie::HoraFim: foco = eteHoraFim; break;
+        case CampoSerie::DiaSemana: foco = cbDia[1]; break;
+        case CampoSerie::Nenhum: break;
+        }
+        if (foco)
+            foco->setFocus();
+        return;
+    }
+    const int total = QuantDias(p.fim, p.inicio, p.dias);
+    lbQtd->setText(QString::number(total));
+    pbProgresso->setRange(0, std::max(total, 1));
+    pbProgresso->setValue(0);
+    m_gerando = true;
+    bbGerarAtd->setEnabled(false);
+    bbCancelar->setEnabled(false);
+    // The bar is repainted as rows go in; user input waits for the transaction to end.
+    const ResultadoSerie r = GerarAtendimentos(m_dm, p, hoje, [this](int n) {
+        pbProgresso->setValue(n);
+        if (n % 25 == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    m_gerando = false;
+    bbCancelar->setEnabled(true);
+    if (!r.ok) {
+        // Nothing was written (the core said so): the user may correct and try again.
+        pbProgresso->setValue(0);
+        bbGerarAtd->setEnabled(true);
+        return;
+    }
+    // A second run needs the dialog opened again.
+    bbCancelar->setFocus();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// TTelaGeraAtendimentos ("Geração Automática"): a series of scheduled attendances for the client current in
+// the data module, one on every ticked weekday of a period, all at the same times. The checks and the writing
+// are the core's (agenda/Atendimentos.h); this window binds the fields and shows the progress.
+#include <QDate>
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class TdmCliente;
+
+class TTelaGeraAtendimentos : public QDialog {
+    Q_OBJECT
+public:
+    // `hoje` gives the current date (the ten-year limits); the clock when not given.
+    explicit TTelaGeraAtendimentos(TdmCliente& dm, QWidget* pai = nullptr, std::function<QDate()> hoje = {});
+
+    QLineEdit* edtCliente;
+    QLineEdit *deInicial, *deFinal;     // dd/MM/yyyy, empty allowed
+    std::array<QCheckBox*, 8> cbDia{};  // by QDate::dayOfWeek: [1] " Seg" .. [7] " Dom"
+    QLineEdit *eteHoraInicio, *eteHoraFim;
+    QToolButton *sbHoraInicio, *sbHoraFim;
+    QLabel* lbQtd;
+    QPushButton *bbGerarAtd, *bbCancelar;
+    QProgressBar* pbProgresso;
+
+    // The "Horário" pick list: the chosen text, empty when cancelled. Replaceable so a test can answer it.
+    std::function<QString()> escolherHorario;
+
+    void deInicialChange() { AtualizarQtd(); }
+    void deFinalChange() { AtualizarQtd(); }
+    void sbHoraInicioClick();
+    void sbHoraFimClick();
+    void bbGerarAtdClick();
+    void bbCancelarClick() { reject(); }
+
+    int Qtd() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void AtualizarQtd();
+    QString EscolherHorarioNaLista();
+
+    TdmCliente& m_dm;
+    std::function<QDate()> m_hoje;
+    bool m_gerando = false;
+    bool m_mostrado = false;
+};
