@@ -20,15 +20,6 @@ QTime HoraDoTexto(const QString& texto)
     return QTime(p[0].trimmed().toInt(), p[1].trimmed().toInt());
 }
 
-// Instant number built from the wall-clock fields alone. Going through a local QDateTime would lose the
-// hours a daylight-saving change skips (00:00 of a Brazilian spring-forward day does not exist locally).
-// Same number as DataHoraNumero: milliseconds of (wall clock + 3 h) since 1970, in whole seconds.
-qint64 NumeroDeCampos(const QDate& data, const QTime& hora)
-{
-    const qint64 ms = QDate(1970, 1, 1).daysTo(data) * 86400000 + hora.msecsSinceStartOfDay() + 3 * 3600 * 1000;
-    return ms / 1000 * 1000;
-}
-
 // The same fields as a TIMESTAMP value: the driver writes the date and time fields as they are.
 QDateTime InstanteDeCampos(const QDate& data, const QTime& hora)
 {
@@ -179,8 +170,8 @@ ResultadoSerie GerarAtendimentos(TdmCliente& dm, const PedidoSerie& p, const QDa
                                        {"ID_SERVER", 1}});
             if (rascunho.beforePost)
                 rascunho.beforePost(rascunho);   // save rules: IDCLIENTE, NOME, UPDATED, derived instants
-            regras::Definir(rascunho, {{"DATAFULL", NumeroDeCampos(d, hi)},
-                                       {"DATAFULLEND", NumeroDeCampos(d, hf)},
+            regras::Definir(rascunho, {{"DATAFULL", DataHoraNumeroCampos(d, hi)},
+                                       {"DATAFULLEND", DataHoraNumeroCampos(d, hf)},
                                        {"STARTTIME", InstanteDeCampos(d, hi)},
                                        {"ENDTIME", InstanteDeCampos(d, hf)}});
             QStringList cols;

@@ -27,6 +27,14 @@ qint64 DataHoraNumero(const QDateTime& dataHora)
 
 qint64 DataHoraNumero() { return DataHoraNumero(QDateTime::currentDateTime()); }
 
+qint64 DataHoraNumeroCampos(const QDate& data, const QTime& hora)
+{
+    if (!data.isValid())
+        return 0;
+    const qint64 ms = QDate(1970, 1, 1).daysTo(data) * 86400000 + (hora.isValid() ? hora.msecsSinceStartOfDay() : 0) + 3 * 3600 * 1000;
+    return ms / 1000 * 1000;
+}
+
 double Arredonda(double valor, int decimais)
 {
     const double escala = std::pow(10.0, decimais);

@@ -13,6 +13,9 @@ QString GerarGUID();
 // An invalid date-time gives 0.
 qint64 DataHoraNumero(const QDateTime& dataHora);
 qint64 DataHoraNumero();   // now
+// The same number from wall-clock fields alone, for a date and time that need not exist on this machine's
+// clock (00:00 of a spring-forward day).
+qint64 DataHoraNumeroCampos(const QDate& data, const QTime& hora);
 
 // Rounds to d decimals, halves away from zero, ignoring the binary noise of the product (2.675 -> 2.68).
 double Arredonda(double valor, int decimais);

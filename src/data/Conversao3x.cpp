@@ -701,7 +701,7 @@ private:
         const QDate data = valorEm(l, g.col("DATACONTATO")).toDate();
         const QDateTime inicio = regras::DataMaisHora(data, valorEm(l, g.col("HORACONTATO")).toTime());
         const QDateTime fim = regras::DataMaisHora(data, valorEm(l, g.col("HORAFINAL")).toTime());
-        auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumero(dt)) : QVariant(); };
+        auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumeroCampos(dt.date(), dt.time())) : QVariant(); };
         auto instante = [](const QDateTime& dt) { return dt.isValid() ? QVariant(dt) : QVariant(); };
         const Colunas& c = g.colunas();
         if (const int a = g.col("DATAFULL"); a >= 0) { l[a] = QVariant(); definir(l, a, numero(inicio), c); }
@@ -1000,7 +1000,7 @@ private:
         const QDate data = valorEm(l, g.col("DATACONTATO")).toDate();
         const QDateTime inicio = regras::DataMaisHora(data, valorEm(l, g.col("HORACONTATO")).toTime());
         const QDateTime fim = regras::DataMaisHora(data, valorEm(l, g.col("HORAFINAL")).toTime());
-        auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumero(dt)) : QVariant(); };
+        auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumeroCampos(dt.date(), dt.time())) : QVariant(); };
         auto instante = [](const QDateTime& dt) { return dt.isValid() ? QVariant(dt) : QVariant(); };
         for (const auto& [nome, v] : {std::pair{"DATAFULL", numero(inicio)}, std::pair{"DATAFULLEND", numero(fim)},
                                       std::pair{"STARTTIME", instante(inicio)}, std::pair{"ENDTIME", instante(fim)}})

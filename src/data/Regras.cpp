@@ -71,7 +71,9 @@ QDateTime DataMaisHora(const QDate& data, const QTime& hora)
     if (!data.isValid())
         return {};
     const QTime h = hora.isValid() ? QTime(hora.hour(), hora.minute()) : QTime(0, 0);
-    return QDateTime(data, h);
+    // The fields as typed, in a spec without daylight-saving gaps: a local 00:00 that the clock skips
+    // would be invalid and leave the derived columns empty. The driver writes the fields as they are.
+    return QDateTime(data, h, Qt::UTC);
 }
 
 void DerivarHorarios(DataSet& ds)
@@ -80,7 +82,7 @@ void DerivarHorarios(DataSet& ds)
     const QDateTime inicio = DataMaisHora(data, ds.FieldByName(QStringLiteral("HORACONTATO")).asTime());
     const QDateTime fim = DataMaisHora(data, ds.FieldByName(QStringLiteral("HORAFINAL")).asTime());
     // Without a date there is no instant to derive: the columns are emptied rather than set to 1970.
-    auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumero(dt)) : QVariant(); };
+    auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumeroCampos(dt.date(), dt.time())) : QVariant(); };
     auto instante = [](const QDateTime& dt) { return dt.isValid() ? QVariant(dt) : QVariant(); };
     Definir(ds, {{"DATAFULL", numero(inicio)},
                  {"DATAFULLEND", numero(fim)},
@@ -90,7 +92,7 @@ void DerivarHorarios(DataSet& ds)
 
 qint64 NumeroVencimento(const QDate& vencimento)
 {
-    return DataHoraNumero(QDateTime(vencimento, QTime(0, 0)));
+    return DataHoraNumeroCampos(vencimento, QTime(0, 0));
 }
 
 qint32 NumeroVencimento32(const QDate& vencimento)

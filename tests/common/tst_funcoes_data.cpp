@@ -1,5 +1,6 @@
 #include "Verificacoes.h"
 #include "common/Funcoes.h"
+#include "data/RegrasComuns.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void dataHoraNumero_data();
     void dataHoraNumero();
     void dataHoraNumeroUtcVaiParaLocal();
+    void horaPuladaPeloRelogio();
     void arredonda_data();
     void arredonda();
     void horaFinalPadrao_data();
@@ -81,6 +83,21 @@ void TestFuncoesData::dataHoraNumero()
     QFETCH(qint64, numero);
     definirTz(tz);
     QCOMPARE(DataHoraNumero(QDateTime(data, hora)), numero);
+}
+
+// 00:00 of 04/11/2018 does not exist on a São Paulo clock (daylight saving began): the derived instant
+// still comes from the fields, a day after the day before.
+void TestFuncoesData::horaPuladaPeloRelogio()
+{
+    definirTz("America/Sao_Paulo");
+    const QDate dia(2018, 11, 4);
+    QVERIFY(!QDateTime(dia, QTime(0, 0)).isValid());
+    const QDateTime dt = regras::DataMaisHora(dia, QTime(0, 0));
+    QVERIFY(dt.isValid());
+    QCOMPARE(dt.date(), dia);
+    QCOMPARE(dt.time(), QTime(0, 0));
+    QCOMPARE(DataHoraNumeroCampos(dia, QTime(0, 0)) - DataHoraNumeroCampos(dia.addDays(-1), QTime(0, 0)), qint64(86400000));
+    QCOMPARE(regras::NumeroVencimento(dia), DataHoraNumeroCampos(dia, QTime(0, 0)));
 }
 
 void TestFuncoesData::dataHoraNumeroUtcVaiParaLocal()
