@@ -1,4 +1,5 @@
 #include "agenda/Atendimentos.h"
+#include "data/InsercoesPreparadas.h"
 #include "common/FuncoesData.h"
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
@@ -25,37 +26,6 @@ QDateTime InstanteDeCampos(const QDate& data, const QTime& hora)
 {
     return QDateTime(data, hora, Qt::UTC);
 }
-
-// Prepared INSERT per set of filled columns, within the running transaction.
-class InsercoesContato {
-public:
-    explicit InsercoesContato(Conexao& c) : m_con(c) {}
-    void inserir(const QStringList& colunas, const QVector<QVariant>& valores)
-    {
-        const QString chave = colunas.join(QLatin1Char(','));
-        auto it = m_preparadas.find(chave);
-        if (it == m_preparadas.end()) {
-            QSqlQuery q(m_con.db());
-            QStringList marcas;
-            for (qsizetype i = 0; i < colunas.size(); ++i)
-                marcas << QStringLiteral("?");
-            // Column names come from the dataset's own field list, never from a value.
-            if (!q.prepare(QStringLiteral("INSERT INTO contato (%1) VALUES (%2)")
-                               .arg(colunas.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")))))
-                throw ErroBanco(m_con.TextoErro(q.lastError()));
-            it = m_preparadas.emplace(chave, std::move(q)).first;
-        }
-        QSqlQuery& q = it->second;
-        for (qsizetype i = 0; i < valores.size(); ++i)
-            q.bindValue(int(i), m_con.ParaBanco(valores[i]));
-        if (!q.exec())
-            throw ErroBanco(m_con.TextoErro(q.lastError()));
-    }
-
-private:
-    Conexao& m_con;
-    std::map<QString, QSqlQuery> m_preparadas;
-};
 
 } // namespace
 
@@ -153,7 +123,7 @@ ResultadoSerie GerarAtendimentos(TdmCliente& dm, const PedidoSerie& p, const QDa
     bool emTransacao = false;
     try {
         rascunho.Open();
-        InsercoesContato insercoes(con);
+        InsercoesPreparadas insercoes(con, QStringLiteral("contato"));
         const QStringList& campos = rascunho.campos();
         con.IniciarTransacao();
         emTransacao = true;

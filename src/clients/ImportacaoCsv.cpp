@@ -1,4 +1,5 @@
 #include "clients/ImportacaoCsv.h"
+#include "data/InsercoesPreparadas.h"
 #include "clients/ExportacaoClientes.h"
 #include "common/FuncoesTexto.h"
 #include "common/Mensagens.h"
@@ -203,36 +204,6 @@ Mapa MapaDaExportacao(const QStringList& titulos)
     return m;
 }
 
-// The prepared INSERT for one set of filled columns, reused for every row that fills the same ones.
-class Insercoes {
-public:
-    explicit Insercoes(Conexao& c) : m_con(c) {}
-    void inserir(const QStringList& colunas, const QVector<QVariant>& valores)
-    {
-        const QString chave = colunas.join(QLatin1Char(','));
-        auto it = m_preparadas.find(chave);
-        if (it == m_preparadas.end()) {
-            QSqlQuery q(m_con.db());
-            QStringList marcas;
-            for (int i = 0; i < colunas.size(); ++i)
-                marcas << QStringLiteral("?");
-            if (!q.prepare(QStringLiteral("INSERT INTO cliente (%1) VALUES (%2)").arg(colunas.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")))))
-                throw ErroBanco(m_con.TextoErro(q.lastError()));
-            it = m_preparadas.emplace(chave, std::move(q)).first;
-        }
-        QSqlQuery& q = it->second;
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, m_con.ParaBanco(valores[i]));
-        if (!q.exec())
-            throw ErroBanco(m_con.TextoErro(q.lastError()));
-    }
-    void limpar() { m_preparadas.clear(); }
-
-private:
-    Conexao& m_con;
-    std::map<QString, QSqlQuery> m_preparadas;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------- field rules
@@ -350,7 +321,7 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
     // With an after-save rule the row goes through the dataset's own save so that rule runs too.
     rascunho.afterPost = dm.tbCliente->afterPost;
     const bool gravarPeloDataSet = static_cast<bool>(rascunho.afterPost);
-    Insercoes insercoes(con);
+    InsercoesPreparadas insercoes(con, QStringLiteral("cliente"));
 
     std::array<int, cTotal> tamanho{};
     std::array<int, cTotal> coluna{};
