@@ -50,7 +50,7 @@ void AcrescentarIndices(QVector<PassoEsquema>& passos)
         {"IDX_COBRANCA_IDCONTATO", "COBRANCA", "IDCONTATO"}, {"IDX_COBRANCA_DATAVENCTO", "COBRANCA", "DATAVENCTO"},
         {"IDX_COBRANCA_GUID", "COBRANCA", "GUID_COBRANCA"},  {"IDX_CLIENTE_NOME", "CLIENTE", "NOME"},
         {"IDX_CLIENTE_GUID", "CLIENTE", "GUID_CLIENTE"},     {"IDX_CLIENTE_UPDATED", "CLIENTE", "UPDATED"},
-        {"IDX_ANEXO_IDCLIENTE", "ANEXO", "IDCLIENTE"},
+        {"IDX_CLIENTE_NOMESEMACENTO", "CLIENTE", "NOMESEMACENTO"}, {"IDX_ANEXO_IDCLIENTE", "ANEXO", "IDCLIENTE"},
     };
     for (const auto& i : indices) {
         const QString nome = QLatin1String(i[0]);

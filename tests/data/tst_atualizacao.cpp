@@ -403,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(dm.CheckFieldType(QStringLiteral("todo"), QStringLiteral("datafim")), QStringLiteral("DATE"));
         QCOMPARE(dm.zcSQLite->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM perfil")).toInt(), 1);
         const QStringList indices = colunaTexto(*dm.zcSQLite, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-        QCOMPARE(indices, (QStringList{"IDX_ANEXO_IDCLIENTE", "IDX_CLIENTE_GUID", "IDX_CLIENTE_NOME", "IDX_CLIENTE_UPDATED",
+        QCOMPARE(indices, (QStringList{"IDX_ANEXO_IDCLIENTE", "IDX_CLIENTE_GUID", "IDX_CLIENTE_NOME", "IDX_CLIENTE_NOMESEMACENTO", "IDX_CLIENTE_UPDATED",
                                        "IDX_COBRANCA_DATAVENCTO", "IDX_COBRANCA_GUID", "IDX_COBRANCA_IDCONTATO", "IDX_CONTATOITEM_IDCONTATO",
                                        "IDX_CONTATO_DATACONTATO", "IDX_CONTATO_GUID", "IDX_CONTATO_GUIDCLIENTE", "IDX_CONTATO_IDCLIENTE",
                                        "IDX_CONTATO_UPDATED", "idx_clausula_contrato", "idx_clausula_numero", "idx_data", "idx_logs_fulldate", "idx_todo_chk",
