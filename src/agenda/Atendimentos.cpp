@@ -21,12 +21,6 @@ QTime HoraDoTexto(const QString& texto)
     return QTime(p[0].trimmed().toInt(), p[1].trimmed().toInt());
 }
 
-// The same fields as a TIMESTAMP value: the driver writes the date and time fields as they are.
-QDateTime InstanteDeCampos(const QDate& data, const QTime& hora)
-{
-    return QDateTime(data, hora, Qt::UTC);
-}
-
 } // namespace
 
 int QuantDias(const QDate& fim, const QDate& inicio, const DiasSemana& dias)
@@ -139,11 +133,7 @@ ResultadoSerie GerarAtendimentos(TdmCliente& dm, const PedidoSerie& p, const QDa
                                        {"HORAFINAL", hf},
                                        {"ID_SERVER", 1}});
             if (rascunho.beforePost)
-                rascunho.beforePost(rascunho);   // save rules: IDCLIENTE, NOME, UPDATED, derived instants
-            regras::Definir(rascunho, {{"DATAFULL", DataHoraNumeroCampos(d, hi)},
-                                       {"DATAFULLEND", DataHoraNumeroCampos(d, hf)},
-                                       {"STARTTIME", InstanteDeCampos(d, hi)},
-                                       {"ENDTIME", InstanteDeCampos(d, hf)}});
+                rascunho.beforePost(rascunho);   // save rules: IDCLIENTE, NOME, UPDATED, the instants from the fields
             QStringList cols;
             QVector<QVariant> vals;
             const int linha = rascunho.RecNo();

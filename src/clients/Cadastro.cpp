@@ -1,4 +1,5 @@
 #include "clients/Cadastro.h"
+#include "billing/Parcelas.h"
 #include "clients/Clientes.h"
 #include "data/RegrasComuns.h"
 #include "common/FuncoesData.h"
@@ -153,14 +154,10 @@ ContadoresAtendimento ContarAtendimento(TdmCliente& dm)
         return r;
     const Parametros p{{QStringLiteral("id"), atend}};
     r.itens = c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM contato_item WHERE idcontato = :id"), p).toInt();
-    QSqlQuery q = c.Consultar(QStringLiteral("SELECT situacao, COUNT(*) FROM cobranca WHERE idcontato = :id GROUP BY situacao"), p);
-    while (q.next()) {
-        const QString s = q.value(0).toString().trimmed();
-        if (s == QLatin1String("recebida"))
-            r.recebidas += q.value(1).toInt();
-        else
-            r.pendentes += q.value(1).toInt();
-    }
+    // The installment counters are the billing screens' own, so both show the same numbers.
+    const ContagemParcelas n = ContarParcelas(c, atend);
+    r.pendentes = n.pendentes();
+    r.recebidas = n.recebidas;
     return r;
 }
 

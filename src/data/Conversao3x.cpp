@@ -149,37 +149,8 @@ bool paraTipo(QVariant& v, int alvo)
         return true;
     }
     const int tipo = v.metaType().id();
-    if (tipo == QMetaType::QString && alvo != QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        bool ok = true;
-        if (s.isEmpty() && alvo != QMetaType::QByteArray) {
-            v = QVariant();
-        } else if (tipoInteiro(alvo)) {
-            const qint64 n = s.toLongLong(&ok);
-            if (ok && alvo == QMetaType::Int && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
-                return false;
-            v = alvo == QMetaType::Int ? QVariant(int(n)) : QVariant(n);
-        } else if (tipoReal(alvo)) {
-            QString t = s;
-            t.replace(QLatin1Char(','), QLatin1Char('.'));
-            v = t.toDouble(&ok);
-        } else if (alvo == QMetaType::QDate) {
-            const QDate d = TextoParaData(s);
-            ok = d.isValid();
-            v = d;
-        } else if (alvo == QMetaType::QTime) {
-            const QTime h = TextoParaHora(s);
-            ok = h.isValid();
-            v = h;
-        } else if (alvo == QMetaType::QDateTime) {
-            const QDateTime dt = TextoParaDataHora(s);
-            ok = dt.isValid();
-            v = dt;
-        } else if (alvo == QMetaType::Bool) {
-            v = s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
-        }
-        return ok;
-    }
+    if (tipo == QMetaType::QString && alvo != QMetaType::QString)
+        return TextoParaTipo(v.toString(), alvo, v);
     if (alvo == QMetaType::QString && tipo == QMetaType::Bool) {
         v = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     } else if (alvo == QMetaType::QString && tipoNumerico(tipo)) {

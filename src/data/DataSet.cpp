@@ -1032,33 +1032,7 @@ void DataSet::definirValor(int c, const QVariant& entrada)
     const int alvo = m_tipos[c].id();
     const int tipo = v.metaType().id();
     if (!v.isNull() && tipo == QMetaType::QString && alvo != QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        bool ok = true;
-        if (s.isEmpty() && alvo != QMetaType::QByteArray)
-            v = QVariant();
-        else if (alvo == QMetaType::Int || alvo == QMetaType::LongLong || alvo == QMetaType::Short) {
-            const qint64 n = s.toLongLong(&ok);
-            v = alvo == QMetaType::LongLong ? QVariant(n) : QVariant(int(n));
-        } else if (alvo == QMetaType::Double || alvo == QMetaType::Float) {
-            QString t = s;
-            t.replace(QLatin1Char(','), QLatin1Char('.'));
-            v = t.toDouble(&ok);
-        } else if (alvo == QMetaType::QDate) {
-            const QDate d = TextoParaData(s);
-            ok = d.isValid();
-            v = d;
-        } else if (alvo == QMetaType::QTime) {
-            const QTime h = TextoParaHora(s);
-            ok = h.isValid();
-            v = h;
-        } else if (alvo == QMetaType::QDateTime) {
-            const QDateTime dt = TextoParaDataHora(s);
-            ok = dt.isValid();
-            v = dt;
-        } else if (alvo == QMetaType::Bool) {
-            v = s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
-        }
-        if (!ok)
+        if (!TextoParaTipo(v.toString(), alvo, v))
             throw ErroBanco(QStringLiteral("'%1' não é um valor válido para o campo '%2'.").arg(entrada.toString(), m_campos[c]));
     } else if (!v.isNull() && alvo == QMetaType::QString && tipo == QMetaType::Bool) {
         v = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");

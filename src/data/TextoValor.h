@@ -14,3 +14,9 @@ QTime TextoParaHora(const QString& s);
 QDateTime TextoParaDataHora(const QString& s);
 // The shortest form of a number with a decimal comma ("33,33", "80").
 QString NumeroComVirgula(double d);
+
+// Text typed or stored for a column of type `alvo` (a QMetaType id), as a dataset field takes it: empty text is
+// null; integers (an integer that does not fit a 32-bit column does not convert, rather than being cut), reals
+// with a comma or a dot, dates, times, date-times and flags ("true"/"1"). False when the text does not convert;
+// `v` is then left unchanged. Other target types keep the text.
+bool TextoParaTipo(const QString& texto, int alvo, QVariant& v);
