@@ -41,7 +41,7 @@ int TarefasDoDia(TdmCliente& dm, const QDate& dia)
 QString DescricaoBancoStatus()
 {
     const QString host = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname")).trimmed();
-    const QString banco = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("DatabaseFB")).toLower();
+    const QString banco = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("DatabaseFB"));  // paths are case-sensitive here
     return host.isEmpty() ? banco : host + QLatin1Char(':') + banco;
 }
 

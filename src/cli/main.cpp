@@ -14,12 +14,17 @@
 #include "data/Conversao3x.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
+#include "reports/Catalogo.h"
 #include "sync/ServidorSincronia.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -177,6 +182,87 @@ int comandoAgenda(const QString& de, const QString& ate, const QString& arquivo,
     }
 }
 
+// relatorio NOME [--de D --ate D] [--escolha TEXTO ...] --pdf ARQUIVO / --xlsx ARQUIVO: a report of the
+// catalogue without a window (list modes as the client report, charts as a table of group and count).
+// 2 for a wrong call (unknown report, a choice or the period missing), 1 for an error (database, a file
+// not written), 3 when there is no row (nothing written).
+int comandoRelatorio(const QStringList& args, const QString& de, const QString& ate, const QStringList& escolhas,
+                     const QString& pdf, const QString& xlsx, MensagensCli& mensagens)
+{
+    auto uso = [](const QString& texto) {
+        std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+        return 2;
+    };
+    if (args.size() != 2) {
+        QString t = QStringLiteral("Uso: relatorio NOME [--de DATA --ate DATA] [--escolha TEXTO ...] --pdf ARQUIVO | --xlsx ARQUIVO\n"
+                                   "Relatórios:");
+        for (const ItemCatalogo& i : CatalogoRelatorios())
+            t += QStringLiteral("\n  %1  %2").arg(i.nome, -20).arg(i.titulo);
+        return uso(t);
+    }
+    const ItemCatalogo* item = ItemPorNome(args[1]);
+    if (!item) {
+        QStringList nomes;
+        for (const ItemCatalogo& i : CatalogoRelatorios())
+            nomes << i.nome;
+        return uso(QStringLiteral("Relatório desconhecido: \"%1\"\nRelatórios: %2").arg(args[1], nomes.join(QStringLiteral(", "))));
+    }
+    if (pdf.isEmpty() && xlsx.isEmpty())
+        return uso(QStringLiteral("Informe o arquivo a gravar: --pdf ARQUIVO e/ou --xlsx ARQUIVO."));
+    FiltroRelatorio filtro;
+    if (item->periodo) {
+        auto data = [](const QString& t) {
+            QDate d = QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
+            return d.isValid() ? d : QDate::fromString(t.trimmed(), Qt::ISODate);
+        };
+        filtro.de = data(de);
+        filtro.ate = data(ate);
+        if (!filtro.de.isValid() || !filtro.ate.isValid() || filtro.ate < filtro.de)
+            return uso(QStringLiteral("Data inválida: \"%1\" pede --de DATA --ate DATA (dd/mm/aaaa ou aaaa-mm-dd, início até fim).")
+                           .arg(item->titulo));
+    }
+    filtro.escolhas = escolhas;
+    if (!CriarModulos())
+        return 1;
+    TdmCliente* fb = dmCliente();
+    if (!fb || !fb->zcFirebird->Conectado())
+        return 1;
+    if (escolhas.size() < item->escolhas.size()) {
+        const int k = int(escolhas.size());
+        const QStringList opcoes = OpcoesEscolha(*fb, item->item, k, escolhas);
+        QString t = QStringLiteral("Escolha não informada: \"%1\" pede --escolha para \"%2\".")
+                        .arg(item->titulo, item->escolhas[k].titulo);
+        if (!opcoes.isEmpty())
+            t += QStringLiteral("\nOpções:\n  ") + opcoes.join(QStringLiteral("\n  "));
+        return uso(t);
+    }
+    const int errosAntes = mensagens.erros;
+    std::unique_ptr<DocumentoImpresso> doc = DocumentoCatalogo(*fb, item->item, filtro);
+    if (!doc)
+        return mensagens.erros > errosAntes ? 1 : 3;
+    QString erro;
+    if (!pdf.isEmpty()) {
+        if (!GravarPdf(*doc, pdf, &erro)) {
+            mensagens.erro(erro);
+            return 1;
+        }
+        imprimir(QStringLiteral("Relatório gravado: %1").arg(pdf));
+    }
+    if (!xlsx.isEmpty()) {
+        const TabelaRelatorio* tabela = doc->tabela();
+        if (!tabela) {
+            mensagens.erro(QStringLiteral("O relatório \"%1\" não tem forma de planilha.").arg(item->titulo));
+            return 1;
+        }
+        if (!GravarXlsx(*tabela, xlsx, &erro)) {
+            mensagens.erro(erro);
+            return 1;
+        }
+        imprimir(QStringLiteral("Planilha gravada: %1").arg(xlsx));
+    }
+    return 0;
+}
+
 // import-3x ARQUIVO / export-3x ARQUIVO: the conversion with a 3.x file (the Android app's layout), without
 // questions; all or nothing, a failure says so on standard error.
 int comandoConversao3x(const QStringList& args)
@@ -256,7 +342,13 @@ int comandoBackup(const QStringList& args, const QString& pasta)
 int main(int argc, char** argv)
 {
     PrepararFirebird();
-    QCoreApplication app(argc, argv);
+    // Reports paint text, which needs the GUI application; offscreen, so no display is required.
+    const bool documentos = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "relatorio") == 0; });
+    if (documentos && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> aplicacao = documentos ? std::make_unique<QGuiApplication>(argc, argv)
+                                                                   : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *aplicacao;
     app.setApplicationName(QStringLiteral("velora-cli"));
 
     QCommandLineParser p;
@@ -274,6 +366,9 @@ int main(int argc, char** argv)
                                                "  verify ARQUIVO  confere um arquivo de backup (CRC de cada item, o banco de dados abre)\n"
                                                "  restore ARQUIVO  restaura todos os itens do arquivo na pasta do programa\n"
                                                "  agenda --de DATA --ate DATA --ics ARQUIVO  exporta os atendimentos do período em iCalendar (.ics)\n"
+                                               "  relatorio NOME [--de DATA --ate DATA] [--escolha TEXTO ...] --pdf ARQUIVO | --xlsx ARQUIVO\n"
+                                               "         um relatório do catálogo em PDF e/ou planilha (relatorio sem NOME lista os nomes);\n"
+                                               "         saída 3 quando não há registros (nenhum arquivo gravado)\n"
                                                "  sync-server  servidor de sincronia do aplicativo Android, até receber SIGINT ou SIGTERM"));
     p.addHelpOption();
     p.addOption({QStringLiteral("home"), QStringLiteral("Pasta do programa (onde ficam os bancos e as configurações)."), QStringLiteral("DIR")});
@@ -282,11 +377,15 @@ int main(int argc, char** argv)
                                                            "um banco que falta é um arquivo renomeado, movido ou numa pasta não montada).")});
     p.addOption({QStringLiteral("parcela"), QStringLiteral("pix: número (ID) da parcela."), QStringLiteral("ID")});
     p.addOption({QStringLiteral("pasta"), QStringLiteral("backup: pasta onde gravar o arquivo (o padrão é a de fenlor.ini [Backup])."), QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("de"), QStringLiteral("agenda: primeiro dia do período (dd/mm/aaaa)."), QStringLiteral("DATA")});
-    p.addOption({QStringLiteral("ate"), QStringLiteral("agenda: último dia do período (dd/mm/aaaa)."), QStringLiteral("DATA")});
+    p.addOption({QStringLiteral("de"), QStringLiteral("agenda, relatorio: primeiro dia do período (dd/mm/aaaa)."), QStringLiteral("DATA")});
+    p.addOption({QStringLiteral("ate"), QStringLiteral("agenda, relatorio: último dia do período (dd/mm/aaaa)."), QStringLiteral("DATA")});
+    p.addOption({QStringLiteral("escolha"), QStringLiteral("relatorio: a escolha de uma lista do relatório, na ordem em que ele pergunta "
+                                                            "(repita para a segunda)."), QStringLiteral("TEXTO")});
+    p.addOption({QStringLiteral("pdf"), QStringLiteral("relatorio: arquivo PDF a gravar."), QStringLiteral("ARQUIVO")});
+    p.addOption({QStringLiteral("xlsx"), QStringLiteral("relatorio: planilha (.xlsx) a gravar."), QStringLiteral("ARQUIVO")});
     p.addOption({QStringLiteral("ics"), QStringLiteral("agenda: arquivo iCalendar a gravar."), QStringLiteral("ARQUIVO")});
     p.addOption({QStringLiteral("utf8"), QStringLiteral("clientes importar-csv: o arquivo está em UTF-8 (o padrão é ANSI).")});
-    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | pix | clientes | import-3x | export-3x | backup | verify | restore | agenda | sync-server"));
+    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | pix | clientes | import-3x | export-3x | backup | verify | restore | agenda | relatorio | sync-server"));
     p.process(app);
 
     const QStringList args = p.positionalArguments();
@@ -342,6 +441,9 @@ int main(int argc, char** argv)
         rc = comandoClientes(args, p.isSet(QStringLiteral("utf8")), mensagens);
     } else if (comando == QLatin1String("agenda")) {
         rc = comandoAgenda(p.value(QStringLiteral("de")), p.value(QStringLiteral("ate")), p.value(QStringLiteral("ics")), mensagens);
+    } else if (comando == QLatin1String("relatorio")) {
+        rc = comandoRelatorio(args, p.value(QStringLiteral("de")), p.value(QStringLiteral("ate")), p.values(QStringLiteral("escolha")),
+                              p.value(QStringLiteral("pdf")), p.value(QStringLiteral("xlsx")), mensagens);
     } else if (comando == QLatin1String("import-3x") || comando == QLatin1String("export-3x")) {
         rc = comandoConversao3x(args);
     } else if (comando == QLatin1String("backup") || comando == QLatin1String("verify") || comando == QLatin1String("restore")) {

@@ -234,7 +234,7 @@ void TReportClientes::pintarBloco(QPainter& p, const ClienteImpresso& c, const Q
     Escrever(p, FonteDocumento(10, true), x, y - mm(0.4), c.nome, w * 0.50 - mm(2));
     CampoBloco(p, x + w * 0.50, y, w * 0.24 - mm(2), QString(), c.apelido);
     CampoBloco(p, x + w * 0.74, y, w * 0.12 - mm(2), QString(), c.codigo);
-    CampoBloco(p, x + w * 0.86, y, w * 0.14, QString(), c.tipoPessoa);
+    CampoBloco(p, x + w * 0.86, y, w * 0.14, QString(), c.tipoPessoa, m_destaque == DestaqueRelatorio::TipoPessoa);
     y += h + mm(0.4);
 
     CampoBloco(p, x, y, w * 0.34 - mm(2), QStringLiteral("Situação:"), c.situacao, m_destaque == DestaqueRelatorio::Situacao);
@@ -244,8 +244,22 @@ void TReportClientes::pintarBloco(QPainter& p, const ClienteImpresso& c, const Q
     y += h;
 
     const QString rua = Juntar({c.endereco, c.endNumero}, QStringLiteral(", "));
-    const QString cidade = Juntar({c.cidade, c.uf}, QStringLiteral("/"));
-    CampoBloco(p, x, y, w, QStringLiteral("Endereço:"), Juntar({rua, c.endComplemento, c.bairro, cidade}, QStringLiteral(" - ")));
+    if (m_destaque == DestaqueRelatorio::Uf && !c.uf.trimmed().isEmpty()) {
+        // The state after the address in navy bold, kept whole: the address gives way when the line is full.
+        const QString local = Juntar({rua, c.endComplemento, c.bairro, c.cidade}, QStringLiteral(" - "));
+        const QString uf = (c.cidade.trimmed().isEmpty() ? (local.isEmpty() ? QString() : QStringLiteral(" - "))
+                                                         : QStringLiteral("/")) + c.uf.trimmed();
+        const QFont fUf = FonteDocumento(8.5, true);
+        const double largUf = QFontMetricsF(fUf).horizontalAdvance(uf);
+        const double largLegenda = QFontMetricsF(FonteDocumento(7.5)).horizontalAdvance(QStringLiteral("Endereço: "));
+        double usado = largLegenda;
+        Escrever(p, FonteDocumento(7.5), x, y + mm(0.3), QStringLiteral("Endereço: "), w, Qt::darkGray);
+        usado += Escrever(p, FonteDocumento(8.5), x + usado, y, local, std::max(0.0, w - usado - largUf));
+        Escrever(p, fUf, x + usado, y, uf, w - usado, kMarinho);
+    } else {
+        const QString cidade = Juntar({c.cidade, c.uf}, QStringLiteral("/"));
+        CampoBloco(p, x, y, w, QStringLiteral("Endereço:"), Juntar({rua, c.endComplemento, c.bairro, cidade}, QStringLiteral(" - ")));
+    }
     y += h;
 
     CampoBloco(p, x, y, w * 0.60 - mm(2), QStringLiteral("Telefones:"),
@@ -261,6 +275,33 @@ void TReportClientes::pintarBloco(QPainter& p, const ClienteImpresso& c, const Q
     p.setPen(QPen(Qt::gray, mm(0.15)));
     p.drawLine(QPointF(caixa.left(), caixa.bottom() - mm(1)), QPointF(caixa.right(), caixa.bottom() - mm(1)));
     p.restore();
+}
+
+const TabelaRelatorio* TReportClientes::tabela() const
+{
+    if (m_tabela)
+        return m_tabela.get();
+    using T = ColunaTabela::Tipo;
+    auto t = std::make_shared<TabelaRelatorio>();
+    t->titulo = QStringLiteral("RELATÓRIO DE CLIENTES");
+    const std::pair<const char*, T> colunas[] = {
+        {"Nome", T::Texto},         {"Apelido", T::Texto},     {"Código", T::Texto},       {"Tipo de Pessoa", T::Texto},
+        {"Situação", T::Texto},     {"Grupo", T::Texto},       {"Endereço", T::Texto},     {"End.Nº", T::Texto},
+        {"Complemento", T::Texto},  {"Bairro", T::Texto},      {"Cidade", T::Texto},       {"UF", T::Texto},
+        {"CEP", T::Texto},          {"Celular", T::Texto},     {"Telefone", T::Texto},     {"Tel.Trabalho", T::Texto},
+        {"WhatsApp", T::Texto},     {"E-mail", T::Texto},      {"Dt.Cadastro", T::Data},   {"Dt.Nascimento", T::Data},
+        {"Últ.Compra", T::Data},
+    };
+    for (const auto& c : colunas)
+        t->colunas.append({QString::fromUtf8(c.first), c.second});
+    const auto data = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    t->linhas.reserve(m_clientes.size());
+    for (const ClienteImpresso& c : m_clientes)
+        t->linhas.append({c.nome, c.apelido, c.codigo, c.tipoPessoa, c.situacao, c.grupo, c.endereco, c.endNumero,
+                          c.endComplemento, c.bairro, c.cidade, c.uf, c.cep, c.celular, c.telefone, c.telefoneTrabalho,
+                          c.redeSocial2, c.email, data(c.dataCadastro), data(c.dataNascimento), data(c.ultimaCompra)});
+    m_tabela = std::move(t);
+    return m_tabela.get();
 }
 
 // ---------------------------------------------------------------- listing

@@ -3,6 +3,7 @@
 // "LISTAGEM DE CLIENTES" (one line per client) and the address labels (Letter paper, 3 x 10). They are made
 // over the rows the list shows, read once when the document is made; the set's cursor does not move.
 #include "reports/Documento.h"
+#include "reports/TabelaRelatorio.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -40,8 +41,9 @@ struct CabecalhoImpresso {
 CabecalhoImpresso CabecalhoDoPerfil(DataSet* perfil);
 
 // The field a report mode of the list prints in navy bold: DATACADASTRO in mode 1, DATANASCIMENTO in
-// modes 2 and 3, SITUACAO in mode 4; none in the normal list.
-enum class DestaqueRelatorio { Nenhum, DataCadastro, DataNascimento, Situacao };
+// modes 2 and 3, SITUACAO in mode 4; none in the normal list. The report catalogue's client reports also
+// highlight TIPOPESSOA (by kind of person) and UF (by state).
+enum class DestaqueRelatorio { Nenhum, DataCadastro, DataNascimento, Situacao, TipoPessoa, Uf };
 DestaqueRelatorio DestaqueDoModo(int modoTela);
 
 // " Relatório": A4 portrait, 15 mm margins, one block per client, the software footer.
@@ -54,6 +56,8 @@ public:
     QPageLayout layout() const override;
     int paginas(const QRectF& area) const override;
     void pintarPagina(QPainter& p, int pagina, const QRectF& area) override;
+    // One line per client with the block's fields (the spreadsheet export).
+    const TabelaRelatorio* tabela() const override;
 
     // Client blocks that fit on a page of this area.
     int blocosPorPagina(const QRectF& area) const;
@@ -66,6 +70,7 @@ private:
     QVector<ClienteImpresso> m_clientes;
     CabecalhoImpresso m_cabecalho;
     DestaqueRelatorio m_destaque;
+    mutable std::shared_ptr<TabelaRelatorio> m_tabela;   // made on first request
 };
 
 // " Listagem": A4 portrait, 15 mm margins, one line per client under the column titles, the software footer.

@@ -16,6 +16,8 @@ const ChaveConfig kTabela[] = {
     {"rede", "CEP", "Servico", "viacep"},       // "viacep" or "web_cep"
     {"rede", "CEP", "Endereco", ""},            // base address of the web_cep.php service
     {"rede", "CEP", "EnderecoViaCep", ""},      // empty: https://viacep.com.br
+    // The update control file (kvg4.INF) the about window checks; http or https only.
+    {"rede", "Atualizacao", "Endereco", "https://www.velora.com.br/atualizacao/kvg4.INF"},
     // fenlor.ini
     {"fenlor", "Config", "ocultaInativos", "0"},
     {"fenlor", "Config", "usarnumeroauto", "0"},
@@ -51,6 +53,11 @@ const ChaveConfig kTabela[] = {
     {"fenlor", "Busca", "historico-7", ""},
     {"fenlor", "Busca", "historico-8", ""},
     {"fenlor", "ListaClientes", "Extensao", "CSV"},
+    // The online sign-up: the site the client fills in, and the share addresses the invitation travels by
+    // (http or https; the text, and for Telegram the site, go into their query keys percent-encoded).
+    {"fenlor", "CadastroOnline", "Site", "https://www.velora.com.br/cadastro"},
+    {"fenlor", "CadastroOnline", "WhatsApp", "https://wa.me/?text="},
+    {"fenlor", "CadastroOnline", "Telegram", "https://t.me/share/url?url=&text="},
     {"fenlor", "Perfil", "TipoPessoa", "0"},
     // Static Pix charge of an installment: the receiver's key, its kind and the names the payer's bank shows.
     {"fenlor", "Pix", "Chave", ""},

@@ -147,3 +147,67 @@ QString FormataBytes(double bytes)
         return QStringLiteral("too large");
     return QLocale().toString(v, 'f', 2) + QLatin1Char(' ') + QLatin1String(unidades[passos]);
 }
+
+TextoLatin1 ParaLatin1(const QString& texto, const QString& proibidos)
+{
+    TextoLatin1 r;
+    r.texto.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        const char16_t u = c.unicode();
+        if (proibidos.contains(c)) {
+            r.recusado = QString(c);
+            break;
+        }
+        if (u <= 0xFF) {
+            r.texto += c;
+            continue;
+        }
+        switch (u) {
+        case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: case 0x2039: case 0x203A:
+            r.texto += QLatin1Char('\'');
+            continue;
+        case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033:
+            r.texto += QLatin1Char('"');
+            continue;
+        case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
+            r.texto += QLatin1Char('-');
+            continue;
+        case 0x2026:
+            r.texto += QStringLiteral("...");
+            continue;
+        case 0x2022: case 0x2023: case 0x2043: case 0x2219: case 0x25CF: case 0x25E6: case 0x25AA: case 0x25A0:
+            r.texto += QLatin1Char('-');
+            continue;
+        case 0x2002: case 0x2003: case 0x2004: case 0x2005: case 0x2006: case 0x2007: case 0x2008: case 0x2009:
+        case 0x200A: case 0x202F: case 0x205F: case 0x3000:
+            r.texto += QLatin1Char(' ');
+            continue;
+        case 0x2028: case 0x2029:   // line and paragraph separators of some editors
+            r.texto += QLatin1Char('\n');
+            continue;
+        case 0x200B: case 0x200C: case 0x200D: case 0x2060: case 0xFEFF:
+            continue;
+        default:
+            break;
+        }
+        // A character with no Latin-1 form: refused whole, both halves of a surrogate pair together.
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
+            r.recusado = texto.mid(i, 2);
+        else
+            r.recusado = QString(c);
+        break;
+    }
+    if (!r.recusado.isEmpty())
+        r.texto.clear();
+    return r;
+}
+
+QString MensagemCaractereRecusado(const QString& caractere)
+{
+    const auto codigos = caractere.toUcs4();
+    const char32_t u = codigos.isEmpty() ? 0 : codigos.first();
+    const QString codigo = QString::number(quint32(u), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return QStringLiteral("O caractere \"") + caractere + QStringLiteral("\" (U+") + codigo
+           + QStringLiteral(") não é aceito neste campo.");
+}

@@ -26,3 +26,16 @@ bool ValidaEmail(const QString& email);
 QString NomeMes(int mes);
 // "1,00 MB" style, with the decimal separator of the default locale.
 QString FormataBytes(double bytes);
+
+// Text as an ISO8859_1 column can hold it. Pasted typographic forms become their Latin-1 forms (curly quotes
+// to straight ones, dashes and minus to "-", the ellipsis to "...", bullets to "-", odd spaces to " ",
+// zero-width marks dropped); `recusado` names the first other character outside Latin-1, and any character
+// of `proibidos`, and `texto` is then left empty.
+struct TextoLatin1 {
+    QString texto;
+    QString recusado;   // the whole character (a surrogate pair stays together)
+    bool valido() const { return recusado.isEmpty(); }
+};
+TextoLatin1 ParaLatin1(const QString& texto, const QString& proibidos = {});
+// The refusal as the user reads it, naming the character and its code: O caractere "😀" (U+1F600) não é aceito.
+QString MensagemCaractereRecusado(const QString& caractere);

@@ -1,5 +1,6 @@
 #include "data/DataSetModel.h"
 #include "common/Formatos.h"
+#include "common/Mensagens.h"
 
 #include <QLocale>
 #include <QSize>
@@ -124,6 +125,63 @@ QVariant DataSetModel::headerData(int secao, Qt::Orientation o, int papel) const
         return col.titulo.isEmpty() ? col.campo : col.titulo;
     // No size hint: one with the width alone (height 0) flattens the title row; the views set the widths.
     return {};
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& i) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    const int c = colunaDoDataSet(i.column());
+    if (!m_somenteLeitura && i.isValid() && c >= 0 && !m_ds->calculado(c))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void DataSetModel::setSomenteLeitura(bool somenteLeitura)
+{
+    if (somenteLeitura == m_somenteLeitura)
+        return;
+    m_somenteLeitura = somenteLeitura;
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+namespace {
+// What the editor hands back for an empty cell: a null or an empty text both mean "nothing there".
+bool vazio(const QVariant& v) { return v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()); }
+}
+
+bool DataSetModel::setData(const QModelIndex& i, const QVariant& valor, int papel)
+{
+    const int c = colunaDoDataSet(i.column());
+    if (m_somenteLeitura || !i.isValid() || papel != Qt::EditRole || c < 0 || m_ds->calculado(c)
+        || !m_ds->Active() || i.row() >= m_ds->RecordCountBuscado())
+        return false;
+    // Leaving a cell without a change (Enter, a click elsewhere) must not put the row into edit.
+    const QVariant atual = m_ds->valor(i.row(), c);
+    if ((vazio(atual) && vazio(valor)) || (!vazio(atual) && atual == valor))
+        return true;
+    bool comecou = false;
+    try {
+        if (m_ds->RecNo() != i.row())
+            m_ds->SetRecNo(i.row());   // a pending edit of another row is posted first
+        if (m_ds->RecNo() != i.row())
+            return false;
+        if (!m_ds->EmEdicao()) {
+            m_ds->Edit();
+            comecou = true;
+        }
+        // An emptied cell of a number, date or flag column is a null; a text column keeps the empty text.
+        const bool texto = m_ds->tipoCampo(c).id() == QMetaType::QString;
+        m_ds->FieldByName(m_ds->campos()[c]).setValue(vazio(valor) && !texto ? QVariant() : valor);
+        return true;
+    } catch (const Abortar&) {
+    } catch (const ErroBanco& e) {
+        Msg().erro(e.mensagem);
+    }
+    // A value the column cannot hold leaves the row as it was, not in an edit the user did not start.
+    if (comecou && m_ds->State() == EstadoDataSet::Edicao)
+        m_ds->Cancel();
+    return false;
 }
 
 int DataSetModel::linhaAtual() const { return m_ds ? m_ds->RecNo() : -1; }

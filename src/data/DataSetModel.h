@@ -1,6 +1,8 @@
 #pragma once
 // A table model over a dataset, for the grids: the form picks the columns with their titles, widths and
 // formats; the model follows the dataset's rows and current row, and moves the dataset when the view moves.
+// Read-only unless told otherwise; an editable model writes a cell through the dataset (Edit, then the field),
+// and the row is saved when the dataset posts (a move to another row, or the form's confirm).
 #include "data/DataSet.h"
 
 #include <QAbstractTableModel>
@@ -29,6 +31,13 @@ public:
     void fetchMore(const QModelIndex& pai) override;
     QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    // Moves the dataset to the cell's row, puts it into edit and sets the field. False when read-only, for a
+    // calculated field, or when the dataset refused (a database error is shown; a rule's Abortar is not).
+    bool setData(const QModelIndex& indice, const QVariant& valor, int papel = Qt::EditRole) override;
+
+    void setSomenteLeitura(bool somenteLeitura);
+    bool somenteLeitura() const { return m_somenteLeitura; }
 
     // The text a cell shows.
     static QString formatar(const QVariant& valor, const QString& formato);
@@ -45,4 +54,5 @@ private:
     QPointer<DataSet> m_ds;
     QVector<ColunaGrade> m_colunas;
     bool m_todas;
+    bool m_somenteLeitura = true;
 };

@@ -44,7 +44,7 @@ TdmCliente::TdmCliente(const QString& nomeConexao, QObject* parent)
     tbAnexo = criar(c, QStringLiteral("tbAnexo"), QStringLiteral("SELECT * FROM anexo"));
     tbAnexo->setMestre(tbCliente, QStringLiteral("ID"), QString(), QStringLiteral("IDCLIENTE"));
     tbContrato = criar(c, QStringLiteral("tbContrato"), QStringLiteral("SELECT * FROM contrato"));
-    tbClausula = criar(c, QStringLiteral("tbClausula"), QStringLiteral("SELECT * FROM clausula\nWHERE IDCONTRATO = :ID\norder by NUMERO"));
+    tbClausula = criar(c, QStringLiteral("tbClausula"), QStringLiteral("SELECT * FROM clausula\nWHERE IDCONTRATO = :ID\norder by NUMERO, ID"));
     tbClausula->setMestre(tbContrato, QStringLiteral("ID"), QStringLiteral("ID"));
     tbMensagem = criar(c, QStringLiteral("tbMensagem"), QStringLiteral("SELECT * FROM mensagem"));
     tbTodo = criar(c, QStringLiteral("tbTodo"), QStringLiteral("SELECT * FROM todo"));

@@ -11,6 +11,7 @@
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
+struct TabelaRelatorio;
 
 // Document units per inch.
 inline constexpr double kResolucaoDocumento = 1200.0;
@@ -38,6 +39,8 @@ public:
     // Paints page `pagina` (0-based). `area` is the printable area inside the margins, in document units,
     // with its top-left corner at (0, 0).
     virtual void pintarPagina(QPainter& p, int pagina, const QRectF& area) = 0;
+    // A tabular report gives its rows as a table (the spreadsheet export); null for the others.
+    virtual const TabelaRelatorio* tabela() const { return nullptr; }
 };
 
 // Paints every page on an open device in its current page layout. Pages first..ultimo (1-based, inclusive;

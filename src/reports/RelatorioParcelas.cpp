@@ -267,3 +267,28 @@ void TReportParcelas::pintarPagina(QPainter& p, int pagina, const QRectF& area)
              m_cabecalho.empresa, Qt::AlignRight);
     p.restore();
 }
+
+const TabelaRelatorio* TReportParcelas::tabela() const
+{
+    if (m_tabela)
+        return m_tabela.get();
+    using T = ColunaTabela::Tipo;
+    auto t = std::make_shared<TabelaRelatorio>();
+    t->titulo = m_titulo;
+    const T tipos[kNumColunas] = {T::Texto, T::Inteiro, T::Data, T::Data, T::Texto, T::Texto, T::Texto, T::Dinheiro, T::Dinheiro};
+    for (int k = 0; k < kNumColunas; ++k)
+        t->colunas.append({QString::fromUtf8(kColunas[k].titulo), tipos[k]});
+    const auto data = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    t->linhas.reserve(m_linhas.size());
+    for (const LinhaParcela& l : m_linhas)
+        t->linhas.append({l.numParcela, l.id, data(l.vencimento), data(l.recebimento), l.nome, l.celular, l.situacao,
+                          l.valor, l.valorPago});
+    QVariantList resumo(kNumColunas);
+    resumo[0] = QStringLiteral("Qtde. parcelas:");
+    resumo[1] = qint64(m_linhas.size());
+    resumo[kNumColunas - 2] = m_totalValor;
+    resumo[kNumColunas - 1] = m_totalPago;
+    t->totais.append(resumo);
+    m_tabela = std::move(t);
+    return m_tabela.get();
+}

@@ -3,6 +3,7 @@
 // received installments) and "3.2. Vencimentos do Dia" (installments due today). Both print the layout
 // TReportParcelas; the rows are read once, when the document is made.
 #include "reports/Documento.h"
+#include "reports/TabelaRelatorio.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -43,6 +44,8 @@ public:
     QPageLayout layout() const override;
     int paginas(const QRectF& area) const override;
     void pintarPagina(QPainter& p, int pagina, const QRectF& area) override;
+    // The lines, the count and the two sums (the spreadsheet export).
+    const TabelaRelatorio* tabela() const override;
 
     int linhasPorPagina(const QRectF& area) const;
     const QString& tituloRelatorio() const { return m_titulo; }
@@ -56,6 +59,7 @@ private:
     CabecalhoParcelas m_cabecalho;
     qint64 m_totalValor = 0;
     qint64 m_totalPago = 0;
+    mutable std::shared_ptr<TabelaRelatorio> m_tabela;   // made on first request
 };
 
 // "3.1. Parcelas": installments due from `de` to `ate` (both included) with the chosen status, ordered by

@@ -1,5 +1,6 @@
 // velora-cli init and info in an empty folder: the settings file, the three databases, and a second run
 // that changes nothing and prints nothing. Afterwards a missing database is made only with init --create.
+#include "FerramentasTeste.h"
 #include "TesteUtil.h"
 #include "billing/Pix.h"
 #include "data/Conexao.h"
@@ -471,6 +472,84 @@ private Q_SLOTS:
                                          QStringLiteral("--ate"), datas[1], QStringLiteral("--ics"), outro});
             QCOMPARE(ruim.codigo, 2);
             QVERIFY(!QFile::exists(outro));
+        }
+    }
+
+    // relatorio NOME: any catalogue report to PDF and .xlsx without a window (dates in either form, choices
+    // by text or code, a list mode printed as the client report, a chart as its table); a wrong call says
+    // what is missing with 2, a failed write 1, no row 3, and none of them leaves a file.
+    void relatorioCatalogo()
+    {
+        PrepararFirebird();
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/velora");
+        QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("init")}).codigo, 0);
+        {
+            Conexao c(QStringLiteral("relatorio"), Motor::Firebird);
+            c.setBanco(home + QStringLiteral("/clientes.fdb"));
+            c.Conectar();
+            const QString cliente = QStringLiteral("INSERT INTO CLIENTE (ID, NOME, CIDADE, BAIRRO, INDICACAO, DATACADASTRO, "
+                                                   "DATANASCIMENTO) VALUES (:id, :n, :c, 'Centro', :i, '2025-03-05', '1990-03-09')");
+            c.Executar(cliente, {{"id", 1}, {"n", QStringLiteral("Ana Souza")}, {"c", QStringLiteral("Olho D'Água")}, {"i", QStringLiteral("Maria")}});
+            c.Executar(cliente, {{"id", 2}, {"n", QStringLiteral("Bruno Lima")}, {"c", QStringLiteral("Recife")}, {"i", QStringLiteral("Maria")}});
+            c.Executar(QStringLiteral("INSERT INTO CONTATO (ID, IDCLIENTE) VALUES (10, 1)"));
+            c.Executar(QStringLiteral("INSERT INTO COBRANCA (ID, IDCLIENTE, IDCONTATO, NUMPARCELA, DATAVENCTO, VALOR, SITUACAO) "
+                                      "VALUES (77, 1, 10, 'P77', '2025-03-31', 33.33, 'pendente')"));
+            c.Desconectar();
+        }
+        const QString pdftotext = Ferramenta(QStringLiteral("pdftotext"));
+        auto texto = [&](const QString& pdf) {
+            const SaidaFerramenta t = ExecutarFerramenta(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            return QString::fromUtf8(t.saida);
+        };
+        auto relatorio = [&](const QStringList& args) {
+            return executar(QStringList{QStringLiteral("--home"), home, QStringLiteral("relatorio")} + args);
+        };
+        const QString pdf = dir.filePath(QStringLiteral("r.pdf")), xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+
+        Saida s = relatorio({QStringLiteral("parcelas"), "--de", "01/03/2025", "--ate", "2025-03-31", "--escolha", "Pendentes",
+                             "--pdf", pdf, "--xlsx", xlsx});
+        QVERIFY2(s.codigo == 0, qPrintable(s.err));
+        QVERIFY(ler(pdf).startsWith("%PDF"));
+        QVERIFY(ler(xlsx).startsWith("PK"));
+        if (!pdftotext.isEmpty()) {
+            const QString t = texto(pdf);
+            QVERIFY2(t.contains(QStringLiteral("P77")) && t.contains(QStringLiteral("R$ 33,33")), qPrintable(t));
+        }
+        QVERIFY(QFile::remove(pdf));
+
+        // A list mode (a city with an apostrophe) and a chart.
+        s = relatorio({QStringLiteral("1.8"), "--escolha", QStringLiteral("Olho D'Água"), "--pdf", pdf});
+        QVERIFY2(s.codigo == 0, qPrintable(s.err));
+        if (!pdftotext.isEmpty()) {
+            const QString t = texto(pdf);
+            QVERIFY2(t.contains(QStringLiteral("Ana Souza")) && !t.contains(QStringLiteral("Bruno Lima")), qPrintable(t));
+        }
+        s = relatorio({QStringLiteral("indicacao"), "--de", "01/03/2025", "--ate", "31/03/2025", "--pdf", pdf});
+        QVERIFY2(s.codigo == 0, qPrintable(s.err));
+        if (!pdftotext.isEmpty())
+            QVERIFY(texto(pdf).contains(QRegularExpression(QStringLiteral("Maria\\s+2\\b"))));
+        QVERIFY(QFile::remove(pdf));
+
+        struct Caso { QStringList args; int codigo; QString trecho; };
+        const QString nada = dir.filePath(QStringLiteral("nada/r.pdf"));
+        const Caso casos[] = {
+            {{QStringLiteral("vendas"), "--pdf", pdf}, 2, QStringLiteral("Relatório desconhecido")},
+            {{QStringLiteral("aniversariantes-mes"), "--pdf", pdf}, 2, QStringLiteral("03 - Março")},
+            {{QStringLiteral("bairro"), "--escolha", QStringLiteral("Recife"), "--pdf", pdf}, 2, QStringLiteral("Selecione o Bairro")},
+            {{QStringLiteral("parcelas"), "--escolha", "Todas", "--pdf", pdf}, 2, QStringLiteral("Data inválida")},
+            {{QStringLiteral("parcelas"), "--escolha", "Todas", "--de", "01/03/2025", "--ate", "31/03/2025"}, 2, QStringLiteral("--pdf")},
+            {{QStringLiteral("parcelas"), "--escolha", "Todas", "--de", "01/03/2025", "--ate", "31/03/2025", "--pdf", nada}, 1,
+             QStringLiteral("Não foi possível gravar o arquivo PDF")},
+            {{QStringLiteral("atendimentos"), "--escolha", "Todos", "--de", "01/01/2020", "--ate", "31/01/2020", "--pdf", pdf}, 3,
+             QStringLiteral("Não existem registros para impressão.")},
+        };
+        for (const Caso& c : casos) {
+            const Saida r = relatorio(c.args);
+            QVERIFY2(r.codigo == c.codigo, qPrintable(c.args.join(' ') + QLatin1Char('\n') + r.err));
+            QVERIFY2(r.err.contains(c.trecho), qPrintable(r.err));
+            QVERIFY(!QFile::exists(pdf));
+            QVERIFY(!QFile::exists(nada));
         }
     }
 };

@@ -656,6 +656,11 @@ private Q_SLOTS:
                                   "Consulte o manual (Opções / Manual do Usuário) para mais informações."));
         QCOMPARE(t->rdgClientes->toolTip(), QStringLiteral("Duplo clique para abrir o cadastro do cliente"));
         QCOMPARE(t->agbAbrir->toolTip(), QStringLiteral("Abrir cadastro do cliente selecionado"));
+        // "Gera Cadastro Online" follows its screen's registration.
+        std::optional<EntradaTela> registrada;
+        if (const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("geracadastro")))
+            registrada = *e;
+        RegistroTelas::instancia().remover(QStringLiteral("geracadastro"));
         QVERIFY(!t->agbCadastroOnline->isEnabled());
         {
             EntradaTeste online(QStringLiteral("geracadastro"));
@@ -664,6 +669,8 @@ private Q_SLOTS:
             QCOMPARE(online.vezes, 1);
         }
         QVERIFY(!t->agbCadastroOnline->isEnabled());
+        if (registrada)
+            RegistroTelas::instancia().registrar(*registrada);
         // List controls take no typed characters.
         selecionar(t->cbxCampo, QStringLiteral("Nome"));
         QTest::keyClicks(t->cbxCampo, QStringLiteral("c"));

@@ -557,6 +557,15 @@ void TTelaPrincipal::AtualizarIndicadores()
     lbTasks->setText(QString::number(tarefas));
 }
 
+void TTelaPrincipal::AtualizarStatusBanco()
+{
+    // Paths are case-sensitive here: the one the connection uses is shown as it is.
+    if (m_dm && !m_dm->zcFirebird->banco().isEmpty())
+        painel[2]->setText(m_dm->DescricaoBanco());
+    else
+        painel[2]->setText(DescricaoBancoStatus());
+}
+
 void TTelaPrincipal::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);

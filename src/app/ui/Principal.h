@@ -45,6 +45,8 @@ public:
     void TelaInicial();
     // Recomputes the status bar and the daily indicators.
     void AtualizarIndicadores();
+    // Status bar panel 2 after the database was reconnected: where the store is now, case kept.
+    void AtualizarStatusBanco();
     // The QR line of the client `ds` is on, into MemoCSV, with the upper-cased name kept for the QR window's
     // caption; false, after its message, when there is no line (MemoCSV is left empty then).
     bool GerarQrcodeCliente(DataSet& ds);

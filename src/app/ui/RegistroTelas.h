@@ -2,8 +2,9 @@
 // The one registry through which screens plug into the main window. A screen registers its entry id with a
 // factory; until it does, the main window shows the entry disabled. Ids in use: "listagem", "agenda",
 // "relatorios", "opcoes" (tab-host pages), "cadastro", "transferencia", "tarefas", "sobre", "empresa", "anexos",
-// "backupdados", "geracadastro" (modal windows), "backup" (the quick backup action) and "importar3x" (the 3.x
-// data import the client list offers).
+// "backupdados", "geracadastro", "rede", "firebird", "configuracoes", "contratos", "emitecontrato",
+// "manutencaofb", "manutencaosqlite", "manutencaodados" (modal windows), "backup" (the quick backup action)
+// and "importar3x" (the 3.x data import the client list offers).
 #include <QObject>
 #include <QString>
 #include <QVariantMap>

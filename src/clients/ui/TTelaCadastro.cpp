@@ -8,6 +8,7 @@
 #include "billing/SelecaoImpressao.h"
 #include "billing/ui/TTelaImprimir.h"
 #include "clients/ImpressosCliente.h"
+#include "contracts/Contratos.h"
 #include "clients/Cep.h"
 #include "clients/ui/TTelaQrcode.h"
 #include "clients/ui/Vinculo.h"
@@ -209,9 +210,9 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     bbFechar = botao(QStringLiteral("Fechar"), "bbFechar", this);
     lbAnexos = new QLabel(this);
     lbAnexos->setObjectName(QStringLiteral("lbAnexos"));
-    // Contracts arrive with their own screen.
-    for (QPushButton* b : {agbContratos})
-        b->setEnabled(false);
+    // Live once the contract emission screen has registered.
+    agbContratos->setEnabled(RegistroTelas::instancia().disponivel(QStringLiteral("emitecontrato")));
+    agbContratos->setToolTip(agbContratos->isEnabled() ? QStringLiteral("Emitir contrato (pré-cadastrado)") : TextoTelaIndisponivel());
     for (QWidget* w : {static_cast<QWidget*>(lbAnexos)})
         rodape->addWidget(w);
     rodape->addStretch();
@@ -220,6 +221,7 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     l->addLayout(rodape);
     connect(bbFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(agbAnexos, &QPushButton::clicked, this, &TTelaCadastro::agbAnexosClick);
+    connect(agbContratos, &QPushButton::clicked, this, &TTelaCadastro::agbContratosClick);
     connect(bbImprimir, &QPushButton::clicked, this, &TTelaCadastro::bbImprimirClick);
     // This client alone: no stepping through a list.
     connect(bbQrcode, &QPushButton::clicked, this, [this] {
@@ -1125,6 +1127,34 @@ void TTelaCadastro::agbAnexosClick()
     if (auto* d = qobject_cast<QDialog*>(w.get()))
         d->exec();
     executar([this] { m_dm->tbAnexo->Refresh(); });
+}
+
+void TTelaCadastro::agbContratosClick()
+{
+    // The emission saves the client's row when it closes: a row being typed would be saved with it, unconfirmed.
+    if (m_dm->tbCliente->EmEdicao()) {
+        pcCadastro->setCurrentIndex(0);
+        Msg().aviso(QStringLiteral("Confirme as alterações no cadastro do cliente antes de emitir contratos!"));
+        bbConfirmaCad[0]->setFocus();
+        return;
+    }
+    if (m_dm->tbCliente->IsEmpty())
+        return;
+    const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("emitecontrato"));
+    if (!e || !e->classe.valida())
+        return;
+    bool existe = false;
+    if (!ExecutarOperacao([&] { existe = ExisteContrato(*m_dm->zcFirebird); }))
+        return;
+    if (!existe) {
+        Msg().aviso(QStringLiteral("Não existe contrato cadastrado!\rInclua um novo contrato nas OPÇÕES do sistema."));
+        return;
+    }
+    std::unique_ptr<QWidget> w;
+    if (!ExecutarOperacao([&] { w.reset(e->classe.criar(m_ctx, this)); }))
+        return;
+    if (auto* d = qobject_cast<QDialog*>(w.get()))
+        d->exec();
 }
 
 void TTelaCadastro::bbImprimirClick()

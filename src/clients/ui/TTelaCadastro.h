@@ -107,6 +107,8 @@ public:
     void sbHoraInicioClick();
     void sbHoraFimClick();
     void agbAnexosClick();
+    // Refused while the client row is pending; warns when there is no template; else the contract emission.
+    void agbContratosClick();
     // The print selection of the current tab (client sheet and statement, or the attendance's sheets), then
     // the preview.
     void bbImprimirClick();

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -150,6 +151,23 @@ const QStringList& FiltrosExportacao()
     return f;
 }
 
+// The values a dataset binds to the named parameters of its statement (a report's own rows carry their
+// filter as parameters), for the count that runs over the same statement.
+Parametros ParametrosDoDataSet(const DataSet& ds)
+{
+    static const QRegularExpression nome(QStringLiteral(R"(:([A-Za-z_][A-Za-z0-9_]*))"));
+    Parametros p;
+    QStringList vistos;
+    for (auto it = nome.globalMatch(ds.sql()); it.hasNext();) {
+        const QString n = it.next().captured(1);
+        if (vistos.contains(n, Qt::CaseInsensitive))
+            continue;
+        vistos << n;
+        p.append({n, ds.parametro(n)});
+    }
+    return p;
+}
+
 const QString kDicaImportar = QStringLiteral("Os registros podem ser importados de um arquivo no formato CSV.\r"
                                              "Consulte o manual (Opções / Manual do Usuário) para mais informações.");
 } // namespace
@@ -161,7 +179,14 @@ TTelaListaClientes::TTelaListaClientes(const ContextoTela& contexto, QWidget* pa
     setWindowTitle(QStringLiteral("Listagem de Clientes"));
     if (!m_dm)
         throw ErroBanco(QStringLiteral("O banco de dados não está aberto."));
-    m_ds = modoNormal() ? m_dm->qryCliente : m_dm->qrySQL;
+    // A report mode brings its own rows; qrySQL only for a caller that still prepares the shared query.
+    DataSet* proprio = modoNormal() ? nullptr
+                                    : qobject_cast<DataSet*>(contexto.argumentos.value(ArgumentoDataSet()).value<QObject*>());
+    m_ds = modoNormal() ? m_dm->qryCliente : (proprio ? proprio : m_dm->qrySQL);
+    // Adopted before anything can fail, so it is freed with the page whatever happens; the grid's model and
+    // navigator watch it through guarded pointers.
+    if (proprio)
+        proprio->setParent(this);
 
     escolherArquivoExportacao = [this](const QString& proposto, const QStringList& filtros, QString* filtro) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), proposto, filtros.join(QStringLiteral(";;")), filtro);
@@ -695,7 +720,7 @@ void TTelaListaClientes::atualizarContagem()
         } else {
             // Counted by the database: fetching the whole set for a number would undo reading on demand.
             try {
-                const Parametros p = modoNormal() ? m_consulta.parametros : Parametros();
+                const Parametros p = modoNormal() ? m_consulta.parametros : ParametrosDoDataSet(*m_ds);
                 total = m_ds->conexao()->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_ds->sql()), p).toInt();
             } catch (const ErroBanco&) {
                 total = m_ds->RecordCountBuscado();

@@ -1,7 +1,8 @@
 #pragma once
 // TTelaListaClientes ("Listagem de Clientes"): the client browser, a page of the tab host. In the normal
 // list (screen mode 0) the grid shows qryCliente, rewritten by the letters, the search and the filters; in
-// the report modes 1 to 4 it shows qrySQL as the report catalogue prepared it, without the search panel.
+// the report modes 1 to 4 it shows the rows the report catalogue gave it (its own dataset, or qrySQL as
+// prepared when none was given), without the search panel.
 // From here a client opens in the client form, the rows are exported, printed or shown as QR codes, and
 // clients are imported. The rules, statements and files are ListaClientes', ExportacaoClientes',
 // ImportacaoCsv' and ImpressosLista'.
@@ -35,11 +36,14 @@ class TTelaListaClientes : public QWidget {
 public:
     // The screen mode set before creation chooses the normal list (0) or a report mode (1 to 4).
     TTelaListaClientes(const ContextoTela& contexto, QWidget* pai = nullptr);
+    // Argument of a report mode: the open DataSet (as QObject*) with the report's rows. The page takes it
+    // over and frees it when it closes, so the shared work query stays free for other work meanwhile.
+    static QString ArgumentoDataSet() { return QStringLiteral("dataset"); }
     ~TTelaListaClientes() override;
 
     int modo() const { return m_modo; }
     bool modoNormal() const { return m_modo < 1 || m_modo > 4; }
-    // qryCliente in the normal list, qrySQL in a report mode.
+    // qryCliente in the normal list; in a report mode the dataset given as argument, else qrySQL.
     DataSet* dataset() const { return m_ds; }
     const QVector<ColunaLista>& colunas() const { return m_colunas; }
     DataSetModel* modelo() const;

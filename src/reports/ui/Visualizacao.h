@@ -1,5 +1,6 @@
 #pragma once
-// The print preview of every document: print, page setup and "Exportar PDF".
+// The print preview of every document: print, page setup, "Exportar PDF" and, for tabular reports,
+// "Exportar Excel".
 #include <functional>
 
 class DocumentoImpresso;

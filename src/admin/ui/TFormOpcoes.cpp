@@ -1,0 +1,305 @@
+#include "admin/ui/TFormOpcoes.h"
+#include "admin/Configuracao.h"
+#include "app/ui/Principal.h"
+#include "app/ui/TDI.h"
+#include "common/Inifile.h"
+#include "common/Mensagens.h"
+#include "common/PastaPrograma.h"
+#include "data/dmFirebird.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QUrl>
+#include <QVBoxLayout>
+
+VELORA_REGISTRAR_PAGINA("opcoes", TFormOpcoes);
+
+namespace {
+
+const QString kArquivoManual = QStringLiteral("kvg_windows.pdf");
+const QString kEnderecoManuais = QStringLiteral("https://www.velora.com.br/manuais");
+const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");
+
+// Native codes of the two keys. Linux (X11 and Wayland): the XKB key code (evdev + 8) and the keysym.
+// Windows: the set-1 scan code and the virtual key.
+struct TeclaFisica {
+    quint32 codigo;
+    QList<quint32> simbolos;
+};
+#if defined(Q_OS_WIN)
+const TeclaFisica kTecla4{0x05, {0x34}};
+const TeclaFisica kTecla6{0x07, {0x36}};
+#elif defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// keysyms: 4, dollar; 6, asciicircum, dead_circumflex, dead_diaeresis (ABNT2), diaeresis.
+const TeclaFisica kTecla4{13, {0x34, 0x24}};
+const TeclaFisica kTecla6{15, {0x36, 0x5e, 0xfe52, 0xfe57, 0xa8}};
+#else
+const TeclaFisica kTecla4{0, {}};
+const TeclaFisica kTecla6{0, {}};
+#endif
+
+bool ehTecla(const QKeyEvent& e, const TeclaFisica& fisica, std::initializer_list<int> teclas, const QString& textos)
+{
+    for (int t : teclas)
+        if (e.key() == t)
+            return true;
+    if (!e.text().isEmpty() && textos.contains(e.text()))
+        return true;
+    if (fisica.codigo != 0 && e.nativeScanCode() == fisica.codigo)
+        return true;
+    return e.nativeVirtualKey() != 0 && fisica.simbolos.contains(e.nativeVirtualKey());
+}
+
+} // namespace
+
+QString TextoAvisoManutencaoDados()
+{
+    QString t = QStringLiteral("Antes de efetuar as alterações: FAÇA BACKUP DOS DADOS !||"
+                               "Caso tenha alguma DÚVIDA no uso desta opção|"
+                               "entre ANTES em contato com o SUPORTE TÉCNICO no e-mail: |"
+                               "suporte@velora.com.br|atendimento@velora.com.br");
+    return t.replace(QLatin1Char('|'), QLatin1Char('\r'));
+}
+
+TFormOpcoes::TFormOpcoes(const ContextoTela& contexto, QWidget* pai) : QWidget(pai), m_ctx(contexto)
+{
+    setObjectName(QStringLiteral("FormOpcoes"));
+    setWindowTitle(QStringLiteral("Opções"));
+    setStyleSheet(QStringLiteral(
+        "#FormOpcoes QPushButton { text-align: left; padding: 9px 12px; font-size: 14px; }"));
+
+    agbManual = criarBotao(QStringLiteral("  Manual do Usuário"), "agbManual", {});
+    agbBackup = criarBotao(QStringLiteral("  Backup de Dados"), "agbBackup", kBackup);
+    agbPerfil = criarBotao(QStringLiteral("  Perfil de Usuário"), "agbPerfil", kEmpresa);
+    agbRede = criarBotao(QStringLiteral("  Configurações de Rede"), "agbRede", kRede,
+                         QStringLiteral("Localização da base de dados"));
+    agbFirebird = criarBotao(QStringLiteral("  Servidor Firebird"), "agbFirebird", kFirebird,
+                             QStringLiteral("Configurar Servidor de Banco de Dados"));
+    agbConfig = criarBotao(QStringLiteral("  Configurações"), "agbConfig", kConfiguracoes);
+    agbManutencao = criarBotao(QStringLiteral("  Manutenção de Dados"), "agbManutencao", kManutencaoDados);
+    agbSobre = criarBotao(QStringLiteral("  Sobre o Programa"), "agbSobre", kSobre);
+    agbItens = criarBotao(QStringLiteral("  Tabela de Itens (Produtos e Serviços)"), "agbItens", kItens);
+    agbAtendentes = criarBotao(QStringLiteral("  Tabela de Atendentes / Vendedores"), "agbAtendentes", kAtendentes);
+    agbGrupos = criarBotao(QStringLiteral("  Tabela de Grupos"), "agbGrupos", kGrupos);
+    agbContratos = criarBotao(QStringLiteral("  Contratos"), "agbContratos", kContratos);
+
+    auto* coluna = new QWidget(this);
+    auto* l = new QVBoxLayout(coluna);
+    l->setSpacing(6);
+    auto* titulo = new QLabel(QStringLiteral("Opções"), coluna);
+    QFont f = titulo->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    titulo->setFont(f);
+    l->addWidget(titulo);
+    l->addWidget(agbManual);
+    l->addWidget(agbBackup);
+    l->addWidget(agbPerfil);
+    auto* rede = new QHBoxLayout;
+    rede->addWidget(agbRede);
+    rede->addWidget(agbFirebird);
+    l->addLayout(rede);
+    for (QPushButton* b : {agbConfig, agbManutencao, agbSobre, agbItens, agbAtendentes, agbGrupos, agbContratos})
+        l->addWidget(b);
+    l->addStretch();
+    coluna->setMaximumWidth(620);
+
+    auto* raiz = new QHBoxLayout(this);
+    raiz->addWidget(coluna, 1);
+    raiz->addStretch();
+
+    connect(agbManual, &QPushButton::clicked, this, &TFormOpcoes::agbManualClick);
+    connect(agbRede, &QPushButton::clicked, this, &TFormOpcoes::agbRedeClick);
+    connect(agbManutencao, &QPushButton::clicked, this, &TFormOpcoes::agbManutencaoClick);
+    connect(agbContratos, &QPushButton::clicked, this,
+            [this] { AbrirJanela(kContratos, QStringLiteral("Cadastro de Contratos")); });
+    for (auto [id, b] : {std::pair{kBackup, agbBackup}, std::pair{kEmpresa, agbPerfil}, std::pair{kFirebird, agbFirebird},
+                         std::pair{kConfiguracoes, agbConfig}, std::pair{kSobre, agbSobre}, std::pair{kItens, agbItens},
+                         std::pair{kAtendentes, agbAtendentes}, std::pair{kGrupos, agbGrupos}}) {
+        const QString i = id;
+        connect(b, &QPushButton::clicked, this, [this, i] { AbrirJanela(i); });
+    }
+
+    connect(&RegistroTelas::instancia(), &RegistroTelas::alterado, this, &TFormOpcoes::atualizarBotoes);
+    atualizarBotoes();
+    // The page sees its keys before its buttons do.
+    qApp->installEventFilter(this);
+}
+
+TFormOpcoes::~TFormOpcoes() { qApp->removeEventFilter(this); }
+
+QPushButton* TFormOpcoes::criarBotao(const QString& legenda, const char* nome, const QString& id, const QString& dica)
+{
+    auto* b = new QPushButton(legenda, this);
+    b->setObjectName(QLatin1String(nome));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoDefault(false);
+    b->setProperty("hint", dica);
+    b->setToolTip(dica);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (!id.isEmpty())
+        m_botoes.insert(id, b);
+    return b;
+}
+
+// A window that has not registered keeps its button visible but disabled, saying so.
+void TFormOpcoes::atualizarBotoes()
+{
+    const RegistroTelas& r = RegistroTelas::instancia();
+    for (auto it = m_botoes.cbegin(); it != m_botoes.cend(); ++it) {
+        QPushButton* b = it.value();
+        const bool ok = r.disponivel(it.key());
+        b->setEnabled(ok);
+        const QString dica = b->property("hint").toString();
+        b->setToolTip(ok ? dica : (dica.isEmpty() ? TextoTelaIndisponivel() : dica + QLatin1Char('\n') + TextoTelaIndisponivel()));
+    }
+}
+
+bool TFormOpcoes::AbrirJanela(const QString& id, const QString& titulo)
+{
+    const EntradaTela* achada = RegistroTelas::instancia().entrada(id);
+    if (!achada)
+        return false;
+    // A copy: the registry may change while the window runs.
+    const EntradaTela e = *achada;
+    try {
+        if (e.tipo == TipoEntrada::Acao) {
+            if (e.acao)
+                e.acao(m_ctx, this);
+            return true;
+        }
+        if (e.tipo == TipoEntrada::Pagina) {
+            if (TTDI* tdi = TTDI::instancia())
+                tdi->MostrarFormulario(e.classe, false);
+            return true;
+        }
+        if (!e.classe.valida())
+            return false;
+        QWidget* w = e.classe.criar(m_ctx, this);
+        QPointer<QDialog> d = qobject_cast<QDialog*>(w);
+        if (!d) {
+            // A plain form runs inside a dialog of its own.
+            d = new QDialog(this);
+            auto* l = new QVBoxLayout(d);
+            l->setContentsMargins(0, 0, 0, 0);
+            w->setParent(d, Qt::Widget);
+            l->addWidget(w);
+            d->setWindowTitle(w->windowTitle());
+        }
+        // Freed when it closes, so each opening starts fresh.
+        auto liberar = qScopeGuard([d] { delete d.data(); });
+        if (!titulo.isEmpty()) {
+            d->setWindowTitle(titulo);
+            w->setWindowTitle(titulo);
+        }
+        d->setModal(true);
+        d->exec();
+    } catch (const Abortar&) {
+    } catch (const ErroBanco& x) {
+        Msg().erro(x.mensagem);
+    } catch (const ErroIni& x) {
+        Msg().erro(x.mensagem);
+    }
+    return true;
+}
+
+void TFormOpcoes::agbManualClick()
+{
+    // The manual is a PDF any viewer opens: no question about a particular reader.
+    const QString arquivo = PastaPrograma() + kArquivoManual;
+    if (!QFileInfo(arquivo).isFile()) {
+        Msg().aviso(QStringLiteral("O manual não foi encontrado na pasta do programa:\r") + arquivo
+                    + QStringLiteral("\r\rOs manuais estão disponíveis em ") + kEnderecoManuais);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)))
+        Msg().erro(QStringLiteral("Não foi possível abrir o manual:\r") + arquivo
+                   + QStringLiteral("\r\rVerifique se há um programa para arquivos PDF instalado."));
+}
+
+void TFormOpcoes::agbRedeClick()
+{
+    // Reconnecting closes every dataset: an edit in progress on another page would be lost.
+    if (m_ctx.dm && EdicaoPendenteNoBanco(*m_ctx.dm)) {
+        Msg().aviso(kPendente);
+        return;
+    }
+    CopiaRede antes;
+    try {
+        antes = CopiarRede();
+        AbrirJanela(kRede);
+        const Reconexao r = ReconectarAposRede(m_ctx.dm, antes);
+        switch (r.resultado) {
+        case ResultadoReconexao::SemMudanca:
+        case ResultadoReconexao::Reconectada:
+            break;
+        case ResultadoReconexao::EdicaoPendente:
+            Msg().aviso(kPendente + QStringLiteral("\r\rAs configurações de rede anteriores foram mantidas."));
+            break;
+        case ResultadoReconexao::Falhou:
+            Msg().erro(QStringLiteral("Não foi possível conectar ao banco de dados com as novas configurações:\r")
+                       + r.erro + QStringLiteral("\r\rAs configurações anteriores foram restauradas."));
+            break;
+        case ResultadoReconexao::SemModulo:
+            Msg().informacao(QStringLiteral("As novas configurações serão usadas na próxima vez que o programa for aberto."));
+            break;
+        }
+    } catch (const ErroIni& x) {
+        Msg().erro(x.mensagem);
+    }
+    if (TTelaPrincipal* p = TTelaPrincipal::instancia())
+        p->AtualizarStatusBanco();
+}
+
+void TFormOpcoes::agbManutencaoClick()
+{
+    if (!RegistroTelas::instancia().disponivel(kManutencaoDados))
+        return;
+    // A warning box: "OK" only.
+    Msg().mostrar({TipoMensagem::Aviso, QStringLiteral("Manutenção de dados"), TextoAvisoManutencaoDados(), {}, 0});
+    AbrirJanela(kManutencaoDados);
+}
+
+int TFormOpcoes::AtalhoManutencao(const QKeyEvent& e)
+{
+    const Qt::KeyboardModifiers m = e.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (m != (Qt::ControlModifier | Qt::ShiftModifier))
+        return 0;
+    if (ehTecla(e, kTecla4, {Qt::Key_4, Qt::Key_Dollar}, QStringLiteral("4$")))
+        return 1;
+    if (ehTecla(e, kTecla6, {Qt::Key_6, Qt::Key_AsciiCircum, Qt::Key_Dead_Circumflex, Qt::Key_Dead_Diaeresis},
+                QStringLiteral("6^\u00a8")))
+        return 2;
+    return 0;
+}
+
+bool TFormOpcoes::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || !alvo->isWidgetType() || !isVisible())
+        return false;
+    // Only keys typed on this page: not on other pages, nor in a window opened from here.
+    auto* w = static_cast<QWidget*>(alvo);
+    if (w != this && !isAncestorOf(w))
+        return false;
+    const int atalho = AtalhoManutencao(*static_cast<QKeyEvent*>(e));
+    if (atalho == 0)
+        return false;
+    AbrirJanela(atalho == 1 ? kManutencaoFB : kManutencaoSQLite);
+    return true;
+}
+
+void TFormOpcoes::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The page has the focus as soon as it shows, so its keys work at once.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        agbManual->setFocus(Qt::OtherFocusReason);
+}
