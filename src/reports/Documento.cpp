@@ -60,8 +60,7 @@ bool PintarDocumento(DocumentoImpresso& doc, QPagedPaintDevice& dispositivo, int
     return p.end();
 }
 
-namespace {
-QString MotivoFalha(const QString& caminho, const QString& erroSistema)
+QString MotivoFalhaGravacao(const QString& caminho, const QString& erroSistema)
 {
     const QFileInfo arq(caminho);
     const QFileInfo pasta(arq.absolutePath());
@@ -74,6 +73,7 @@ QString MotivoFalha(const QString& caminho, const QString& erroSistema)
     return QStringLiteral("Erro do sistema: ") + erroSistema;
 }
 
+namespace {
 QString MensagemFalha(const QString& caminho, const QString& motivo)
 {
     return QStringLiteral("Não foi possível gravar o arquivo PDF:\r%1\r%2").arg(QDir::toNativeSeparators(caminho), motivo);
@@ -95,7 +95,7 @@ bool GravarPdf(DocumentoImpresso& doc, const QString& caminho, QString* erro)
     // Written aside and renamed at the end: a failed write leaves an older file of that name untouched.
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
-        return falha(MotivoFalha(caminho, arquivo.errorString()));
+        return falha(MotivoFalhaGravacao(caminho, arquivo.errorString()));
     {
         // Opened here, so the writer never closes the file itself (a QSaveFile may only be committed).
         QPdfWriter pdf(&arquivo);
@@ -109,7 +109,7 @@ bool GravarPdf(DocumentoImpresso& doc, const QString& caminho, QString* erro)
         }
     }
     if (!arquivo.commit())
-        return falha(MotivoFalha(caminho, arquivo.errorString()));
+        return falha(MotivoFalhaGravacao(caminho, arquivo.errorString()));
     return true;
 }
 

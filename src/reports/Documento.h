@@ -47,6 +47,10 @@ public:
 // 0 for no limit) only. False when the device cannot be painted on.
 bool PintarDocumento(DocumentoImpresso& doc, QPagedPaintDevice& dispositivo, int primeira = 0, int ultima = 0);
 
+// Why `caminho` cannot be written, in the user's words: a folder, a missing folder, no permission, or else
+// "Erro do sistema: " and the system's own text.
+QString MotivoFalhaGravacao(const QString& caminho, const QString& erroSistema);
+
 // Writes the document as a PDF file. The file is replaced only when the whole document was written; on
 // failure returns false with the reason in Portuguese in *erro.
 bool GravarPdf(DocumentoImpresso& doc, const QString& caminho, QString* erro = nullptr);

@@ -6,7 +6,6 @@
 #include "data/dmFirebird.h"
 
 #include <QFontMetricsF>
-#include <QPageSize>
 #include <QPainter>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,17 +16,6 @@
 // ---------------------------------------------------------------- reading
 
 namespace {
-QDate DataDe(const QVariant& v)
-{
-    if (v.isNull())
-        return QDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
 CabecalhoParcelas LerCabecalho(Conexao& con)
 {
     CabecalhoParcelas c;
@@ -69,8 +57,8 @@ ORDER BY cb.datavencto, a.nome, cb.id)");
         l.celular = q.value(1).toString();
         l.id = q.value(2).toLongLong();
         l.numParcela = q.value(3).toString();
-        l.vencimento = DataDe(q.value(4));
-        l.recebimento = DataDe(q.value(5));
+        l.vencimento = DataDoValor(q.value(4));
+        l.recebimento = DataDoValor(q.value(5));
         l.valor = q.value(6).isNull() ? 0 : CentavosDe(q.value(6).toDouble());
         l.valorPago = q.value(7).isNull() ? 0 : CentavosDe(q.value(7).toDouble());
         l.situacao = maiusculas ? q.value(8).toString().toUpper() : q.value(8).toString();
@@ -117,49 +105,18 @@ std::unique_ptr<TReportParcelas> RelatorioVencimentosDoDia(TdmCliente& dm, const
 // ---------------------------------------------------------------- layout
 
 namespace {
-struct Coluna {
-    const char* titulo;
-    double fracao;
-    bool direita;
-};
-const Coluna kColunas[] = {
+const DocumentoTabular::Coluna kColunas[] = {
     {"Parcela", 0.08, false}, {"Recibo", 0.07, false}, {"Dt.Vencto", 0.10, false},
     {"Dt.Pagto", 0.10, false}, {"Cliente", 0.21, false}, {"Celular", 0.15, false},
     {"Situação", 0.11, false}, {"Valor", 0.09, true},    {"Vrl.Pago", 0.09, true},
 };
 constexpr int kNumColunas = int(std::size(kColunas));
-
-QFont FonteLinha() { return FonteDocumento(7.5); }
-double AlturaLinha() { return QFontMetricsF(FonteLinha()).height() + mm(0.8); }
-// Title, company and time, "Tipo/Período", the rule and the column titles.
-double AlturaCabecalho() { return mm(24); }
-// The count and the sums after the last line.
-double AlturaResumo() { return 2 * AlturaLinha() + mm(3); }
-
-// The "#,###,##0.00" mask: the amount without the currency sign.
-QString Numero(qint64 centavos) { return FormatarReais(centavos).remove(QStringLiteral("R$ ")); }
-QString TextoData(const QDate& d) { return d.isValid() ? d.toString(FormatoData()) : QString(); }
-
-void Escrever(QPainter& p, const QFont& f, const QRectF& caixa, const QString& texto, Qt::Alignment alinhamento)
-{
-    const QFontMetricsF m(f);
-    p.setFont(f);
-    p.drawText(caixa, int(alinhamento | Qt::AlignVCenter),
-               m.elidedText(texto, Qt::ElideRight, std::max(0.0, caixa.width())));
-}
-
-// Left edge and width of column k, with a small gap before the next one.
-QRectF Celula(const QRectF& area, int k, double y, double h)
-{
-    double x = area.left();
-    for (int i = 0; i < k; ++i)
-        x += area.width() * kColunas[i].fracao;
-    return QRectF(x, y, area.width() * kColunas[k].fracao - mm(1.5), h);
-}
 } // namespace
 
+// The summary takes two lines: the count with the sum of the values, the sum paid under it.
 TReportParcelas::TReportParcelas(QString tituloRelatorio, QVector<LinhaParcela> linhas, CabecalhoParcelas cabecalho)
-    : m_titulo(std::move(tituloRelatorio)), m_linhas(std::move(linhas)), m_cabecalho(std::move(cabecalho))
+    : DocumentoTabular(2), m_titulo(std::move(tituloRelatorio)), m_linhas(std::move(linhas)),
+      m_cabecalho(std::move(cabecalho))
 {
     for (const LinhaParcela& l : m_linhas) {
         m_totalValor += l.valor;
@@ -167,102 +124,60 @@ TReportParcelas::TReportParcelas(QString tituloRelatorio, QVector<LinhaParcela> 
     }
 }
 
-QPageLayout TReportParcelas::layout() const
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-}
-
-int TReportParcelas::linhasPorPagina(const QRectF& area) const
-{
-    // Every page keeps room for the summary, so the last one always has it.
-    const double corpo = area.height() - AlturaCabecalho() - AlturaResumo() - AlturaRodapeSoftware() - mm(2);
-    return std::max(1, int(corpo / AlturaLinha()));
-}
-
-int TReportParcelas::paginas(const QRectF& area) const
-{
-    const int porPagina = linhasPorPagina(area);
-    return std::max(1, int((m_linhas.size() + porPagina - 1) / porPagina));
-}
-
 void TReportParcelas::pintarPagina(QPainter& p, int pagina, const QRectF& area)
 {
     p.save();
     p.setPen(Qt::black);
-    const QFont fTitulo = FonteDocumento(11, true);
     const QFont fLegenda = FonteDocumento(7);
     const QFont fEmpresa = FonteDocumento(9, true);
     const QFont fTexto = FonteDocumento(8);
-    const QFont fColuna = FonteDocumento(7.5, true);
-    const QFont fLinha = FonteLinha();
-    const double h = AlturaLinha();
+    const double h = alturaLinha();
 
     // Page header.
-    double y = area.top();
-    const double hTitulo = QFontMetricsF(fTitulo).height();
-    Escrever(p, fTitulo, QRectF(area.left(), y, area.width(), hTitulo), m_titulo, Qt::AlignHCenter);
-    y += hTitulo + mm(1.5);
+    double y = pintarTitulo(p, area, m_titulo);
     const double hLegenda = QFontMetricsF(fLegenda).height();
     const double hEmpresa = QFontMetricsF(fEmpresa).height();
     const double largData = mm(40);
-    Escrever(p, fLegenda, QRectF(area.left(), y, area.width() - largData, hLegenda), QStringLiteral("EMPRESA / NOME"),
+    escrever(p, fLegenda, QRectF(area.left(), y, area.width() - largData, hLegenda), QStringLiteral("EMPRESA / NOME"),
              Qt::AlignLeft);
-    Escrever(p, fLegenda, QRectF(area.right() - largData, y, largData, hLegenda), QStringLiteral("DATA/HORA"), Qt::AlignLeft);
+    escrever(p, fLegenda, QRectF(area.right() - largData, y, largData, hLegenda), QStringLiteral("DATA/HORA"), Qt::AlignLeft);
     y += hLegenda;
-    Escrever(p, fEmpresa, QRectF(area.left(), y, area.width() - largData - mm(2), hEmpresa), m_cabecalho.nomeFantasia,
+    escrever(p, fEmpresa, QRectF(area.left(), y, area.width() - largData - mm(2), hEmpresa), m_cabecalho.nomeFantasia,
              Qt::AlignLeft);
-    Escrever(p, fTexto, QRectF(area.right() - largData, y, largData, hEmpresa),
+    escrever(p, fTexto, QRectF(area.right() - largData, y, largData, hEmpresa),
              m_cabecalho.emissao.toString(FormatoData() + QLatin1Char(' ') + FormatoHora()), Qt::AlignLeft);
     y += hEmpresa + mm(0.5);
-    Escrever(p, fLegenda, QRectF(area.left(), y, area.width(), hLegenda), QStringLiteral("Tipo/Período"), Qt::AlignLeft);
-    y += hLegenda + mm(1);
-    p.setPen(QPen(Qt::black, mm(0.3)));
-    p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-    p.setPen(Qt::black);
-    y += mm(1);
-    for (int k = 0; k < kNumColunas; ++k)
-        Escrever(p, fColuna, Celula(area, k, y, h), QString::fromUtf8(kColunas[k].titulo),
-                 kColunas[k].direita ? Qt::AlignRight : Qt::AlignLeft);
-    y = area.top() + AlturaCabecalho();
+    pintarTitulosColunas(p, area, y, kColunas, kNumColunas);
+    y = area.top() + alturaCabecalho();
 
     // Detail lines.
-    const int porPagina = linhasPorPagina(area);
-    const int de = pagina * porPagina;
-    const int ate = std::min<int>(m_linhas.size(), de + porPagina);
+    const auto [de, ate] = linhasDaPagina(pagina, area);
     for (int i = de; i < ate; ++i) {
         const LinhaParcela& l = m_linhas[i];
         const QString valores[kNumColunas] = {
-            l.numParcela, QString::number(l.id), TextoData(l.vencimento), TextoData(l.recebimento), l.nome,
-            l.celular, l.situacao, Numero(l.valor), Numero(l.valorPago),
+            l.numParcela, QString::number(l.id), textoData(l.vencimento), textoData(l.recebimento), l.nome,
+            l.celular, l.situacao, numero(l.valor), numero(l.valorPago),
         };
-        for (int k = 0; k < kNumColunas; ++k)
-            Escrever(p, fLinha, Celula(area, k, y, h), valores[k], kColunas[k].direita ? Qt::AlignRight : Qt::AlignLeft);
+        pintarCelulas(p, fonteLinha(), area, y, kColunas, valores, kNumColunas);
         y += h;
     }
 
     // Summary after the last line.
     if (ate == m_linhas.size()) {
-        y += mm(1);
-        p.setPen(QPen(Qt::black, mm(0.2)));
-        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setPen(Qt::black);
-        y += mm(1);
-        const QFont fResumo = FonteDocumento(8, true);
-        const QRectF legenda(area.left(), y, mm(30), h);
-        Escrever(p, fTexto, legenda, QStringLiteral("Qtde. parcelas:"), Qt::AlignLeft);
-        Escrever(p, fResumo, QRectF(legenda.right(), y, mm(20), h), QString::number(m_linhas.size()), Qt::AlignLeft);
+        y = pintarResumo(p, area, y, QStringLiteral("Qtde. parcelas:"), m_linhas.size());
         // The sums may be wider than their columns: each ends at its column's right edge.
-        const QRectF cValor = Celula(area, kNumColunas - 2, y, h);
-        const QRectF cPago = Celula(area, kNumColunas - 1, y, h);
-        Escrever(p, fResumo, QRectF(cValor.right() - mm(30), y, mm(30), h), FormatarReais(m_totalValor), Qt::AlignRight);
-        Escrever(p, fResumo, QRectF(cPago.right() - mm(30), y + h, mm(30), h), FormatarReais(m_totalPago),
+        const QFont fResumo = fonteResumo();
+        const QRectF cValor = celula(kColunas, area, kNumColunas - 2, y, h);
+        const QRectF cPago = celula(kColunas, area, kNumColunas - 1, y, h);
+        escrever(p, fResumo, QRectF(cValor.right() - mm(30), y, mm(30), h), FormatarReais(m_totalValor), Qt::AlignRight);
+        escrever(p, fResumo, QRectF(cPago.right() - mm(30), y + h, mm(30), h), FormatarReais(m_totalPago),
                  Qt::AlignRight);
     }
 
     // Page footer: the software's, with the company's name at the right.
     PintarRodapeSoftware(p, area);
     const double hRodape = QFontMetricsF(fTexto).height();
-    Escrever(p, fTexto, QRectF(area.left() + area.width() / 2, area.bottom() - AlturaRodapeSoftware() + mm(1),
+    escrever(p, fTexto, QRectF(area.left() + area.width() / 2, area.bottom() - AlturaRodapeSoftware() + mm(1),
                                area.width() / 2, hRodape),
              m_cabecalho.empresa, Qt::AlignRight);
     p.restore();

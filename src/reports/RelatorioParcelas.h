@@ -2,7 +2,7 @@
 // The installment listings over every client: "3.1. Parcelas" (a period, optionally only open or only
 // received installments) and "3.2. Vencimentos do Dia" (installments due today). Both print the layout
 // TReportParcelas; the rows are read once, when the document is made.
-#include "reports/Documento.h"
+#include "reports/DocumentoTabular.h"
 #include "reports/TabelaRelatorio.h"
 
 #include <QDate>
@@ -34,24 +34,24 @@ struct CabecalhoParcelas {
     QDateTime emissao = QDateTime::currentDateTime();
 };
 
-// A4 portrait, 15 mm margins: title, company and printing time, the column titles, one line per
-// installment, the count and the two sums after the last line, the software footer with the company.
-class TReportParcelas : public DocumentoImpresso {
+// The tabular page: title, company and printing time, the column titles, one line per installment, the count
+// and the two sums after the last line, the software footer with the company.
+class TReportParcelas : public DocumentoTabular {
 public:
     TReportParcelas(QString tituloRelatorio, QVector<LinhaParcela> linhas, CabecalhoParcelas cabecalho);
 
     QString titulo() const override { return QStringLiteral("Relatório de Parcelas"); }
-    QPageLayout layout() const override;
-    int paginas(const QRectF& area) const override;
     void pintarPagina(QPainter& p, int pagina, const QRectF& area) override;
     // The lines, the count and the two sums (the spreadsheet export).
     const TabelaRelatorio* tabela() const override;
 
-    int linhasPorPagina(const QRectF& area) const;
     const QString& tituloRelatorio() const { return m_titulo; }
     const QVector<LinhaParcela>& linhas() const { return m_linhas; }
     qint64 totalValor() const { return m_totalValor; }
     qint64 totalPago() const { return m_totalPago; }
+
+protected:
+    qsizetype quantidadeLinhas() const override { return m_linhas.size(); }
 
 private:
     QString m_titulo;

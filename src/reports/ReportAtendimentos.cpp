@@ -7,7 +7,6 @@
 #include "data/dmFirebird.h"
 
 #include <QFontMetricsF>
-#include <QPageSize>
 #include <QPainter>
 #include <QSqlQuery>
 
@@ -17,17 +16,6 @@
 // ---------------------------------------------------------------- reading
 
 namespace {
-QDate DataDe(const QVariant& v)
-{
-    if (v.isNull())
-        return QDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
 QTime HoraDe(const QVariant& v)
 {
     if (v.isNull())
@@ -77,7 +65,7 @@ WHERE )") + filtro + QStringLiteral("(c.datafull >= :Inicio) AND (c.datafull < :
     while (q.next()) {
         LinhaAtendimento l;
         l.id = q.value(0).toLongLong();
-        l.data = DataDe(q.value(1));
+        l.data = DataDoValor(q.value(1));
         l.hora = HoraDe(q.value(2));
         l.tipo = q.value(3).toString();
         l.cliente = q.value(4).toString();
@@ -132,11 +120,7 @@ std::unique_ptr<TReportAtendimentos> RelatorioCobrancas(TdmCliente& dm, const QD
 // ---------------------------------------------------------------- layout
 
 namespace {
-struct Coluna {
-    const char* titulo;
-    double fracao;
-    bool direita;
-};
+using Coluna = DocumentoTabular::Coluna;
 constexpr int kNumColunas = 7;
 const Coluna kColunasValor[kNumColunas] = {
     {"Nº Atend.", 0.09, false}, {"Data", 0.10, false}, {"Hora", 0.07, false},        {"Tipo", 0.15, false},
@@ -148,36 +132,13 @@ const Coluna kColunasDescricao[kNumColunas] = {
     {"Cliente", 0.24, false},   {"Situação", 0.12, false}, {"Descrição", 0.25, false},
 };
 
-QFont FonteLinha() { return FonteDocumento(7.5); }
-double AlturaLinha() { return QFontMetricsF(FonteLinha()).height() + mm(0.8); }
-double AlturaCabecalho() { return mm(24); }
-double AlturaResumo() { return AlturaLinha() + mm(3); }
-
-QString TextoData(const QDate& d) { return d.isValid() ? d.toString(FormatoData()) : QString(); }
 QString TextoHora(const QTime& t) { return t.isValid() ? t.toString(FormatoHora()) : QString(); }
-// The value column's mask "#,###,##0.00".
-QString Numero(qint64 centavos) { return FormatarReais(centavos).remove(QStringLiteral("R$ ")); }
-
-void Escrever(QPainter& p, const QFont& f, const QRectF& caixa, const QString& texto, Qt::Alignment alinhamento)
-{
-    const QFontMetricsF m(f);
-    p.setFont(f);
-    p.drawText(caixa, int(alinhamento | Qt::AlignVCenter),
-               m.elidedText(texto, Qt::ElideRight, std::max(0.0, caixa.width())));
-}
-
-QRectF Celula(const Coluna* colunas, const QRectF& area, int k, double y, double h)
-{
-    double x = area.left();
-    for (int i = 0; i < k; ++i)
-        x += area.width() * colunas[i].fracao;
-    return QRectF(x, y, area.width() * colunas[k].fracao - mm(1.5), h);
-}
 } // namespace
 
 TReportAtendimentos::TReportAtendimentos(QString tituloRelatorio, QVector<LinhaAtendimento> linhas,
                                          CabecalhoAtendimentos cabecalho, ColunaAtendimento coluna)
-    : m_titulo(std::move(tituloRelatorio)), m_linhas(std::move(linhas)), m_cabecalho(std::move(cabecalho)), m_coluna(coluna)
+    : DocumentoTabular(1), m_titulo(std::move(tituloRelatorio)), m_linhas(std::move(linhas)),
+      m_cabecalho(std::move(cabecalho)), m_coluna(coluna)
 {
     for (const LinhaAtendimento& l : m_linhas)
         m_total += l.valor;
@@ -185,100 +146,56 @@ TReportAtendimentos::TReportAtendimentos(QString tituloRelatorio, QVector<LinhaA
 
 TReportAtendimentos::~TReportAtendimentos() = default;
 
-QPageLayout TReportAtendimentos::layout() const
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-}
-
-int TReportAtendimentos::linhasPorPagina(const QRectF& area) const
-{
-    // Every page keeps room for the summary, so the last one always has it.
-    const double corpo = area.height() - AlturaCabecalho() - AlturaResumo() - AlturaRodapeSoftware() - mm(2);
-    return std::max(1, int(corpo / AlturaLinha()));
-}
-
-int TReportAtendimentos::paginas(const QRectF& area) const
-{
-    const int porPagina = linhasPorPagina(area);
-    return std::max(1, int((m_linhas.size() + porPagina - 1) / porPagina));
-}
-
 void TReportAtendimentos::pintarPagina(QPainter& p, int pagina, const QRectF& area)
 {
     const bool comValor = m_coluna == ColunaAtendimento::Valor;
     const Coluna* colunas = comValor ? kColunasValor : kColunasDescricao;
     p.save();
     p.setPen(Qt::black);
-    const QFont fTitulo = FonteDocumento(11, true);
     const QFont fLegenda = FonteDocumento(7);
     const QFont fEmpresa = FonteDocumento(9, true);
     const QFont fTexto = FonteDocumento(8);
-    const QFont fColuna = FonteDocumento(7.5, true);
-    const QFont fLinha = FonteLinha();
-    const double h = AlturaLinha();
+    const double h = alturaLinha();
 
     // Page header.
-    double y = area.top();
-    const double hTitulo = QFontMetricsF(fTitulo).height();
-    Escrever(p, fTitulo, QRectF(area.left(), y, area.width(), hTitulo), m_titulo, Qt::AlignHCenter);
-    y += hTitulo + mm(1.5);
+    double y = pintarTitulo(p, area, m_titulo);
     const double hLegenda = QFontMetricsF(fLegenda).height();
     const double hEmpresa = QFontMetricsF(fEmpresa).height();
     const double largPagina = mm(15);
     const double largData = mm(32);
     const double xData = area.right() - largPagina - largData;
     const double xPagina = area.right() - largPagina;
-    Escrever(p, fLegenda, QRectF(area.left(), y, xData - area.left(), hLegenda), QStringLiteral("EMPRESA / NOME"), Qt::AlignLeft);
-    Escrever(p, fLegenda, QRectF(xData, y, largData, hLegenda), QStringLiteral("DATA/HORA"), Qt::AlignLeft);
-    Escrever(p, fLegenda, QRectF(xPagina, y, largPagina, hLegenda), QStringLiteral("PÁGINA"), Qt::AlignLeft);
+    escrever(p, fLegenda, QRectF(area.left(), y, xData - area.left(), hLegenda), QStringLiteral("EMPRESA / NOME"), Qt::AlignLeft);
+    escrever(p, fLegenda, QRectF(xData, y, largData, hLegenda), QStringLiteral("DATA/HORA"), Qt::AlignLeft);
+    escrever(p, fLegenda, QRectF(xPagina, y, largPagina, hLegenda), QStringLiteral("PÁGINA"), Qt::AlignLeft);
     y += hLegenda;
-    Escrever(p, fEmpresa, QRectF(area.left(), y, xData - area.left() - mm(2), hEmpresa), m_cabecalho.nomeFantasia,
+    escrever(p, fEmpresa, QRectF(area.left(), y, xData - area.left() - mm(2), hEmpresa), m_cabecalho.nomeFantasia,
              Qt::AlignLeft);
-    Escrever(p, fTexto, QRectF(xData, y, largData, hEmpresa),
+    escrever(p, fTexto, QRectF(xData, y, largData, hEmpresa),
              m_cabecalho.emissao.toString(FormatoData() + QLatin1Char(' ') + FormatoHora()), Qt::AlignLeft);
-    Escrever(p, fTexto, QRectF(xPagina, y, largPagina, hEmpresa), QString::number(pagina + 1), Qt::AlignLeft);
+    escrever(p, fTexto, QRectF(xPagina, y, largPagina, hEmpresa), QString::number(pagina + 1), Qt::AlignLeft);
     y += hEmpresa + mm(0.5);
-    Escrever(p, fLegenda, QRectF(area.left(), y, area.width(), hLegenda), QStringLiteral("Tipo/Período"), Qt::AlignLeft);
-    y += hLegenda + mm(1);
-    p.setPen(QPen(Qt::black, mm(0.3)));
-    p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-    p.setPen(Qt::black);
-    y += mm(1);
-    for (int k = 0; k < kNumColunas; ++k)
-        Escrever(p, fColuna, Celula(colunas, area, k, y, h), QString::fromUtf8(colunas[k].titulo),
-                 colunas[k].direita ? Qt::AlignRight : Qt::AlignLeft);
-    y = area.top() + AlturaCabecalho();
+    pintarTitulosColunas(p, area, y, colunas, kNumColunas);
+    y = area.top() + alturaCabecalho();
 
     // Detail lines.
-    const int porPagina = linhasPorPagina(area);
-    const int de = pagina * porPagina;
-    const int ate = std::min<int>(m_linhas.size(), de + porPagina);
+    const auto [de, ate] = linhasDaPagina(pagina, area);
     for (int i = de; i < ate; ++i) {
         const LinhaAtendimento& l = m_linhas[i];
         const QString valores[kNumColunas] = {
-            QString::number(l.id), TextoData(l.data), TextoHora(l.hora), l.tipo, l.cliente, l.situacao,
-            comValor ? Numero(l.valor) : l.descricao,
+            QString::number(l.id), textoData(l.data), TextoHora(l.hora), l.tipo, l.cliente, l.situacao,
+            comValor ? numero(l.valor) : l.descricao,
         };
-        for (int k = 0; k < kNumColunas; ++k)
-            Escrever(p, fLinha, Celula(colunas, area, k, y, h), valores[k],
-                     colunas[k].direita ? Qt::AlignRight : Qt::AlignLeft);
+        pintarCelulas(p, fonteLinha(), area, y, colunas, valores, kNumColunas);
         y += h;
     }
 
     // Summary after the last line.
     if (ate == m_linhas.size()) {
-        y += mm(1);
-        p.setPen(QPen(Qt::black, mm(0.2)));
-        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setPen(Qt::black);
-        y += mm(1);
-        const QFont fResumo = FonteDocumento(8, true);
-        const QRectF legenda(area.left(), y, mm(30), h);
-        Escrever(p, fTexto, legenda, QStringLiteral("Qtde. pedidos:"), Qt::AlignLeft);
-        Escrever(p, fResumo, QRectF(legenda.right(), y, mm(20), h), QString::number(m_linhas.size()), Qt::AlignLeft);
+        y = pintarResumo(p, area, y, QStringLiteral("Qtde. pedidos:"), m_linhas.size());
         if (comValor) {
-            const QRectF c = Celula(colunas, area, kNumColunas - 1, y, h);
-            Escrever(p, fResumo, QRectF(c.right() - mm(40), y, mm(40), h), FormatarReais(m_total), Qt::AlignRight);
+            const QRectF c = celula(colunas, area, kNumColunas - 1, y, h);
+            escrever(p, fonteResumo(), QRectF(c.right() - mm(40), y, mm(40), h), FormatarReais(m_total), Qt::AlignRight);
         }
     }
 

@@ -3,7 +3,7 @@
 // the last column and no total) and "2.2. Cobranças" (attendances with a value, "RELATÓRIO DE ATENDIMENTOS -
 // FINANCEIRO", value column and total). Both print the layout TReportAtendimentos; the rows are read once,
 // when the document is made.
-#include "reports/Documento.h"
+#include "reports/DocumentoTabular.h"
 #include "reports/TabelaRelatorio.h"
 
 #include <QDate>
@@ -35,25 +35,25 @@ struct CabecalhoAtendimentos {
     QDateTime emissao = QDateTime::currentDateTime();
 };
 
-// A4 portrait, 15 mm margins: title, company, printing time and page, the column titles, one line per
-// attendance, the count (and the sum of the values) after the last line, the software footer.
-class TReportAtendimentos : public DocumentoImpresso {
+// The tabular page: title, company, printing time and page, the column titles, one line per attendance, the
+// count (and the sum of the values) after the last line, the software footer.
+class TReportAtendimentos : public DocumentoTabular {
 public:
     TReportAtendimentos(QString tituloRelatorio, QVector<LinhaAtendimento> linhas, CabecalhoAtendimentos cabecalho,
                         ColunaAtendimento coluna);
     ~TReportAtendimentos() override;
 
     QString titulo() const override { return QStringLiteral("Relatório de Atendimentos"); }
-    QPageLayout layout() const override;
-    int paginas(const QRectF& area) const override;
     void pintarPagina(QPainter& p, int pagina, const QRectF& area) override;
     const TabelaRelatorio* tabela() const override;
 
-    int linhasPorPagina(const QRectF& area) const;
     const QString& tituloRelatorio() const { return m_titulo; }
     const QVector<LinhaAtendimento>& linhas() const { return m_linhas; }
     ColunaAtendimento coluna() const { return m_coluna; }
     qint64 total() const { return m_total; }
+
+protected:
+    qsizetype quantidadeLinhas() const override { return m_linhas.size(); }
 
 private:
     QString m_titulo;

@@ -1,4 +1,5 @@
 #include "reports/TabelaRelatorio.h"
+#include "reports/Documento.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -54,20 +55,6 @@ int Largura(const ColunaTabela& c, const QVariant& v)
     case T::Dinheiro: return 14;
     default: return int(v.toString().size());
     }
-}
-
-// The reason a file cannot be written where it was asked, in the user's words.
-QString Motivo(const QString& caminho, const QString& erroSistema)
-{
-    const QFileInfo arq(caminho);
-    const QFileInfo pasta(arq.absolutePath());
-    if (arq.isDir())
-        return QStringLiteral("O caminho indicado é uma pasta.");
-    if (!pasta.isDir())
-        return QStringLiteral("A pasta não existe.");
-    if (!pasta.isWritable() || (arq.exists() && !arq.isWritable()))
-        return QStringLiteral("Sem permissão de gravação.");
-    return QStringLiteral("Erro do sistema: ") + erroSistema;
 }
 
 QString Falha(const QString& caminho, const QString& motivo)
@@ -199,12 +186,12 @@ bool GravarXlsx(const TabelaRelatorio& tabela, const QString& caminho, QString* 
     }
     const QFileInfo alvo(caminho);
     if (alvo.isDir())
-        return falha(Motivo(caminho, QString()));
+        return falha(MotivoFalhaGravacao(caminho, QString()));
     // The library writes the workbook when it closes: into a file beside the target, moved over it only
     // when complete, so a failed write leaves an older file of that name as it was.
     QTemporaryFile tmp(alvo.absolutePath() + QStringLiteral("/.velora_relatorio_XXXXXX.xlsx"));
     if (!tmp.open())
-        return falha(Motivo(caminho, tmp.errorString()));
+        return falha(MotivoFalhaGravacao(caminho, tmp.errorString()));
     tmp.close();
     const QString e = Gerar(tabela, tmp.fileName());
     if (!e.isEmpty())
@@ -214,7 +201,7 @@ bool GravarXlsx(const TabelaRelatorio& tabela, const QString& caminho, QString* 
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(tmp.fileName()).toStdString()),
                             std::filesystem::path(QFile::encodeName(alvo.absoluteFilePath()).toStdString()), ec);
     if (ec)
-        return falha(Motivo(caminho, QString::fromStdString(ec.message())));
+        return falha(MotivoFalhaGravacao(caminho, QString::fromStdString(ec.message())));
     tmp.setAutoRemove(false);
     return true;
 }

@@ -1,6 +1,7 @@
 // The agenda screen under the offscreen platform over a real Firebird store: opening period and columns,
 // the period dialog, navigation past the loaded period, the double click into the client form, printing
 // and the HTML file, and a picture of the planner.
+#include "DialogoArquivo.h"
 #include "LojasTeste.h"
 #include "agenda/Agenda.h"
 #include "agenda/ui/DBPlanner.h"
@@ -346,7 +347,7 @@ private Q_SLOTS:
         AoAbrir<QFileDialog> salvar([&](QFileDialog* d) {
             proposto = d->selectedFiles().value(0);
             pasta = d->directory().absolutePath();
-            d->selectFile(html);
+            EscolherArquivo(*d, html);
             QMetaObject::invokeMethod(d, "accept");   // protected in QFileDialog, a slot of QDialog
         });
         m->msgs.limpar();

@@ -2,6 +2,7 @@
 // the client list opened in a report mode over the report's own rows (the shared work query untouched),
 // documents reaching the preview, cancelled questions and empty results, the pick-list dialog, and the
 // preview's spreadsheet export.
+#include "DialogoArquivo.h"
 #include "FerramentasTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
@@ -597,7 +598,7 @@ private Q_SLOTS:
             temAcao = xlsx;
             if (xlsx) {
                 QuandoAberto<QFileDialog>([&](QFileDialog& fd) {
-                    fd.selectFile(caminho);
+                    EscolherArquivo(fd, caminho);
                     static_cast<QDialog&>(fd).accept();
                     // The path is chosen; its folder disappears before the spreadsheet is written.
                     if (!grava)

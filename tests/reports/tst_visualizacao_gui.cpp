@@ -1,6 +1,7 @@
 // The page documents on every device: the same positions in millimetres on the PDF writer and on printers of
 // different resolutions, the document's own page layout, page ranges, and the preview with its PDF export
 // (or the viewer a test installs instead of the window).
+#include "DialogoArquivo.h"
 #include "FerramentasTeste.h"
 #include "TesteUtil.h"
 #include "reports/Documento.h"
@@ -204,7 +205,7 @@ private Q_SLOTS:
             temAcao = pdf;
             if (pdf) {
                 QuandoAberto<QFileDialog>([&](QFileDialog& fd) {
-                    fd.selectFile(arq);
+                    EscolherArquivo(fd, arq);
                     static_cast<QDialog&>(fd).accept();   // QFileDialog::accept, checks and all
                 });
                 pdf->trigger();

@@ -5,19 +5,15 @@
 #include "data/dmFirebird.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 VELORA_REGISTRAR_MODAL("manutencaodados", TTelaManutencaoDados);
@@ -26,15 +22,6 @@ namespace {
 
 // The unit of this window is its own; the period dialog keeps another.
 const QString kDono = QStringLiteral("TTelaManutencaoDados");
-
-QLineEdit* CampoData(QWidget* pai, const QString& nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999"));
-    e->setMinimumWidth(110);
-    return e;
-}
 
 QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto)
 {
@@ -49,7 +36,7 @@ QString SemBarras(const QDate& d) { return TextoDataBR(d).remove(QLatin1Char('/'
 } // namespace
 
 TTelaManutencaoDados::TTelaManutencaoDados(const ContextoTela& contexto, QWidget* pai, const QDate& hoje)
-    : QDialog(pai), m_ctx(contexto), m_hoje(hoje)
+    : QDialog(pai), m_ctx(contexto)
 {
     setObjectName(QStringLiteral("TTelaManutencaoDados"));
     setWindowTitle(QStringLiteral("Gerenciar Dados"));
@@ -66,37 +53,13 @@ TTelaManutencaoDados::TTelaManutencaoDados(const ContextoTela& contexto, QWidget
         cbxTabela->addItem(NomeEscolha(e), int(e));
     lbData = new QLabel(this);
     lbData->setObjectName(QStringLiteral("lbData"));
-    DateEditInicio = CampoData(this, QStringLiteral("DateEditInicio"));
-    DateEditFim = CampoData(this, QStringLiteral("DateEditFim"));
-    DateEditInicio->installEventFilter(this);
-    DateEditFim->installEventFilter(this);
-
+    DateEditInicio = CampoDataPeriodo(this, QStringLiteral("DateEditInicio"));
+    DateEditFim = CampoDataPeriodo(this, QStringLiteral("DateEditFim"));
+    m_painel = new PainelPeriodo(kDono, DateEditInicio, DateEditFim, this, hoje);
+    static_cast<BotoesPeriodo&>(*this) = *m_painel;
     auto* unidades = new QHBoxLayout;
-    sbAnterior = new QToolButton(this);
-    sbAnterior->setObjectName(QStringLiteral("sbAnterior"));
-    sbAnterior->setArrowType(Qt::LeftArrow);
-    sbProximo = new QToolButton(this);
-    sbProximo->setObjectName(QStringLiteral("sbProximo"));
-    sbProximo->setArrowType(Qt::RightArrow);
-    unidades->addWidget(sbAnterior);
-    auto* grupo = new QButtonGroup(this);
-    for (UnidadePeriodo u : {UnidadePeriodo::Dia, UnidadePeriodo::Semana, UnidadePeriodo::Mes, UnidadePeriodo::Ano}) {
-        auto* rb = new QRadioButton(NomeUnidade(u), this);
-        grupo->addButton(rb);
-        unidades->addWidget(rb);
-        rb->installEventFilter(this);
-        connect(rb, &QRadioButton::clicked, this, [this, u] { escolherUnidade(u); });
-        switch (u) {
-        case UnidadePeriodo::Dia: rbDia = rb; rb->setObjectName(QStringLiteral("rbDia")); break;
-        case UnidadePeriodo::Semana: rbSemana = rb; rb->setObjectName(QStringLiteral("rbSemana")); break;
-        case UnidadePeriodo::Mes: rbMes = rb; rb->setObjectName(QStringLiteral("rbMes")); break;
-        case UnidadePeriodo::Ano: rbAno = rb; rb->setObjectName(QStringLiteral("rbAno")); break;
-        }
-    }
-    unidades->addWidget(sbProximo);
+    unidades->addWidget(m_painel);
     unidades->addStretch();
-    connect(sbAnterior, &QToolButton::clicked, this, [this] { passo(-1); });
-    connect(sbProximo, &QToolButton::clicked, this, [this] { passo(+1); });
 
     bbSelecionar = Botao(this, "bbSelecionar", QStringLiteral("Selecionar"));
     bbExportar = Botao(this, "bbExportar", QStringLiteral("Exportar"));
@@ -147,13 +110,11 @@ TTelaManutencaoDados::TTelaManutencaoDados(const ContextoTela& contexto, QWidget
 
     // The remembered unit is the one shown checked; with the month (the start-up unit) the period is the current
     // month, otherwise the last period chosen, or the unit's current one.
-    m_unidade = UnidadeLembrada(kDono);
-    botaoDe(m_unidade)->setChecked(true);
-    if (m_unidade == UnidadePeriodo::Mes)
-        definirPeriodo(PeriodoAtual(UnidadePeriodo::Mes, this->hoje()));
+    const UnidadePeriodo unidade = m_painel->unidade();
+    if (unidade == UnidadePeriodo::Mes)
+        m_painel->definirPeriodo(PeriodoAtual(UnidadePeriodo::Mes, m_painel->hoje()));
     else
-        definirPeriodo(UltimoPeriodo().value_or(PeriodoAtual(m_unidade, this->hoje())));
-    atualizarDicas();
+        m_painel->definirPeriodo(UltimoPeriodo().value_or(PeriodoAtual(unidade, m_painel->hoje())));
 
     cbxTabela->setCurrentIndex(0);
     cbxTabelaChange();
@@ -166,8 +127,6 @@ TTelaManutencaoDados::TTelaManutencaoDados(const ContextoTela& contexto, QWidget
 }
 
 TTelaManutencaoDados::~TTelaManutencaoDados() = default;
-
-QDate TTelaManutencaoDados::hoje() const { return m_hoje.isValid() ? m_hoje : QDate::currentDate(); }
 
 EscolhaDados TTelaManutencaoDados::escolha() const
 {
@@ -182,54 +141,9 @@ QString TTelaManutencaoDados::nomeExportacao() const
            + SemBarras(m_periodoSelecao->fim);
 }
 
-void TTelaManutencaoDados::definirPeriodo(const Periodo& p)
-{
-    DateEditInicio->setText(TextoDataBR(p.inicio));
-    DateEditFim->setText(TextoDataBR(p.fim));
-}
+void TTelaManutencaoDados::escolherUnidade(UnidadePeriodo u) { m_painel->escolherUnidade(u); }
 
-QRadioButton* TTelaManutencaoDados::botaoDe(UnidadePeriodo u) const
-{
-    switch (u) {
-    case UnidadePeriodo::Dia: return rbDia;
-    case UnidadePeriodo::Semana: return rbSemana;
-    case UnidadePeriodo::Mes: return rbMes;
-    case UnidadePeriodo::Ano: return rbAno;
-    }
-    return rbMes;
-}
-
-void TTelaManutencaoDados::atualizarDicas()
-{
-    for (UnidadePeriodo u : {UnidadePeriodo::Dia, UnidadePeriodo::Semana, UnidadePeriodo::Mes, UnidadePeriodo::Ano})
-        botaoDe(u)->setToolTip(u == m_unidade ? DicaUnidadeAtual() : QString());
-    sbAnterior->setToolTip(DicaAnterior(m_unidade));
-    sbProximo->setToolTip(DicaProximo(m_unidade));
-}
-
-void TTelaManutencaoDados::escolherUnidade(UnidadePeriodo u)
-{
-    m_unidade = u;
-    LembrarUnidade(u, kDono);
-    botaoDe(u)->setChecked(true);
-    definirPeriodo(PeriodoAtual(u, hoje()));
-    atualizarDicas();
-}
-
-void TTelaManutencaoDados::passo(int passos)
-{
-    // Each date moves on its own; one left blank or mistyped stays as it is.
-    const auto a = LerDataBR(DateEditInicio->text());
-    const auto b = LerDataBR(DateEditFim->text());
-    if (a && b) {
-        definirPeriodo(PassoPeriodo({*a, *b}, m_unidade, passos));
-        return;
-    }
-    if (a)
-        DateEditInicio->setText(TextoDataBR(PassoPeriodo({*a, *a}, m_unidade, passos).inicio));
-    if (b)
-        DateEditFim->setText(TextoDataBR(PassoPeriodo({*b, *b}, m_unidade, passos).fim));
-}
+void TTelaManutencaoDados::passo(int passos) { m_painel->passo(passos); }
 
 void TTelaManutencaoDados::selecaoInvalida()
 {
@@ -452,21 +366,3 @@ void TTelaManutencaoDados::bbCancelarClick()
 }
 
 void TTelaManutencaoDados::reject() { bbCancelarClick(); }
-
-bool TTelaManutencaoDados::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((o == DateEditInicio || o == DateEditFim) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            focusNextChild();
-            return true;
-        }
-    } else if (e->type() == QEvent::MouseButtonDblClick) {
-        for (UnidadePeriodo u : {UnidadePeriodo::Dia, UnidadePeriodo::Semana, UnidadePeriodo::Mes, UnidadePeriodo::Ano})
-            if (o == botaoDe(u)) {
-                escolherUnidade(u);
-                return true;
-            }
-    }
-    return QDialog::eventFilter(o, e);
-}

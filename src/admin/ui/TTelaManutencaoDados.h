@@ -5,6 +5,7 @@
 // runs in one transaction (admin/Manutencao). The period steps like the period dialog's, with a unit of this
 // window's own, and the chosen period is the one the period dialog remembers.
 #include "admin/Manutencao.h"
+#include "agenda/ui/PainelPeriodo.h"
 #include "app/ui/RegistroTelas.h"
 
 #include <QDialog>
@@ -16,10 +17,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class QToolButton;
 
-class TTelaManutencaoDados : public QDialog {
+// The unit row's buttons (rbDia .. rbAno, sbAnterior, sbProximo) are its panel's.
+class TTelaManutencaoDados : public QDialog, public BotoesPeriodo {
     Q_OBJECT
 public:
     // `hoje` replaces the clock (tests).
@@ -37,8 +37,6 @@ public:
     QLabel* lbData;
     QLineEdit* DateEditInicio;
     QLineEdit* DateEditFim;
-    QRadioButton *rbDia, *rbSemana, *rbMes, *rbAno;
-    QToolButton *sbAnterior, *sbProximo;
     QPushButton *bbSelecionar, *bbExportar, *bbApagar, *bbLimpar, *bbApagarTudo, *bbCancelar;
     QLabel* lbResult;
 
@@ -57,21 +55,15 @@ public Q_SLOTS:
     void passo(int passos);
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override;
 
 private:
-    QRadioButton* botaoDe(UnidadePeriodo u) const;
-    void atualizarDicas();
-    void definirPeriodo(const Periodo& p);
     void selecaoInvalida();
     // Backup offer, counts, question, the delete in one transaction, refreshed datasets. True when deleted.
     bool apagar(const PlanoExpurgo& plano, const QString& pergunta);
-    QDate hoje() const;
 
     ContextoTela m_ctx;
-    QDate m_hoje;
-    UnidadePeriodo m_unidade = UnidadePeriodo::Mes;
+    PainelPeriodo* m_painel = nullptr;
     DataSet* m_selecao = nullptr;
     std::optional<Periodo> m_periodoSelecao;   // the period of the last "Selecionar"
     EscolhaDados m_escolhaSelecao = EscolhaDados::Clientes;

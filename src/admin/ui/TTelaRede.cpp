@@ -4,11 +4,11 @@
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
+#include "common/ui/EscolhaLista.h"
 #include "data/dmFirebird.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -228,27 +227,7 @@ QString TTelaRede::escolherDaLista(const QStringList& linhas)
 {
     if (escolherLinha)
         return escolherLinha(linhas);
-    QDialog d(this);
-    d.setWindowTitle(QStringLiteral("Selecione o Centralizador"));
-    auto* v = new QVBoxLayout(&d);
-    auto* lista = new QListWidget(&d);
-    QFont f = lista->font();
-    f.setPointSize(9);
-    lista->setFont(f);
-    lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->addItems(linhas);
-    lista->setCurrentRow(0);
-    v->addWidget(lista);
-    auto* bb = new QDialogButtonBox(&d);
-    bb->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    bb->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    v->addWidget(bb);
-    connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    connect(lista, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
-    if (d.exec() != QDialog::Accepted || !lista->currentItem())
-        return {};
-    return lista->currentItem()->text();
+    return EscolherDaLista(this, QStringLiteral("Selecione o Centralizador"), linhas, QSize(), 9).value_or(QString());
 }
 
 void TTelaRede::bbListarRedeClick()

@@ -2,18 +2,17 @@
 #include "agenda/Atendimentos.h"
 #include "common/Configuracoes.h"
 #include "common/Mensagens.h"
+#include "common/ui/EscolhaLista.h"
 #include "data/dmFirebird.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -201,28 +200,7 @@ void TTelaGeraAtendimentos::AtualizarQtd()
 
 QString TTelaGeraAtendimentos::EscolherHorarioNaLista()
 {
-    QDialog d(this);
-    d.setObjectName(QStringLiteral("TEscolhaHorario"));
-    d.setWindowTitle(QStringLiteral("Horário"));
-    d.resize(280, 540);
-    auto* l = new QVBoxLayout(&d);
-    auto* lista = new QListWidget(&d);
-    QFont f = lista->font();
-    f.setPointSize(12);
-    lista->setFont(f);
-    lista->addItems(HorariosSerie());
-    lista->setCurrentRow(0);
-    l->addWidget(lista);
-    auto* bb = new QDialogButtonBox(&d);
-    bb->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    bb->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    l->addWidget(bb);
-    connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    connect(lista, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
-    if (d.exec() != QDialog::Accepted || !lista->currentItem())
-        return {};
-    return lista->currentItem()->text();
+    return EscolherDaLista(this, QStringLiteral("Horário"), HorariosSerie(), QSize(280, 540), 12).value_or(QString());
 }
 
 void TTelaGeraAtendimentos::sbHoraInicioClick()

@@ -1,8 +1,8 @@
 #include "agenda/ui/TTelaPeriodo.h"
+#include "agenda/ui/PainelPeriodo.h"
 
 #include "common/Mensagens.h"
 
-#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,17 +20,13 @@ const QString kDono = QStringLiteral("TTelaPeriodo");
 
 QLineEdit* CampoData(QWidget* pai, const QString& nome, const QString& dica)
 {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    // Blanks read back as "  /  /    ", which the check treats as an empty field.
-    e->setInputMask(QStringLiteral("99/99/9999"));
+    auto* e = CampoDataPeriodo(pai, nome);
     e->setToolTip(dica);
-    e->setMinimumWidth(110);
     return e;
 }
 }
 
-TTelaPeriodo::TTelaPeriodo(QWidget* pai, Mensagens* msg, const QDate& hoje) : QDialog(pai), m_msg(msg), m_hoje(hoje)
+TTelaPeriodo::TTelaPeriodo(QWidget* pai, Mensagens* msg, const QDate& hoje) : QDialog(pai), m_msg(msg)
 {
     setObjectName(QStringLiteral("TTelaPeriodo"));
     setWindowTitle(QStringLiteral("Selecionar período"));
@@ -62,37 +58,15 @@ TTelaPeriodo::TTelaPeriodo(QWidget* pai, Mensagens* msg, const QDate& hoje) : QD
         linha->addWidget(cal);
         coluna->addLayout(linha);
         datas->addLayout(coluna);
-        campo->installEventFilter(this);
     }
     raiz->addLayout(datas);
 
-    auto* unidades = new QHBoxLayout;
-    sbAnterior = new QToolButton(this);
-    sbAnterior->setObjectName(QStringLiteral("sbAnterior"));
-    sbAnterior->setArrowType(Qt::LeftArrow);
-    sbProximo = new QToolButton(this);
-    sbProximo->setObjectName(QStringLiteral("sbProximo"));
-    sbProximo->setArrowType(Qt::RightArrow);
-    unidades->addWidget(sbAnterior);
-    auto* grupo = new QButtonGroup(this);
-    for (UnidadePeriodo u : {UnidadePeriodo::Dia, UnidadePeriodo::Semana, UnidadePeriodo::Mes, UnidadePeriodo::Ano}) {
-        auto* rb = new QRadioButton(NomeUnidade(u), this);
-        grupo->addButton(rb);
-        unidades->addWidget(rb);
+    m_painel = new PainelPeriodo(kDono, DateEditInicio, DateEditFim, this, hoje);
+    static_cast<BotoesPeriodo&>(*this) = *m_painel;
+    // Enter on a unit moves on as in the fields.
+    for (QRadioButton* rb : {rbDia, rbSemana, rbMes, rbAno})
         rb->installEventFilter(this);
-        // Clicking the chosen unit again also resets the fields to the current period.
-        connect(rb, &QRadioButton::clicked, this, [this, u] { escolherUnidade(u); });
-        switch (u) {
-        case UnidadePeriodo::Dia: rbDia = rb; rb->setObjectName(QStringLiteral("rbDia")); break;
-        case UnidadePeriodo::Semana: rbSemana = rb; rb->setObjectName(QStringLiteral("rbSemana")); break;
-        case UnidadePeriodo::Mes: rbMes = rb; rb->setObjectName(QStringLiteral("rbMes")); break;
-        case UnidadePeriodo::Ano: rbAno = rb; rb->setObjectName(QStringLiteral("rbAno")); break;
-        }
-    }
-    unidades->addWidget(sbProximo);
-    raiz->addLayout(unidades);
-    connect(sbAnterior, &QToolButton::clicked, this, [this] { passo(-1); });
-    connect(sbProximo, &QToolButton::clicked, this, [this] { passo(+1); });
+    raiz->addWidget(m_painel);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -108,20 +82,11 @@ TTelaPeriodo::TTelaPeriodo(QWidget* pai, Mensagens* msg, const QDate& hoje) : QD
     connect(botaoCancelar, &QPushButton::clicked, this, &TTelaPeriodo::botaoCancelarClick);
 
     // Fields show today; with the month remembered (the start-up unit) they show the current month.
-    m_unidade = UnidadeLembrada(kDono);
-    botaoDe(m_unidade)->setChecked(true);
-    definirPeriodo(m_unidade == UnidadePeriodo::Mes ? PeriodoAtual(UnidadePeriodo::Mes, this->hoje())
-                                                    : Periodo{this->hoje(), this->hoje()});
-    atualizarDicas();
+    const QDate dia = m_painel->hoje();
+    definirPeriodo(m_painel->unidade() == UnidadePeriodo::Mes ? PeriodoAtual(UnidadePeriodo::Mes, dia) : Periodo{dia, dia});
 }
 
-QDate TTelaPeriodo::hoje() const { return m_hoje.isValid() ? m_hoje : QDate::currentDate(); }
-
-void TTelaPeriodo::definirPeriodo(const Periodo& p)
-{
-    DateEditInicio->setText(TextoDataBR(p.inicio));
-    DateEditFim->setText(TextoDataBR(p.fim));
-}
+void TTelaPeriodo::definirPeriodo(const Periodo& p) { m_painel->definirPeriodo(p); }
 
 std::optional<Periodo> TTelaPeriodo::periodo() const
 {
@@ -130,48 +95,9 @@ std::optional<Periodo> TTelaPeriodo::periodo() const
     return LerPeriodo(m_textoInicio, m_textoFim);
 }
 
-QRadioButton* TTelaPeriodo::botaoDe(UnidadePeriodo u) const
-{
-    switch (u) {
-    case UnidadePeriodo::Dia: return rbDia;
-    case UnidadePeriodo::Semana: return rbSemana;
-    case UnidadePeriodo::Mes: return rbMes;
-    case UnidadePeriodo::Ano: return rbAno;
-    }
-    return rbMes;
-}
+void TTelaPeriodo::escolherUnidade(UnidadePeriodo u) { m_painel->escolherUnidade(u); }
 
-void TTelaPeriodo::atualizarDicas()
-{
-    for (UnidadePeriodo u : {UnidadePeriodo::Dia, UnidadePeriodo::Semana, UnidadePeriodo::Mes, UnidadePeriodo::Ano})
-        botaoDe(u)->setToolTip(u == m_unidade ? DicaUnidadeAtual() : QString());
-    sbAnterior->setToolTip(DicaAnterior(m_unidade));
-    sbProximo->setToolTip(DicaProximo(m_unidade));
-}
-
-void TTelaPeriodo::escolherUnidade(UnidadePeriodo u)
-{
-    m_unidade = u;
-    LembrarUnidade(u, kDono);
-    botaoDe(u)->setChecked(true);
-    definirPeriodo(PeriodoAtual(u, hoje()));
-    atualizarDicas();
-}
-
-void TTelaPeriodo::passo(int passos)
-{
-    // Each field moves on its own; one the user left blank or mistyped stays as it is.
-    const auto a = LerDataBR(DateEditInicio->text());
-    const auto b = LerDataBR(DateEditFim->text());
-    if (a && b) {
-        definirPeriodo(PassoPeriodo({*a, *b}, m_unidade, passos));
-        return;
-    }
-    if (a)
-        DateEditInicio->setText(TextoDataBR(PassoPeriodo({*a, *a}, m_unidade, passos).inicio));
-    if (b)
-        DateEditFim->setText(TextoDataBR(PassoPeriodo({*b, *b}, m_unidade, passos).fim));
-}
+void TTelaPeriodo::passo(int passos) { m_painel->passo(passos); }
 
 void TTelaPeriodo::botaoVisualizarClick()
 {
@@ -204,7 +130,7 @@ void TTelaPeriodo::abrirCalendario(QLineEdit* campo)
     cal->setObjectName(QStringLiteral("calendario"));
     cal->setFirstDayOfWeek(Qt::Sunday);
     cal->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    cal->setSelectedDate(LerDataBR(campo->text()).value_or(hoje()));
+    cal->setSelectedDate(LerDataBR(campo->text()).value_or(m_painel->hoje()));
     auto* acao = new QWidgetAction(&menu);
     acao->setDefaultWidget(cal);
     menu.addAction(acao);
@@ -223,12 +149,6 @@ bool TTelaPeriodo::eventFilter(QObject* o, QEvent* e)
             focusNextChild();
             return true;
         }
-    } else if (e->type() == QEvent::MouseButtonDblClick) {
-        for (UnidadePeriodo u : {UnidadePeriodo::Dia, UnidadePeriodo::Semana, UnidadePeriodo::Mes, UnidadePeriodo::Ano})
-            if (o == botaoDe(u)) {
-                escolherUnidade(u);
-                return true;
-            }
     }
     return QDialog::eventFilter(o, e);
 }

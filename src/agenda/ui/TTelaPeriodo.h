@@ -1,6 +1,7 @@
 #pragma once
 // The period dialog ("Selecionar período") shared by the agenda, the task list and the reports.
 #include "agenda/Periodo.h"
+#include "agenda/ui/PainelPeriodo.h"
 
 #include <QDialog>
 #include <functional>
@@ -9,8 +10,6 @@
 class Mensagens;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 // Opens the dialog modally and returns the chosen period, or nothing when cancelled. A valid `inicial` is
 // shown in the fields; otherwise the fields follow the remembered unit (current month, or today).
@@ -18,7 +17,8 @@ class QToolButton;
 std::optional<Periodo> SelecionarPeriodo(QWidget* pai, const Periodo& inicial = {}, Mensagens* msg = nullptr,
                                          const QDate& hoje = {});
 
-class TTelaPeriodo : public QDialog {
+// The unit row's buttons (rbDia .. rbAno, sbAnterior, sbProximo) are its panel's.
+class TTelaPeriodo : public QDialog, public BotoesPeriodo {
     Q_OBJECT
 public:
     explicit TTelaPeriodo(QWidget* pai = nullptr, Mensagens* msg = nullptr, const QDate& hoje = {});
@@ -32,12 +32,6 @@ public:
 
     QLineEdit* DateEditInicio = nullptr;
     QLineEdit* DateEditFim = nullptr;
-    QRadioButton* rbDia = nullptr;
-    QRadioButton* rbSemana = nullptr;
-    QRadioButton* rbMes = nullptr;
-    QRadioButton* rbAno = nullptr;
-    QToolButton* sbAnterior = nullptr;
-    QToolButton* sbProximo = nullptr;
     QPushButton* botaoVisualizar = nullptr;
     QPushButton* botaoCancelar = nullptr;
 
@@ -52,14 +46,10 @@ protected:
     void reject() override;
 
 private:
-    QRadioButton* botaoDe(UnidadePeriodo u) const;
-    void atualizarDicas();
     void abrirCalendario(QLineEdit* campo);
-    QDate hoje() const;
 
     Mensagens* m_msg = nullptr;
-    QDate m_hoje;
-    UnidadePeriodo m_unidade = UnidadePeriodo::Mes;
+    PainelPeriodo* m_painel = nullptr;
     int m_status = -1;
     QString m_textoInicio, m_textoFim;
 };

@@ -5,6 +5,7 @@
 // the chart window. A cancelled question ends the item silently.
 #include "agenda/Periodo.h"
 #include "app/ui/RegistroTelas.h"
+#include "common/ui/EscolhaLista.h"   // EscolherDaLista, the real escolherLista
 #include "reports/Catalogo.h"
 
 #include <QSize>
@@ -14,10 +15,6 @@
 #include <optional>
 
 class QPushButton;
-
-// The modal pick list: a title, the lines in a 12-point list, OK and "Cancelar", the given size. The chosen
-// line, or nothing when cancelled or when no line was chosen.
-std::optional<QString> EscolherDaLista(QWidget* pai, const QString& titulo, const QStringList& itens, const QSize& tamanho);
 
 class TFormRelatorios : public QWidget {
     Q_OBJECT
