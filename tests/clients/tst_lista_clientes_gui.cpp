@@ -3,6 +3,7 @@
 // and rebound columns, the title-click sort, the row colours, the column layout by width, the buttons that
 // follow the rows, opening a client in the client form, export, CSV import, the prints through the print
 // dialog, the QR window, the report modes, the entries of other screens, and a screenshot for the manual.
+#include "DialogoModal.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "app/ui/RegistroTelas.h"
@@ -39,22 +40,6 @@
 namespace {
 QString s(const char* t) { return QString::fromUtf8(t); }
 const QString kFenlor = QStringLiteral("fenlor");
-
-// Runs `acao` on the modal window of type T once it is open; a window left open is closed, so a failed
-// check ends the test instead of hanging it.
-template <class T>
-void QuandoAberto(std::function<void(T&)> acao, int tentativas = 200)
-{
-    QTimer::singleShot(tentativas == 200 ? 0 : 10, qApp, [acao, tentativas] {
-        if (auto* t = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            acao(*t);
-            if (t->isVisible())
-                t->reject();
-        } else if (tentativas > 0) {
-            QuandoAberto<T>(acao, tentativas - 1);
-        }
-    });
-}
 
 // Clients straight into CLIENTE, for stores larger than the record rules need to make.
 void InserirClientes(Conexao& c, int n)

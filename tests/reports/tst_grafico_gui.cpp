@@ -1,6 +1,7 @@
 // The catalogue's charts as the user meets them: the period asked, the chart window opened maximized with
 // its title, one slice per group labelled with its text and count, largest first and equal counts by name,
 // no axes and no legend, "Fechar"; a screenshot of each chart in the build folder.
+#include "DialogoModal.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "common/FuncoesData.h"
@@ -22,20 +23,6 @@ Q_DECLARE_METATYPE(ItemRelatorio)
 
 namespace {
 QString s(const char* t) { return QString::fromUtf8(t); }
-
-template <class T>
-void QuandoAberto(std::function<void(T&)> acao, int tentativas = 200)
-{
-    QTimer::singleShot(tentativas == 200 ? 0 : 10, qApp, [acao, tentativas] {
-        if (auto* t = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            acao(*t);
-            if (t->isVisible())
-                t->reject();
-        } else if (tentativas > 0) {
-            QuandoAberto<T>(acao, tentativas - 1);
-        }
-    });
-}
 } // namespace
 
 class TstGraficoGui : public QObject {

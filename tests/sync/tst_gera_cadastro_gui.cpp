@@ -3,6 +3,7 @@
 // Telegram links it opens, the folder its file dialog starts in, files that load (raw, escaped and
 // Windows-1252 accents) or are refused with their message, a sparse file after a full one, an edited text,
 // "Confirmar" with nothing loaded and after an import, and the screen mode set back on closing.
+#include "DialogoModal.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "app/ui/RegistroTelas.h"
@@ -39,19 +40,6 @@ const char* const kColunas[] = {"NOME", "CELULAR", "REDESOCIAL2", "TELEFONE", "T
                                 "REDESOCIAL1", "OBSERVACOES"};
 
 // Runs `acao` on the modal window of type T once it is open, then closes it.
-template <class T>
-void QuandoAberto(std::function<void(T&)> acao, int tentativas = 200)
-{
-    QTimer::singleShot(tentativas == 200 ? 0 : 10, qApp, [acao, tentativas] {
-        if (auto* t = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            acao(*t);
-            if (t->isVisible())
-                t->reject();
-        } else if (tentativas > 0) {
-            QuandoAberto<T>(acao, tentativas - 1);
-        }
-    });
-}
 } // namespace
 
 class TstGeraCadastroGui : public QObject {
