@@ -271,12 +271,7 @@ std::unique_ptr<DataSet> AbrirClientes(TdmCliente& dm, ItemRelatorio item, const
     return ds;
 }
 
-// From the table, as the other reports read it: the shared profile set may have been opened before the
-// profile last changed (by the sync server, another computer of the network).
-QString NomeFantasia(TdmCliente& dm)
-{
-    return dm.conexaoPrincipal().ValorUnico(QStringLiteral("SELECT FIRST 1 NOMEFANTASIA FROM PERFIL ORDER BY ID")).toString();
-}
+QString NomeFantasia(TdmCliente& dm) { return LerPerfilRelatorio(dm.conexaoPrincipal()).nomeFantasia; }
 
 SituacaoParcelas SituacaoDe(const QString& escolha)
 {

@@ -1,13 +1,26 @@
 #include "reports/DocumentoTabular.h"
 #include "clients/Itens.h"
 #include "common/Formatos.h"
+#include "data/Conexao.h"
 
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
+#include <QSqlQuery>
 #include <QVector>
 
 #include <algorithm>
+
+PerfilRelatorio LerPerfilRelatorio(Conexao& con)
+{
+    PerfilRelatorio r;
+    QSqlQuery q = con.Consultar(QStringLiteral("SELECT FIRST 1 NOMEFANTASIA, EMPRESA FROM PERFIL ORDER BY ID"));
+    if (q.next()) {
+        r.nomeFantasia = q.value(0).toString();
+        r.empresa = q.value(1).toString();
+    }
+    return r;
+}
 
 QDate DataDoValor(const QVariant& v)
 {

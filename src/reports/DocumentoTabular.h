@@ -11,6 +11,16 @@
 #include <QVariant>
 #include <utility>
 
+class Conexao;
+
+// The company as the report headers print it, read from PERFIL when the report is made (the shared profile set
+// may have been opened before the profile last changed: by the sync server, another computer of the network).
+struct PerfilRelatorio {
+    QString nomeFantasia;
+    QString empresa;
+};
+PerfilRelatorio LerPerfilRelatorio(Conexao& con);
+
 // A date column of the listings' queries: a date, a timestamp or ISO text ("yyyy-MM-dd..."); null: invalid.
 QDate DataDoValor(const QVariant& v);
 

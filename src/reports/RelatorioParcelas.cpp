@@ -18,12 +18,10 @@
 namespace {
 CabecalhoParcelas LerCabecalho(Conexao& con)
 {
+    const PerfilRelatorio perfil = LerPerfilRelatorio(con);
     CabecalhoParcelas c;
-    QSqlQuery q = con.Consultar(QStringLiteral("SELECT FIRST 1 NOMEFANTASIA, EMPRESA FROM PERFIL ORDER BY ID"));
-    if (q.next()) {
-        c.nomeFantasia = q.value(0).toString();
-        c.empresa = q.value(1).toString();
-    }
+    c.nomeFantasia = perfil.nomeFantasia;
+    c.empresa = perfil.empresa;
     return c;
 }
 

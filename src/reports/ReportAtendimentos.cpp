@@ -30,9 +30,7 @@ QTime HoraDe(const QVariant& v)
 CabecalhoAtendimentos LerCabecalho(Conexao& con)
 {
     CabecalhoAtendimentos c;
-    QSqlQuery q = con.Consultar(QStringLiteral("SELECT FIRST 1 NOMEFANTASIA FROM PERFIL ORDER BY ID"));
-    if (q.next())
-        c.nomeFantasia = q.value(0).toString();
+    c.nomeFantasia = LerPerfilRelatorio(con).nomeFantasia;
     return c;
 }
 

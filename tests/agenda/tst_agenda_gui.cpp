@@ -1,6 +1,7 @@
 // The agenda screen under the offscreen platform over a real Firebird store: opening period and columns,
 // the period dialog, navigation past the loaded period, the double click into the client form, printing
 // and the HTML file, and a picture of the planner.
+#include "DialogoModal.h"
 #include "DialogoArquivo.h"
 #include "LojasTeste.h"
 #include "agenda/Agenda.h"
@@ -29,29 +30,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `acao` once on the first modal window of type T that shows; the timer goes with the object.
-template <class T>
-class AoAbrir {
-public:
-    explicit AoAbrir(std::function<void(T*)> acao) : m_acao(std::move(acao))
-    {
-        m_timer.setInterval(10);
-        m_timer.callOnTimeout([this] {
-            if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                m_timer.stop();
-                ++vezes;
-                m_acao(d);
-            }
-        });
-        m_timer.start();
-    }
-    int vezes = 0;
-
-private:
-    std::function<void(T*)> m_acao;
-    QTimer m_timer;
-};
 
 const QString kFenlor = QStringLiteral("fenlor");
 

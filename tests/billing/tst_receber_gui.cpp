@@ -2,6 +2,7 @@
 // (untouched, a smaller or larger amount, the method proposed from the last one used, a blank date refused,
 // cancelled), an installment already received, reversing, deleting without renumbering, the row colours,
 // the reference typed below the grid, the extra installment's dialog, the receipt question, and a screenshot.
+#include "DialogoModal.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "billing/Parcelas.h"
@@ -47,29 +48,6 @@ struct ParcelaTeste {
     QDate recebimento = {};
     double pago = 0;
     QString forma = {};
-};
-
-// Runs `acao` once on the first modal window of type T that shows; the timer goes with the object.
-template <class T>
-class AoAbrir {
-public:
-    explicit AoAbrir(std::function<void(T*)> acao) : m_acao(std::move(acao))
-    {
-        m_timer.setInterval(10);
-        m_timer.callOnTimeout([this] {
-            if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                m_timer.stop();
-                ++vezes;
-                m_acao(d);
-            }
-        });
-        m_timer.start();
-    }
-    int vezes = 0;
-
-private:
-    std::function<void(T*)> m_acao;
-    QTimer m_timer;
 };
 
 // The receipt preview hands its document here instead of opening.

@@ -19,3 +19,26 @@ void QuandoAberto(std::function<void(T&)> acao, int tentativas = 200)
         }
     });
 }
+
+// Runs `acao` once on the first modal window of type T that shows; the timer goes with the object.
+template <class T>
+class AoAbrir {
+public:
+    explicit AoAbrir(std::function<void(T*)> acao) : m_acao(std::move(acao))
+    {
+        m_timer.setInterval(10);
+        m_timer.callOnTimeout([this] {
+            if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                m_timer.stop();
+                ++vezes;
+                m_acao(d);
+            }
+        });
+        m_timer.start();
+    }
+    int vezes = 0;
+
+private:
+    std::function<void(T*)> m_acao;
+    QTimer m_timer;
+};
