@@ -76,6 +76,10 @@ public:
     const QString& chave() const { return m_chave; }
     void setParametro(const QString& nome, const QVariant& valor);
     QVariant parametro(const QString& nome) const;
+    // The statement and the bound values the rows held came from (after Open); a count over the same rows
+    // runs these.
+    const QString& sqlAberto() const { return m_sqlAberto; }
+    const Parametros& parametrosAbertos() const { return m_paramsAbertos; }
     // Detail of `mestre`: by the SQL parameter `parametro` (e.g. ":ID") or, when `colunaDetalhe` is given,
     // by that column of this dataset equal to the master's `campoMestre`.
     void setMestre(DataSet* mestre, const QString& campoMestre, const QString& parametro, const QString& colunaDetalhe = {});

@@ -34,7 +34,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -149,23 +148,6 @@ const QStringList& FiltrosExportacao()
     static const QStringList f{QStringLiteral("Arquivo HTML (*.html)"), QStringLiteral("Arquivo texto (*.txt)"),
                                QStringLiteral("Arquivo CSV (*.csv)"), QStringLiteral("Planilha Excel (*.xlsx)")};
     return f;
-}
-
-// The values a dataset binds to the named parameters of its statement (a report's own rows carry their
-// filter as parameters), for the count that runs over the same statement.
-Parametros ParametrosDoDataSet(const DataSet& ds)
-{
-    static const QRegularExpression nome(QStringLiteral(R"(:([A-Za-z_][A-Za-z0-9_]*))"));
-    Parametros p;
-    QStringList vistos;
-    for (auto it = nome.globalMatch(ds.sql()); it.hasNext();) {
-        const QString n = it.next().captured(1);
-        if (vistos.contains(n, Qt::CaseInsensitive))
-            continue;
-        vistos << n;
-        p.append({n, ds.parametro(n)});
-    }
-    return p;
 }
 
 const QString kDicaImportar = QStringLiteral("Os registros podem ser importados de um arquivo no formato CSV.\r"
@@ -720,8 +702,10 @@ void TTelaListaClientes::atualizarContagem()
         } else {
             // Counted by the database: fetching the whole set for a number would undo reading on demand.
             try {
-                const Parametros p = modoNormal() ? m_consulta.parametros : ParametrosDoDataSet(*m_ds);
-                total = m_ds->conexao()->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_ds->sql()), p).toInt();
+                total = m_ds->conexao()
+                            ->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_ds->sqlAberto()),
+                                         m_ds->parametrosAbertos())
+                            .toInt();
             } catch (const ErroBanco&) {
                 total = m_ds->RecordCountBuscado();
             }
