@@ -100,7 +100,7 @@ VALUES (GEN_ID(GEN_CONTATO_ID, 1), 1, 'Cliente', 'g1', :G, :D, :HI, :HF, 'Agenda
         } else {
             QElapsedTimer e;
             e.start();
-            const ResultadoSerie r = GerarAtendimentos(dm, pedido, hoje);
+            const ResultadoSerie r = GerarAtendimentos(dm, dm.tbCliente->FieldByName(QStringLiteral("ID")).value(), pedido, hoje);
             tNosso += e.nsecsElapsed() / 1e6;
             ++nNosso;
             if (!r.ok)

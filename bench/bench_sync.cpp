@@ -5,7 +5,6 @@
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
-#include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"
 #include "sync/LogSincronia.h"
 #include "sync/ServidorSincronia.h"
@@ -86,7 +85,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir pasta;
     DefinirPastaPrograma(pasta.path());
-    DefinirModoTrabalho(QStringLiteral("sinc"));
 
     TdmCliente dm(QStringLiteral("zcBench"));
     if (!dm.DataModuleCreate())

@@ -3,7 +3,11 @@
 #include "common/FuncoesData.h"
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
+#include "data/Linha.h"
+#include "data/RegrasAtendimento.h"
+#include "data/RegrasCliente.h"
 #include "data/RegrasComuns.h"
+#include "data/RegrasListas.h"
 #include "data/dmFirebird.h"
 
 #include <QSqlError>
@@ -87,7 +91,8 @@ VerificacaoSerie VerificarSerie(const PedidoSerie& p, const QDate& hoje)
     return {};
 }
 
-ResultadoSerie GerarAtendimentos(TdmCliente& dm, const PedidoSerie& p, const QDate& hoje, const std::function<void(int)>& progresso)
+ResultadoSerie GerarAtendimentos(TdmCliente& dm, const QVariant& idCliente, const PedidoSerie& p, const QDate& hoje,
+                                 const std::function<void(int)>& progresso)
 {
     ResultadoSerie r;
     const VerificacaoSerie v = VerificarSerie(p, hoje);
@@ -96,70 +101,55 @@ ResultadoSerie GerarAtendimentos(TdmCliente& dm, const PedidoSerie& p, const QDa
         Msg().erro(r.erro);
         return r;
     }
-    if (!regras::TemLinhaAtual(dm.tbCliente)) {
+    Conexao& con = *dm.zcFirebird;
+    // The client as stored: one still being typed, or none, has no series.
+    const regras::ClienteDono dono = regras::LerClienteDono(con, idCliente);
+    if (!dono.valido()) {
         r.erro = QStringLiteral("Nenhum cliente selecionado para gerar os atendimentos!");
         Msg().erro(r.erro);
         return r;
     }
     const QTime hi = HoraDoTexto(p.horaInicio);
     const QTime hf = HoraDoTexto(p.horaFim);
-    const QVariant idCliente = regras::ValorAtual(dm.tbCliente, QStringLiteral("ID"));
-
-    Conexao& con = *dm.zcFirebird;
-    // The attendance rules as the data module installed them, run on a row of a dataset of our own: the
-    // shared datasets stay as the screens show them, and the after-save rule (which re-saves the client,
-    // with its checks and messages, once per row) is left out; the client is stamped once below.
-    DataSet rascunho(&con, QStringLiteral("geraAtendimentos"));
-    rascunho.setSQL(QStringLiteral("SELECT * FROM contato WHERE 1 = 0"));
-    rascunho.onNewRecord = dm.tbContato->onNewRecord;
-    rascunho.beforePost = dm.tbContato->beforePost;
+    static const OpcoesGravacao kUsuario = OpcoesGravacao::Usuario();
 
     bool emTransacao = false;
     try {
-        rascunho.Open();
         InsercoesPreparadas insercoes(con, QStringLiteral("contato"));
-        const QStringList& campos = rascunho.campos();
         con.IniciarTransacao();
         emTransacao = true;
+        // The keys of the whole series in one step.
+        const int total = QuantDias(p.fim, p.inicio, p.dias);
+        qint64 chave = total > 0 ? regras::ReservarChaves(con, "GEN_CONTATO_ID", total) : 0;
         // Dates are stepped as dates: no time of day, so no zone can skip or repeat one.
         for (QDate d = p.inicio; d <= p.fim; d = d.addDays(1)) {
             if (!p.dias[d.dayOfWeek()])
                 continue;
-            rascunho.Append();   // new-attendance rules: key, GUIDs, client link, defaults
-            regras::Definir(rascunho, {{"MOTIVOCONTATO", QStringLiteral("Agendamento")},
-                                       {"SITUACAO", QStringLiteral("Aguardando")},
-                                       {"DATACONTATO", d},
-                                       {"HORACONTATO", hi},
-                                       {"HORAFINAL", hf},
-                                       {"ID_SERVER", 1}});
-            if (rascunho.beforePost)
-                rascunho.beforePost(rascunho);   // save rules: IDCLIENTE, NOME, UPDATED, the instants from the fields
-            QStringList cols;
-            QVector<QVariant> vals;
-            const int linha = rascunho.RecNo();
-            for (int c = 0; c < campos.size(); ++c) {
-                if (rascunho.calculado(c))
-                    continue;
-                const QVariant x = rascunho.valor(linha, c);
-                if (x.isNull())
-                    continue;
-                cols << campos[c];
-                vals << x;
-            }
-            rascunho.Cancel();
-            insercoes.inserir(cols, vals);
+            // The attendance rules on each row: defaults, the client's link, the stamp and the instants.
+            LinhaMapa l;
+            l.definir("ID", chave++);
+            regras::NovoAtendimento(l, Motor::Firebird, dono, kUsuario);
+            l.definir({{"MOTIVOCONTATO", QStringLiteral("Agendamento")},
+                       {"SITUACAO", QStringLiteral("Aguardando")},
+                       {"DATACONTATO", d},
+                       {"HORACONTATO", hi},
+                       {"HORAFINAL", hf},
+                       {"ID_SERVER", 1}});
+            regras::SalvarAtendimento(l, Motor::Firebird, dono, kUsuario, con);
+            insercoes.inserir(l.colunas(), l.valores());
             ++r.gravados;
             if (progresso)
                 progresso(r.gravados);
         }
+        // The client's stamp once for the whole series.
         if (r.gravados > 0)
-            con.Executar(QStringLiteral("UPDATE cliente SET updated = :u WHERE id = :id"),
-                         {{QStringLiteral("u"), DataHoraNumero()}, {QStringLiteral("id"), idCliente}});
+            regras::CarimbarCliente(con, dono.id);
         con.Commit();
         emTransacao = false;
         r.ok = true;
+    } catch (const regras::Recusa& e) {
+        r.erro = e.texto();
     } catch (const Abortar&) {
-        // A save rule refused the row after its own message.
         r.erro = QStringLiteral("Atendimento recusado.");
     } catch (const ErroBanco& e) {
         r.erro = e.mensagem;
@@ -171,13 +161,11 @@ ResultadoSerie GerarAtendimentos(TdmCliente& dm, const PedidoSerie& p, const QDa
             con.Rollback();
         else if (emTransacao)
             con.db().rollback();   // the commit itself failed
-        if (rascunho.State() == EstadoDataSet::Insercao)
-            rascunho.Cancel();
         Msg().erro(QStringLiteral("Erro ao gerar os atendimentos:\r%1\rNenhum atendimento foi gravado.").arg(r.erro));
         r.gravados = 0;
     }
     // A pending attendance row of the form is left to its own confirm or cancel.
-    if (r.ok && dm.tbContato->Active() && !dm.tbContato->EmEdicao())
+    if (r.ok && dm.tbContato->Active() && !dm.tbContato->EmEdicao() && !dm.tbContato->mestre()->EmEdicao())
         dm.tbContato->Refresh();
     return r;
 }

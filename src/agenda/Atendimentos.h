@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <array>
 #include <functional>
 
@@ -44,8 +45,8 @@ struct ResultadoSerie {
     int gravados = 0;
     QString erro;   // already shown to the user
 };
-// Checks, then writes one attendance of the current client (tbCliente) per ticked date, on the defaults of
-// the attendance rules, and stamps the client once; all in one transaction: a failure leaves no row and
-// is reported. `progresso` is told the number written so far. Refreshes the client's attendance list.
-ResultadoSerie GerarAtendimentos(TdmCliente& dm, const PedidoSerie& p, const QDate& hoje,
+// Checks, then writes one attendance of the stored client `idCliente` per ticked date through the attendance
+// rules, and stamps the client once; all in one transaction: a failure leaves no row and is reported.
+// `progresso` is told the number written so far. Refreshes the client's attendance list.
+ResultadoSerie GerarAtendimentos(TdmCliente& dm, const QVariant& idCliente, const PedidoSerie& p, const QDate& hoje,
                                  const std::function<void(int)>& progresso = {});

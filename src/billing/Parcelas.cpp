@@ -7,7 +7,10 @@
 #include "common/Mensagens.h"
 #include "data/Conexao.h"
 #include "data/DataSet.h"
+#include "data/Linha.h"
 #include "data/RegrasComuns.h"
+#include "data/RegrasListas.h"
+#include "data/RegrasParcela.h"
 #include "data/dmFirebird.h"
 
 #include <QLocale>
@@ -166,31 +169,36 @@ void GravarParcelas(Conexao& c, const PedidoParcelas& p)
     const QVector<QDate> datas = Vencimentos(p.primeiroVencimento, p.prazo, p.quantidade);
     if (valores.isEmpty())
         return;
-    // The new-installment defaults (keys, zeros, the empty attendant) and the derived due-date number, for
-    // all rows in one prepared statement. Amounts travel as whole cents and are scaled by the database.
-    static const QString sql = QStringLiteral(R"(INSERT INTO COBRANCA
-  (ID, IDCLIENTE, IDCONTATO, GUID_CLIENTE, GUID_CONTATO, GUID_COBRANCA, NUMPARCELA, DATAVENCTO, DATAFULLVENC,
-   VALOR, VALORPAGO, CUSTO, SITUACAO, REFERENTE, ATENDENTE)
-VALUES (GEN_ID(GEN_COBRANCA_ID, 1), :IDCLIENTE, :IDCONTATO, :GUID_CLIENTE, :GUID_CONTATO, :GUID_COBRANCA,
-  :NUMPARCELA, :DATAVENCTO, :DATAFULLVENC, CAST(:VALOR AS BIGINT) / 100.00, 0, 0, :SITUACAO, :REFERENTE, ''))");
+    const regras::AtendimentoDono dono{p.idCliente, p.guidCliente, p.idContato, p.guidContato};
+    const QString referente = p.referente.left(100);
     c.IniciarTransacao();
     try {
+        // The keys in one step; every row through the installment rules, all rows in one prepared statement.
+        const qint64 primeiraChave = regras::ReservarChaves(c, "GEN_COBRANCA_ID", valores.size());
         QSqlQuery q(c.db());
-        if (!q.prepare(sql))
-            throw ErroBanco(c.TextoErro(q.lastError()));
-        const QString referente = p.referente.left(100);
+        QStringList colunas;
         for (int i = 0; i < valores.size(); ++i) {
-            q.bindValue(QStringLiteral(":IDCLIENTE"), p.idCliente);
-            q.bindValue(QStringLiteral(":IDCONTATO"), p.idContato);
-            q.bindValue(QStringLiteral(":GUID_CLIENTE"), p.guidCliente);
-            q.bindValue(QStringLiteral(":GUID_CONTATO"), p.guidContato);
-            q.bindValue(QStringLiteral(":GUID_COBRANCA"), GerarGUID());
-            q.bindValue(QStringLiteral(":NUMPARCELA"), QString::number(p.numeroInicial + i));
-            q.bindValue(QStringLiteral(":DATAVENCTO"), datas[i]);
-            q.bindValue(QStringLiteral(":DATAFULLVENC"), regras::NumeroVencimento32(datas[i]));
-            q.bindValue(QStringLiteral(":VALOR"), valores[i]);
-            q.bindValue(QStringLiteral(":SITUACAO"), kParcelaPendente);
-            q.bindValue(QStringLiteral(":REFERENTE"), referente);
+            LinhaMapa l;
+            l.definir("ID", primeiraChave + i);
+            regras::NovaParcela(l, Motor::Firebird, dono, p.numeroInicial + i);
+            l.definir({{"DATAVENCTO", datas[i]}, {"SITUACAO", kParcelaPendente}, {"REFERENTE", referente}});
+            regras::SalvarParcela(l, Motor::Firebird);
+            if (i == 0) {
+                colunas = l.colunas();
+                QStringList marcas;
+                // Amounts travel as whole cents and are scaled by the database: no binary fraction is stored.
+                for (const QString& col : colunas)
+                    marcas << (col == QLatin1String("VALOR") ? QStringLiteral("CAST(? AS BIGINT) / 100.00") : QStringLiteral("?"));
+                if (!q.prepare(QStringLiteral("INSERT INTO COBRANCA (%1) VALUES (%2)")
+                                   .arg(colunas.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")))))
+                    throw ErroBanco(c.TextoErro(q.lastError()));
+            }
+            l.definir("VALOR", valores[i]);
+            if (l.colunas() != colunas)
+                throw ErroBanco(QStringLiteral("As parcelas não têm as mesmas colunas."));
+            const QVector<QVariant> vals = l.valores();
+            for (int k = 0; k < vals.size(); ++k)
+                q.bindValue(k, c.ParaBanco(vals[k]));
             if (!q.exec())
                 throw ErroBanco(c.TextoErro(q.lastError()));
         }
@@ -284,6 +292,10 @@ bool Faturamento::Faturado()
 ResultadoCadastro Faturamento::GerarClick(const std::function<bool(DataSet&)>& dialogo)
 {
     DataSet* a = dm().tbContato;
+    // Generating confirms the attendance (with its own checks, when it is being typed), never the client's
+    // row: typing there waits for the client's own confirm.
+    if (!m_cad.ClienteSemAlteracoes())
+        return {false, FocoCadastro::ConfirmarCliente};
     if (!temLinha(a)) {
         Msg().aviso(QStringLiteral("Atendimento não cadastrado!"));
         return {false, FocoCadastro::Nenhum};

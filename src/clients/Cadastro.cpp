@@ -1,6 +1,7 @@
 #include "clients/Cadastro.h"
 #include "billing/Parcelas.h"
 #include "clients/Clientes.h"
+#include "data/RegrasCliente.h"
 #include "data/RegrasComuns.h"
 #include "common/FuncoesData.h"
 #include "common/FuncoesTexto.h"
@@ -206,13 +207,52 @@ EstadoBotoesAtendimento BotoesAtendimento(const DataSet& cliente, const DataSet&
 
 // ---------------------------------------------------------------- client
 
+bool CadastroCliente::SemAlteracoesPendentes()
+{
+    const DataSet* c = m_dm.tbCliente;
+    const DataSet* a = m_dm.tbContato;
+    if ((c->Active() && c->Modificado()) || (a->Active() && a->Modificado())) {
+        Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
+        return false;
+    }
+    return true;
+}
+
+bool CadastroCliente::ClienteSemAlteracoes()
+{
+    const DataSet* c = m_dm.tbCliente;
+    if (c->Active() && c->Modificado()) {
+        Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
+        return false;
+    }
+    return true;
+}
+
+bool CadastroCliente::NavegarCliente(const std::function<void()>& mover)
+{
+    if (!SemAlteracoesPendentes())
+        return false;
+    // A row put in edit mode and left unchanged is simply left.
+    for (DataSet* ds : {m_dm.tbContato, m_dm.tbCliente})
+        if (ds->Active() && ds->EmEdicao())
+            ds->Cancel();
+    mover();
+    return true;
+}
+
 ResultadoCadastro CadastroCliente::NovoCliente()
 {
     DataSet* c = m_dm.tbCliente;
     if (!c->Active())
         c->Open();
-    if (c->EmEdicao())
-        return {false, FocoCadastro::ConfirmarCliente};
+    if (c->Modificado() || (m_dm.tbContato->Active() && m_dm.tbContato->Modificado())) {
+        const bool doCliente = c->Modificado();
+        SemAlteracoesPendentes();
+        return {false, doCliente ? FocoCadastro::ConfirmarCliente : FocoCadastro::ConfirmarAtendimento};
+    }
+    for (DataSet* ds : {m_dm.tbContato, c})
+        if (ds->Active() && ds->EmEdicao())
+            ds->Cancel();
     c->Insert();
     return {true, FocoCadastro::Nome};
 }
@@ -376,6 +416,9 @@ ResultadoCadastro CadastroCliente::ConfirmarAtendimento()
     DataSet* a = m_dm.tbContato;
     if (!a->Active() || (a->IsEmpty() && !a->EmEdicao()))
         return {false, FocoCadastro::Nenhum};
+    // The client's own typing is confirmed on its own tab, never stored along with the attendance.
+    if (!ClienteSemAlteracoes())
+        return {false, FocoCadastro::ConfirmarCliente};
     const double valor = a->FieldByName(QStringLiteral("VALORTOTAL2")).asFloat();
     const int parcelas = a->FieldByName(QStringLiteral("NUMPARCELAS")).asInteger();
     if (valor == 0 && parcelas > 0) {
@@ -393,6 +436,24 @@ ResultadoCadastro CadastroCliente::ConfirmarAtendimento()
             a->FieldByName(QStringLiteral("PRAZO_PARCELAS")).setValue(QStringLiteral("mensal"));
         return {false, FocoCadastro::Nenhum};
     }
+    if (const ResultadoCadastro h = ChecarHorarios(); !h.ok)
+        return h;
+
+    if (!SalvarAtendimentoPendente())
+        return {false, FocoCadastro::Nenhum};
+    const QVariant id = a->FieldByName(QStringLiteral("ID")).value();
+    if (valor > 0 && parcelas > 0 && parcelasDoAtendimento(m_dm, id) == 0 && gerarParcelas)
+        gerarParcelas(m_dm);
+    CarimbarUltimaCompra();
+    const QString tipo = a->FieldByName(QStringLiteral("MOTIVOCONTATO")).asString();
+    if (!tipo.isEmpty())
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Cadastro"), QStringLiteral("TipoAtendimento"), tipo);
+    return {true, FocoCadastro::Nenhum};
+}
+
+ResultadoCadastro CadastroCliente::ChecarHorarios()
+{
+    DataSet* a = m_dm.tbContato;
     if (!a->FieldByName(QStringLiteral("DATACONTATO")).asDate().isValid()) {
         Msg().erro(QStringLiteral("Não foi informada a data do atendimento!"));
         return {false, FocoCadastro::Data};
@@ -413,22 +474,17 @@ ResultadoCadastro CadastroCliente::ConfirmarAtendimento()
         Msg().erro(QStringLiteral("Horário de Término MENOR que o de Início!\rVerifique se os horários estão corretos e no mesmo dia."));
         return {false, FocoCadastro::Termino};
     }
-
-    if (!SalvarAtendimentoPendente())
-        return {false, FocoCadastro::Nenhum};
-    const QVariant id = a->FieldByName(QStringLiteral("ID")).value();
-    if (valor > 0 && parcelas > 0 && parcelasDoAtendimento(m_dm, id) == 0 && gerarParcelas)
-        gerarParcelas(m_dm);
-    CarimbarUltimaCompra();
-    const QString tipo = a->FieldByName(QStringLiteral("MOTIVOCONTATO")).asString();
-    if (!tipo.isEmpty())
-        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Cadastro"), QStringLiteral("TipoAtendimento"), tipo);
     return {true, FocoCadastro::Nenhum};
 }
 
 bool CadastroCliente::SalvarAtendimentoPendente()
 {
     DataSet* a = m_dm.tbContato;
+    if (!ClienteSemAlteracoes())
+        return false;
+    // What the confirm would refuse is not stored by another button either.
+    if (a->Modificado() && !ChecarHorarios().ok)
+        return false;
     // "Novo" stores the row at once, so it is never in insert state here: its first confirm counts as the
     // insertion, or the client's last attendance date would never follow the attendances made here.
     if (a->State() == EstadoDataSet::Insercao
@@ -454,9 +510,10 @@ void CadastroCliente::CarimbarUltimaCompra()
     if (!m_inserido)
         return;
     DataSet* c = m_dm.tbCliente;
-    editar(c);
-    c->FieldByName(QStringLiteral("ULTIMACOMPRA")).setValue(QDate::currentDate());
-    c->Post();
+    const QVariant id = regras::ValorAtual(c, QStringLiteral("ID"));
+    regras::CarimbarCliente(*m_dm.zcFirebird, id, QDate::currentDate());
+    if (!c->EmEdicao())
+        c->RecarregarLinha();
     m_inserido = false;
 }
 
@@ -545,13 +602,13 @@ bool CadastroCliente::PrepararItens()
     // Without a stored attendance the picker would write items for a row the database does not hold.
     if (!a->Active() || (a->IsEmpty() && !a->EmEdicao()))
         return false;
-    if (a->EmEdicao()) {
-        try {
-            a->Post();
-        } catch (const Abortar&) {
-            return false;
-        }
-    }
+    // Typing nobody confirmed is not stored behind the attendance's own checks.
+    if (!SemAlteracoesPendentes())
+        return false;
+    if (a->State() == EstadoDataSet::Insercao)
+        return false;
+    if (a->EmEdicao())
+        a->Cancel();
     // What the user entered is stored now: Cancel no longer takes the attendance away.
     m_atendimentoNovo = QVariant();
     a->Edit();

@@ -90,6 +90,15 @@ public:
     explicit CadastroCliente(TdmCliente& dm) : m_dm(dm) {}
     TdmCliente& dm() { return m_dm; }
 
+    // Refuses, with "Confirme ou cancele as alterações!", while the client's or the attendance's row holds
+    // typing nobody confirmed: whatever would store it or leave it behind (another client, a new one,
+    // generating, receiving, the item picker, a series, prints, attachments, contracts, the QR code) waits.
+    bool SemAlteracoesPendentes();
+    // The same for the client's row alone.
+    bool ClienteSemAlteracoes();
+    // Moves the client set (first, previous, next, last, refresh) once nothing is pending.
+    bool NavegarCliente(const std::function<void()>& mover);
+
     ResultadoCadastro NovoCliente();
     // On leaving "Nome" during an insertion: asks about a stored name; No discards the new row.
     // True when the row was discarded.
@@ -115,14 +124,18 @@ public:
     void DefinirInicio(const QTime& inicio);
     // The picked end: refused (with its message) when earlier than the start.
     bool DefinirTermino(const QTime& fim);
-    // Posts a pending attendance (rules only) and puts it back into edit mode, before the item picker.
+    // Before the item picker: the attendance must be stored with nothing unconfirmed; it is put in edit mode.
     bool PrepararItens();
     // The picker's result text into the description.
     void DefinirDescricao(const QString& texto);
 
-    // Saves a pending attendance (its insertion raises the inserted flag); false when a rule refused it.
+    // Saves a pending attendance (its insertion raises the inserted flag) after the date and time checks of
+    // its confirm; false when a check or a rule refused it, or while the client's row holds typing.
     bool SalvarAtendimentoPendente();
-    // The client's last attendance date, once after an inserted attendance was saved.
+    // The confirm's checks of the attendance's date and times, in order; the first failure said and focused.
+    ResultadoCadastro ChecarHorarios();
+    // The client's last attendance date, once after an inserted attendance was saved: written alone, and the
+    // shown row follows when it is not being edited.
     void CarimbarUltimaCompra();
 
     // The attendance "Novo" stored, while nothing else about it is stored: Cancel removes it again.

@@ -4,6 +4,7 @@
 #include "common/FuncoesTexto.h"
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
+#include "data/Regras.h"
 #include "data/dmFirebird.h"
 
 #include <QFile>
@@ -312,15 +313,12 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
     LeitorCsv leitor(texto);
     const int totalLinhas = leitor.totalLinhas();
 
-    // The client rules as the data module installed them, run on a row of a dataset of our own so the
-    // shared datasets the screens show are left alone.
+    // The client rules, run on a row of a dataset of our own so the shared datasets the screens show are left
+    // alone; the rows are the user's, written for the user.
+    static const OpcoesGravacao kUsuario = OpcoesGravacao::Usuario();
     DataSet rascunho(&con, QStringLiteral("importacaoCsv"));
     rascunho.setSQL(QStringLiteral("SELECT * FROM cliente WHERE 1 = 0"));
-    rascunho.onNewRecord = dm.tbCliente->onNewRecord;
-    rascunho.beforePost = dm.tbCliente->beforePost;
-    // With an after-save rule the row goes through the dataset's own save so that rule runs too.
-    rascunho.afterPost = dm.tbCliente->afterPost;
-    const bool gravarPeloDataSet = static_cast<bool>(rascunho.afterPost);
+    InstalarRegrasCliente(rascunho, &kUsuario);
     InsercoesPreparadas insercoes(con, QStringLiteral("cliente"));
 
     std::array<int, cTotal> tamanho{};
@@ -442,11 +440,8 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
                     }
                     if (colIdServer >= 0)
                         rascunho.FieldByName(QStringLiteral("ID_SERVER")).setValue(1);
-                    if (gravarPeloDataSet) {
-                        rascunho.Post();
-                    } else {
-                        if (rascunho.beforePost)
-                            rascunho.beforePost(rascunho);   // save rules: NOMESEMACENTO, UPDATED, VIP, ...
+                    {
+                        rascunho.beforePost(rascunho);   // save rules: NOMESEMACENTO, UPDATED, VIP, ...
                         QStringList cols;
                         QVector<QVariant> vals;
                         const int linha = rascunho.RecNo();

@@ -1,4 +1,6 @@
 #include "clients/QrCliente.h"
+#include "data/OpcoesGravacao.h"
+#include "data/Regras.h"
 #include "common/FuncoesData.h"
 #include "common/FuncoesTexto.h"
 #include "common/Mensagens.h"
@@ -84,23 +86,37 @@ QString valorCampo(DataSet& ds, const CampoLinha& c)
 }
 
 // The GUID step: a client without one gets it and is saved, so the app and the desktop match the same record.
+// It is saved through the client rules (UPDATED stamped, so the phones receive the change) on a row of its
+// own, whatever set the QR window walks; the set then shows the stored row.
 bool garantirGuid(DataSet& ds)
 {
     Campo guid = ds.FieldByName(QStringLiteral("GUID_CLIENTE"));
     if (!guid.isNull() && !guid.asString().trimmed().isEmpty())
         return true;
+    static const OpcoesGravacao kUsuario = OpcoesGravacao::Usuario();
+    DataSet cliente(ds.conexao(), QStringLiteral("qrGuid"));
+    cliente.setSQL(QStringLiteral("SELECT * FROM cliente WHERE id = :ID"));
+    cliente.setParametro(QStringLiteral("ID"), ds.FieldByName(QStringLiteral("ID")).value());
+    if (ds.conexao()->motor() == Motor::Firebird)
+        InstalarRegrasCliente(cliente, &kUsuario);
     try {
-        ds.Edit();
-        ds.FieldByName(QStringLiteral("GUID_CLIENTE")).setValue(GerarGUID());
-        ds.Post();
-        return true;
+        cliente.Open();
+        if (cliente.IsEmpty())
+            return false;
+        cliente.Edit();
+        cliente.FieldByName(QStringLiteral("GUID_CLIENTE")).setValue(GerarGUID());
+        cliente.Post();
+        if (ds.EmEdicao() && !ds.Modificado())
+            ds.Cancel();
+        if (ds.EmEdicao())
+            return true;
+        ds.RecarregarLinha();
+        return !ds.FieldByName(QStringLiteral("GUID_CLIENTE")).asString().trimmed().isEmpty();
     } catch (const Abortar&) {
         // The save rule said why.
     } catch (const ErroBanco& e) {
         Msg().erro(e.mensagem);
     }
-    if (ds.EmEdicao())
-        ds.Cancel();
     return false;
 }
 

@@ -11,9 +11,13 @@
 #include "data/Conexao.h"
 #include "data/CriacaoBanco.h"
 #include "data/Esquema.h"
-#include "data/ModoTrabalho.h"
+#include "data/Linha.h"
 #include "data/ModuloDados.h"
+#include "data/RegrasAtendimento.h"
+#include "data/RegrasCliente.h"
 #include "data/RegrasComuns.h"
+#include "data/RegrasListas.h"
+#include "data/RegrasParcela.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 
@@ -309,21 +313,46 @@ void definir(QVector<QVariant>& linha, int col, const QVariant& v, const Colunas
 
 QVariant valorEm(const QVector<QVariant>& linha, int col) { return col >= 0 ? linha[col] : QVariant(); }
 
+// A row of a prepared statement as the record rules see it: a value set by a rule is converted to the
+// column's type as a dataset field would.
+class LinhaGravacao : public Linha {
+public:
+    LinhaGravacao(const Gravacao& g, QVector<QVariant>& l) : m_g(g), m_l(l) {}
+    bool tem(const char* coluna) const override { return m_g.col(coluna) >= 0; }
+    QVariant valor(const char* coluna) const override { return valorEm(m_l, m_g.col(coluna)); }
+    using Linha::definir;
+    void definir(const char* coluna, const QVariant& v) override
+    {
+        const int a = m_g.col(coluna);
+        if (a < 0)
+            return;
+        m_l[a] = QVariant();
+        ::definir(m_l, a, v, m_g.colunas());
+    }
+
+private:
+    const Gravacao& m_g;
+    QVector<QVariant>& m_l;
+};
+
+// The client a converted attendance or installment belongs to, from the client row written beside it.
+regras::ClienteDono donoDe(const Gravacao& gCli, const QVector<QVariant>& cli)
+{
+    return {valorEm(cli, gCli.col("ID")), valorEm(cli, gCli.col("NOME")), valorEm(cli, gCli.col("GUID_CLIENTE"))};
+}
+regras::AtendimentoDono atendimentoDe(const Gravacao& gCli, const QVector<QVariant>& cli, const Gravacao& gCt, const QVector<QVariant>& ct)
+{
+    return {valorEm(cli, gCli.col("ID")), valorEm(cli, gCli.col("GUID_CLIENTE")), valorEm(ct, gCt.col("ID")), valorEm(ct, gCt.col("GUID_CONTATO"))};
+}
+
+// Rows of the other store keep their identifiers and owners.
+const OpcoesGravacao kImportacao = OpcoesGravacao::Importacao();
+
 QSqlQuery consultar(Conexao& c, const QString& sql) { return c.Consultar(sql); }
 
 qint64 contar(Conexao& c, const QString& sql) { return c.ValorUnico(sql).toLongLong(); }
 
-// The name-required rule of the lookup lists (groups, attendants, items): refuses an empty text.
-void exigirTexto(const QVector<QVariant>& linha, int col, const char* mensagem)
-{
-    if (col >= 0 && textoVazio(linha[col]))
-        regras::Recusar(QString::fromUtf8(mensagem));
-}
-
-const char* const kItemVazio = "Item EM BRANCO. Favor corrigir.\rOperação cancelada!";
-const char* const kGrupoVazio = "Grupo EM BRANCO. Favor corrigir.\rOperação cancelada!";
-const char* const kAtendenteVazio = "Nome do Atendente EM BRANCO. Favor corrigir.\rOperação cancelada!";
-const char* const kNomeVazio = "Nome do cliente EM BRANCO. Favor corrigir.\rOperação cancelada!";
+using RegraLista = void (*)(Linha&);
 
 QString descricaoCliente(const QVariant& id, const QVariant& nome)
 {
@@ -510,11 +539,11 @@ public:
         }
 
         n.grupos = copiarLista(QStringLiteral("catcli"), QStringLiteral("CATCLI"), QStringLiteral("ORDER BY grupo"), &m_idCateg,
-                               "GRUPO", kGrupoVazio);
+                               regras::SalvarGrupo);
         n.atendentes = copiarLista(QStringLiteral("atendente"), QStringLiteral("ATENDENTE"), QStringLiteral("ORDER BY atendente"),
-                                   &m_idAtendente, "ATENDENTE", kAtendenteVazio);
-        n.itens = copiarLista(QStringLiteral("item"), QStringLiteral("ITEM"), QString(), &m_idItem, "DESCRICAO", kItemVazio);
-        n.tarefas = copiarLista(QStringLiteral("todo"), QStringLiteral("TODO"), QString(), nullptr, nullptr, nullptr);
+                                   &m_idAtendente, regras::SalvarAtendente);
+        n.itens = copiarLista(QStringLiteral("item"), QStringLiteral("ITEM"), QString(), &m_idItem, regras::SalvarItem);
+        n.tarefas = copiarLista(QStringLiteral("todo"), QStringLiteral("TODO"), QString(), nullptr, nullptr);
     }
 
     // After the commit.
@@ -553,7 +582,7 @@ private:
         return QString();
     }
 
-    // The Firebird client's new-record rule (no GUID in "imp3").
+    // A new client: its reserved key, its code, the client rules' defaults (the GUID is the one it brings).
     QVector<QVariant> novoCliente(const Gravacao& g)
     {
         const Colunas& c = g.colunas();
@@ -561,28 +590,13 @@ private:
         const qint64 id = m_idCliente.proxima();
         definir(l, g.col("ID"), id, c);
         definir(l, g.col("CODIGO"), codigoNovo(id), c);
-        for (const char* v : {"TELEFONE", "CELULAR", "TELEFONETRABALHO", "REDESOCIAL1", "REDESOCIAL2", "EMAIL", "CEP",
-                              "ENDERECO", "ENDNUMERO", "ENDCOMPLEMENTO", "BAIRRO", "CIDADE", "UF", "CPFCNPJ", "IERG", "CAMPO1",
-                              "CAMPO2", "CAMPO3", "OBSERVACOES", "PREFERENCIAS", "ATIVIDADE", "SEXO", "APELIDO",
-                              "TIPOENDERECO", "INDICACAO", "ORIGEM", "ATENDENTE"})
-            definir(l, g.col(v), regras::TextoVazio(), c);
-        const QDate hoje = QDate::currentDate();
-        definir(l, g.col("ENVIAREMAIL"), QStringLiteral("false"), c);
-        definir(l, g.col("VIP"), QStringLiteral("false"), c);
-        definir(l, g.col("DATACADASTRO"), hoje, c);
-        definir(l, g.col("ULTIMACOMPRA"), hoje, c);
-        definir(l, g.col("TIPOPESSOA"), QStringLiteral("FÍSICA"), c);
-        definir(l, g.col("SITUACAO"), QStringLiteral("Efetivo"), c);
-        definir(l, g.col("SEGMENTO"), QStringLiteral("Cliente"), c);
-        definir(l, g.col("ESTADOCIVIL"), QStringLiteral("Solteiro"), c);
-        definir(l, g.col("ESCOLARIDADE"), QStringLiteral("Técnico"), c);
-        definir(l, g.col("PERSONALIDADE"), QStringLiteral("Educado"), c);
-        definir(l, g.col("RENDA"), QStringLiteral("C. 4 a 10 SM"), c);
+        LinhaGravacao lg(g, l);
+        regras::NovoCliente(lg, Motor::Firebird, kImportacao);
         return l;
     }
 
-    // The import's own settings, then the Firebird client's save rule outside "sinc": a name that begins
-    // with a blank is refused; one that ends with a blank is imported, with a warning.
+    // The import's own settings, then the client's save rule: a name that begins with a blank is refused;
+    // one that ends with a blank is imported, with a warning.
     void regrasCliente(const Gravacao& g, QVector<QVariant>& l)
     {
         const Colunas& c = g.colunas();
@@ -590,49 +604,19 @@ private:
         definir(l, g.col("ID_SERVER"), 1, c);
         if (cNome >= 0 && !l[cNome].isNull())
             l[cNome] = RetiraEspacosExtremos(l[cNome].toString());
-        if (const int a = g.col("ATENDENTE"); a >= 0 && l[a].isNull())
-            l[a] = regras::TextoVazio();
         if (const int a = g.col("ALTERADO"); a >= 0 && l[a].isNull())
             l[a] = 0;
-
-        const QString nome = valorEm(l, cNome).toString();
-        if (nome.isEmpty())
-            regras::Recusar(QString::fromUtf8(kNomeVazio));
-        if (nome.startsWith(QLatin1Char(' '))) {
-            Msg().erro(QStringLiteral("Espaço EM BRANCO no INÍCIO do nome do cliente.\rFavor corrigir (operação cancelada)!"));
-            Abort();
-        }
-        if (nome.endsWith(QLatin1Char(' ')))
-            Msg().erro(QStringLiteral("Espaço EM BRANCO no FINAL do nome do cliente:\r") + nome
-                       + QStringLiteral("\r\rATENÇÃO: o cadastro será importado, mas o nome deverá ser corrigido posteriormente."));
-        const bool vip = valorEm(l, g.col("SITUACAO")).toString() == QLatin1String("Preferencial");
-        definir(l, g.col("NOMESEMACENTO"), RemoveAcentos(nome), c);
-        definir(l, g.col("UPDATED"), DataHoraNumero(), c);
-        definir(l, g.col("VIP"), vip ? QStringLiteral("true") : QStringLiteral("False"), c);
+        LinhaGravacao lg(g, l);
+        regras::SalvarCliente(lg, Motor::Firebird, kImportacao);
     }
 
-    // The Firebird attendance's new-record rule outside "sinc": the client's GUID and a new one of its own.
+    // A new attendance of the client written beside it: its reserved key and the attendance rules' defaults.
     QVector<QVariant> novoAtendimento(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli)
     {
-        const Colunas& c = g.colunas();
         QVector<QVariant> l = g.linhaVazia();
-        definir(l, g.col("ID"), m_idContato.proxima(), c);
-        const QTime agora = regras::HoraAgora();
-        definir(l, g.col("DATACONTATO"), QDate::currentDate(), c);
-        definir(l, g.col("HORACONTATO"), agora, c);
-        definir(l, g.col("HORAFINAL"), HoraFinalPadrao(agora, 60), c);
-        definir(l, g.col("SITUACAO"), QStringLiteral("Aguardando"), c);
-        definir(l, g.col("TIPOCONTATO"), QStringLiteral("Telefone"), c);
-        definir(l, g.col("AGENDADO"), QStringLiteral("False"), c);
-        definir(l, g.col("PRAZO_PARCELAS"), QStringLiteral("à vista"), c);
-        for (const char* v : {"OBSERVACAO", "DESCRICAO", "CAMPO1", "CAMPO2", "NOTA", "ATENDENTE"})
-            definir(l, g.col(v), regras::TextoVazio(), c);
-        definir(l, g.col("IDXSATISF"), 0, c);
-        definir(l, g.col("GUID_CLIENTE"), valorEm(cli, gCli.col("GUID_CLIENTE")), c);
-        definir(l, g.col("GUID_CONTATO"), GerarGUID(), c);
-        definir(l, g.col("VALORTOTAL2"), 0, c);
-        definir(l, g.col("NUMPARCELAS"), 0, c);
-        definir(l, g.col("PARCELASPAGAS"), 0, c);
+        definir(l, g.col("ID"), m_idContato.proxima(), g.colunas());
+        LinhaGravacao lg(g, l);
+        regras::NovoAtendimento(lg, Motor::Firebird, donoDe(gCli, cli), kImportacao);
         return l;
     }
 
@@ -646,57 +630,20 @@ private:
         if (textoVazio(prazo) && comoReal(valorEm(origem, indiceDe(oCt, QLatin1String("VALORTOTAL2")))) > 0
             && comoReal(valorEm(origem, indiceDe(oCt, QLatin1String("NUMPARCELAS")))) > 0)
             definir(l, g.col("PRAZO_PARCELAS"), QStringLiteral("mensal"), c);
-        if (const int a = g.col("ATENDENTE"); a >= 0 && l[a].isNull())
-            l[a] = regras::TextoVazio();
         if (const int a = g.col("ALTERADO"); a >= 0 && l[a].isNull())
             l[a] = 0;
-
-        // Save rule in "imp3": the attendance keeps its client; a missing name is its client's.
-        if (const int n = g.col("NOME"); n >= 0 && textoVazio(l[n]) && !valorEm(l, g.col("IDCLIENTE")).isNull())
-            definir(l, n, valorEm(cli, gCli.col("NOME")), c);
-        for (const char* v : {"OBSERVACAO", "DESCRICAO", "CAMPO1", "CAMPO2", "NOTA", "ATENDENTE"})
-            if (const int a = g.col(v); a >= 0 && l[a].isNull())
-                l[a] = regras::TextoVazio();
-        if (const int a = g.col("AGENDADO"); a >= 0 && l[a].isNull())
-            l[a] = QStringLiteral("False");
-        for (const char* v : {"VALORTOTAL2", "NUMPARCELAS", "PARCELASPAGAS"})
-            if (const int a = g.col(v); a >= 0 && l[a].isNull())
-                definir(l, a, 0, c);
-        definir(l, g.col("UPDATED"), DataHoraNumero(), c);
-        derivarHorarios(g, l);
-    }
-
-    // DATAFULL, DATAFULLEND, STARTTIME and ENDTIME from the date and the two times (seconds dropped).
-    static void derivarHorarios(const Gravacao& g, QVector<QVariant>& l)
-    {
-        const QDate data = valorEm(l, g.col("DATACONTATO")).toDate();
-        const QDateTime inicio = regras::DataMaisHora(data, valorEm(l, g.col("HORACONTATO")).toTime());
-        const QDateTime fim = regras::DataMaisHora(data, valorEm(l, g.col("HORAFINAL")).toTime());
-        auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumeroCampos(dt.date(), dt.time())) : QVariant(); };
-        auto instante = [](const QDateTime& dt) { return dt.isValid() ? QVariant(dt) : QVariant(); };
-        const Colunas& c = g.colunas();
-        if (const int a = g.col("DATAFULL"); a >= 0) { l[a] = QVariant(); definir(l, a, numero(inicio), c); }
-        if (const int a = g.col("DATAFULLEND"); a >= 0) { l[a] = QVariant(); definir(l, a, numero(fim), c); }
-        if (const int a = g.col("STARTTIME"); a >= 0) { l[a] = QVariant(); definir(l, a, instante(inicio), c); }
-        if (const int a = g.col("ENDTIME"); a >= 0) { l[a] = QVariant(); definir(l, a, instante(fim), c); }
+        // The attendance keeps the client it came with; a missing name is that client's.
+        LinhaGravacao lg(g, l);
+        regras::SalvarAtendimento(lg, Motor::Firebird, donoDe(gCli, cli), kImportacao, m_fb);
     }
 
     QVector<QVariant> novaParcela(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli, const Gravacao& gCt,
                                   const QVector<QVariant>& ct, int numero)
     {
-        const Colunas& c = g.colunas();
         QVector<QVariant> l = g.linhaVazia();
-        definir(l, g.col("ID"), m_idCobranca.proxima(), c);
-        definir(l, g.col("NUMPARCELA"), QString::number(numero), c);
-        definir(l, g.col("IDCLIENTE"), valorEm(cli, gCli.col("ID")), c);
-        definir(l, g.col("IDCONTATO"), valorEm(ct, gCt.col("ID")), c);
-        definir(l, g.col("ATENDENTE"), regras::TextoVazio(), c);
-        definir(l, g.col("VALOR"), 0, c);
-        definir(l, g.col("VALORPAGO"), 0, c);
-        definir(l, g.col("CUSTO"), 0, c);
-        definir(l, g.col("GUID_CLIENTE"), valorEm(cli, gCli.col("GUID_CLIENTE")), c);
-        definir(l, g.col("GUID_CONTATO"), valorEm(ct, gCt.col("GUID_CONTATO")), c);
-        definir(l, g.col("GUID_COBRANCA"), GerarGUID(), c);
+        definir(l, g.col("ID"), m_idCobranca.proxima(), g.colunas());
+        LinhaGravacao lg(g, l);
+        regras::NovaParcela(lg, Motor::Firebird, atendimentoDe(gCli, cli, gCt, ct), numero);
         return l;
     }
 
@@ -721,17 +668,12 @@ private:
                 definir(l, a, daOrigem("VALOR"), c);
             }
         }
-        // Save rule.
-        const QDate venc = valorEm(l, g.col("DATAVENCTO")).toDate();
-        if (const int a = g.col("DATAFULLVENC"); a >= 0)
-            l[a] = venc.isValid() ? QVariant(regras::NumeroVencimento32(venc)) : QVariant();
-        if (const int a = g.col("ATENDENTE"); a >= 0 && l[a].isNull())
-            l[a] = regras::TextoVazio();
+        LinhaGravacao lg(g, l);
+        regras::SalvarParcela(lg, Motor::Firebird);
     }
 
     // Groups, attendants, items and tasks: every row as a new one, with its store's key.
-    int copiarLista(const QString& origem, const QString& alvo, const QString& ordem, Chaves* chaves, const char* exigido,
-                    const char* mensagem)
+    int copiarLista(const QString& origem, const QString& alvo, const QString& ordem, Chaves* chaves, RegraLista regra)
     {
         if (!m_sq.TabelaExiste(origem) || !m_fb.TabelaExiste(alvo))
             return 0;
@@ -748,13 +690,12 @@ private:
             QVector<QVariant> l = g.linhaVazia();
             if (chaves)
                 definir(l, g.col("ID"), chaves->proxima(), g.colunas());
-            if (tarefa) {
-                definir(l, g.col("DATA"), QDate::currentDate(), g.colunas());
-                definir(l, g.col("CHK"), QStringLiteral("False"), g.colunas());
-            }
+            LinhaGravacao lg(g, l);
+            if (tarefa)
+                regras::NovaTarefa(lg, Motor::Firebird);
             copiarColunas(lerLinha(q, o, Motor::SQLite), l, g.colunas(), mapa);
-            if (exigido)
-                exigirTexto(l, g.col(exigido), mensagem);
+            if (regra)
+                regra(lg);
             g.gravar(l);
             ++n;
         }
@@ -863,18 +804,11 @@ public:
                 while (haCb && idOrigem(*qCb, oCbIdContato) == idCtOrigem) {
                     const QVector<QVariant> cb = lerLinha(*qCb, oCb, Motor::Firebird);
                     QVector<QVariant> linhaCb = gCb->linhaVazia();
-                    const Colunas& c = gCb->colunas();
-                    // New-record rule: what the typed copies below do not overwrite.
-                    definir(linhaCb, gCb->col("NUMPARCELA"), QString::number(++parcelas), c);
-                    definir(linhaCb, gCb->col("CUSTO"), 0, c);
-                    definir(linhaCb, gCb->col("IDCLIENTE"), linhaCli[cId], c);
-                    definir(linhaCb, gCb->col("IDCONTATO"), valorEm(linhaCt, gCt.col("ID")), c);
-                    copiarTipado(cb, oCb, linhaCb, c, tCb);
-                    // Save rule.
-                    const QDate venc = valorEm(linhaCb, gCb->col("DATAVENCTO")).toDate();
-                    definir(linhaCb, gCb->col("DATAFULLVENC"), venc.isValid() ? QVariant(regras::NumeroVencimento(venc)) : QVariant(), c);
-                    if (const int a = gCb->col("GUID_COBRANCA"); a >= 0 && linhaCb[a].toString().trimmed().isEmpty())
-                        linhaCb[a] = GerarGUID();
+                    LinhaGravacao lCb(*gCb, linhaCb);
+                    // The installment rules around the typed copy, which overwrites most of the defaults.
+                    regras::NovaParcela(lCb, Motor::SQLite, atendimentoDe(gCli, linhaCli, gCt, linhaCt), ++parcelas);
+                    copiarTipado(cb, oCb, linhaCb, gCb->colunas(), tCb);
+                    regras::SalvarParcela(lCb, Motor::SQLite);
                     gCb->gravar(linhaCb);
                     ++n.parcelas;
                     haCb = qCb->next();
@@ -884,10 +818,10 @@ public:
             AtualizarProgresso(registro);
         }
 
-        n.grupos = copiarLista(QStringLiteral("CATCLI"), QStringLiteral("catcli"), QStringLiteral("ORDER BY grupo"), "GRUPO", kGrupoVazio);
+        n.grupos = copiarLista(QStringLiteral("CATCLI"), QStringLiteral("catcli"), QStringLiteral("ORDER BY grupo"), regras::SalvarGrupo);
         n.atendentes = copiarLista(QStringLiteral("ATENDENTE"), QStringLiteral("atendente"), QStringLiteral("ORDER BY atendente"),
-                                   "ATENDENTE", kAtendenteVazio);
-        n.tarefas = copiarLista(QStringLiteral("TODO"), QStringLiteral("todo"), QStringLiteral("ORDER BY id"), nullptr, nullptr);
+                                   regras::SalvarAtendente);
+        n.tarefas = copiarLista(QStringLiteral("TODO"), QStringLiteral("todo"), QStringLiteral("ORDER BY id"), nullptr);
     }
 
 private:
@@ -915,75 +849,25 @@ private:
         }
     }
 
-    // The SQLite client's new-record rule. CODIGO and the GUID are left out: the copy always overwrites them.
-    static void novoClienteSqlite(const Gravacao& g, QVector<QVariant>& l)
+    // The SQLite client rules (its code and GUID are overwritten by the copy) and the attendance's with its own
+    // client written beside it.
+    void novoClienteSqlite(const Gravacao& g, QVector<QVariant>& l)
     {
-        const Colunas& c = g.colunas();
-        for (const char* v : {"TELEFONE", "CELULAR", "TELEFONETRABALHO", "REDESOCIAL1", "REDESOCIAL2", "EMAIL", "CEP",
-                              "ENDERECO", "ENDNUMERO", "ENDCOMPLEMENTO", "BAIRRO", "CIDADE", "UF", "CPFCNPJ", "IERG", "CAMPO1",
-                              "CAMPO2", "CAMPO3", "OBSERVACOES", "PREFERENCIAS", "ATIVIDADE", "SEXO", "APELIDO",
-                              "TIPOENDERECO", "INDICACAO", "ORIGEM"})
-            definir(l, g.col(v), regras::TextoVazio(), c);
-        const QDate hoje = QDate::currentDate();
-        definir(l, g.col("ENVIAREMAIL"), false, c);
-        definir(l, g.col("VIP"), false, c);
-        definir(l, g.col("DATACADASTRO"), hoje, c);
-        definir(l, g.col("ULTIMACOMPRA"), hoje, c);
-        definir(l, g.col("TIPOPESSOA"), QStringLiteral("FÍSICA"), c);
-        definir(l, g.col("SITUACAO"), QStringLiteral("Efetivo"), c);
-        definir(l, g.col("SEGMENTO"), QStringLiteral("Cliente"), c);
-        definir(l, g.col("ESTADOCIVIL"), QStringLiteral("Solteiro"), c);
-        definir(l, g.col("ESCOLARIDADE"), QStringLiteral("Técnico"), c);
-        definir(l, g.col("PERSONALIDADE"), QStringLiteral("Educado"), c);
-        definir(l, g.col("RENDA"), QStringLiteral("C. 4 a 10 SM"), c);
+        LinhaGravacao lg(g, l);
+        regras::NovoCliente(lg, Motor::SQLite, kImportacao);
+    }
+    void regrasClienteSqlite(const Gravacao& g, QVector<QVariant>& l)
+    {
+        LinhaGravacao lg(g, l);
+        regras::SalvarCliente(lg, Motor::SQLite, kImportacao);
+    }
+    void regrasAtendimentoSqlite(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli, QVector<QVariant>& l)
+    {
+        LinhaGravacao lg(g, l);
+        regras::SalvarAtendimento(lg, Motor::SQLite, donoDe(gCli, cli), kImportacao, m_sq);
     }
 
-    // The SQLite client's save rule: blanks at either end of the name are refused.
-    static void regrasClienteSqlite(const Gravacao& g, QVector<QVariant>& l)
-    {
-        const Colunas& c = g.colunas();
-        const QString nome = valorEm(l, g.col("NOME")).toString();
-        if (nome.isEmpty())
-            regras::Recusar(QString::fromUtf8(kNomeVazio));
-        const QString corrigir = QStringLiteral("\r\rFavor corrigir (operação cancelada)!");
-        if (nome.startsWith(QLatin1Char(' ')))
-            regras::Recusar(QStringLiteral("Espaço EM BRANCO no INÍCIO do nome do cliente:\r") + nome + corrigir);
-        if (nome.endsWith(QLatin1Char(' ')))
-            regras::Recusar(QStringLiteral("Espaço EM BRANCO no FINAL do nome do cliente:\r") + nome + corrigir);
-        const qint64 agora = DataHoraNumero();
-        definir(l, g.col("NOMESEMACENTO"), RemoveAcentos(nome), c);
-        definir(l, g.col("UPDATED"), agora, c);
-        definir(l, g.col("LAST_ACCESS"), agora, c);
-        definir(l, g.col("VIP"), valorEm(l, g.col("SITUACAO")).toString() == QLatin1String("Preferencial"), c);
-        const int cId = g.col("ID");
-        if (const int a = g.col("CODIGO"); a >= 0 && l[a].isNull() && cId >= 0 && !l[cId].isNull())
-            l[a] = l[cId].toString();
-    }
-
-    // The SQLite attendance's save rule with its own client current: its name and GUID, a new stamp, the
-    // derived instants, and a GUID of its own when it has none.
-    static void regrasAtendimentoSqlite(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli, QVector<QVariant>& l)
-    {
-        const Colunas& c = g.colunas();
-        definir(l, g.col("UPDATED"), DataHoraNumero(), c);
-        if (const int a = g.col("NOME"); a >= 0) { l[a] = QVariant(); definir(l, a, valorEm(cli, gCli.col("NOME")), c); }
-        if (const int a = g.col("GUID_CLIENTE"); a >= 0) { l[a] = QVariant(); definir(l, a, valorEm(cli, gCli.col("GUID_CLIENTE")), c); }
-        const QDate data = valorEm(l, g.col("DATACONTATO")).toDate();
-        const QDateTime inicio = regras::DataMaisHora(data, valorEm(l, g.col("HORACONTATO")).toTime());
-        const QDateTime fim = regras::DataMaisHora(data, valorEm(l, g.col("HORAFINAL")).toTime());
-        auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumeroCampos(dt.date(), dt.time())) : QVariant(); };
-        auto instante = [](const QDateTime& dt) { return dt.isValid() ? QVariant(dt) : QVariant(); };
-        for (const auto& [nome, v] : {std::pair{"DATAFULL", numero(inicio)}, std::pair{"DATAFULLEND", numero(fim)},
-                                      std::pair{"STARTTIME", instante(inicio)}, std::pair{"ENDTIME", instante(fim)}})
-            if (const int a = g.col(nome); a >= 0) { l[a] = QVariant(); definir(l, a, v, c); }
-        if (const int a = g.col("GUID_CONTATO"); a >= 0) {
-            const QString s = l[a].toString().trimmed();
-            if (s.isEmpty() || s.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
-                l[a] = GerarGUID();
-        }
-    }
-
-    int copiarLista(const QString& origem, const QString& alvo, const QString& ordem, const char* exigido, const char* mensagem)
+    int copiarLista(const QString& origem, const QString& alvo, const QString& ordem, RegraLista regra)
     {
         if (!m_fb.TabelaExiste(origem) || !m_sq.TabelaExiste(alvo))
             return 0;
@@ -995,13 +879,12 @@ private:
         int n = 0;
         while (q.next()) {
             QVector<QVariant> l = g.linhaVazia();
-            if (tarefa) {
-                definir(l, g.col("DATA"), QDate::currentDate(), g.colunas());
-                definir(l, g.col("CHK"), false, g.colunas());
-            }
+            LinhaGravacao lg(g, l);
+            if (tarefa)
+                regras::NovaTarefa(lg, Motor::SQLite);
             copiarColunas(lerLinha(q, o, Motor::Firebird), l, g.colunas(), mapa);
-            if (exigido)
-                exigirTexto(l, g.col(exigido), mensagem);
+            if (regra)
+                regra(lg);
             g.gravar(l);
             ++n;
         }
@@ -1089,6 +972,12 @@ ResultadoConversao emTransacao(Conexao& c, bool importacao, bool apagar, const Q
         corpo();
         c.Commit();
         return ResultadoConversao::Concluida;
+    } catch (const regras::Recusa& r) {
+        // A rule refused a row: its text, then what became of the data.
+        c.Rollback();
+        FecharProgresso();
+        Msg().erro(r.texto());
+        Msg().aviso(titulo + QStringLiteral("\r\r") + textoFalha(importacao, apagar, arquivo));
     } catch (const Abortar&) {
         c.Rollback();
         FecharProgresso();
@@ -1151,7 +1040,6 @@ bool apagarSoFirebird(TdmCliente& dm)
 
 ResultadoConversao ImportarDados3x(TdmCliente& dm, Conexao& origem, bool apagarAntes, ContagemConversao* contagem)
 {
-    DefinirModoTrabalho(QStringLiteral("imp3"));
     Conexao& fb = *dm.zcFirebird;
     int clientes = 0;
     try {

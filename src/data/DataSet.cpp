@@ -186,7 +186,13 @@ DataSet::DataSet(Conexao* conexao, const QString& nome, QObject* parent)
     setObjectName(nome);
 }
 
-DataSet::~DataSet() = default;
+DataSet::~DataSet()
+{
+    if (m_mestre)
+        m_mestre->m_detalhes.removeAll(this);
+    for (DataSet* d : m_detalhes)
+        d->m_mestre = nullptr;
+}
 
 void DataSet::setSQL(const QString& sql)
 {
@@ -226,9 +232,13 @@ QVariant DataSet::parametro(const QString& nome) const
 
 void DataSet::setMestre(DataSet* mestre, const QString& campoMestre, const QString& parametro, const QString& colunaDetalhe)
 {
-    if (m_mestre)
+    if (m_mestre) {
         disconnect(m_mestre, nullptr, this, nullptr);
+        m_mestre->m_detalhes.removeAll(this);
+    }
     m_mestre = mestre;
+    if (mestre)
+        mestre->m_detalhes.append(this);
     m_campoMestre = campoMestre;
     m_paramMestre = parametro;
     m_colunaDetalhe = colunaDetalhe;
@@ -240,6 +250,38 @@ void DataSet::setMestre(DataSet* mestre, const QString& campoMestre, const QStri
     connect(mestre, &DataSet::linhaAtualMudou, this, [this] { mestreMudou(false); });
     connect(mestre, &DataSet::linhaAlterada, this, [this] { mestreMudou(false); });
     connect(mestre, &DataSet::linhaRemovida, this, [this] { mestreMudou(false); });
+}
+
+bool DataSet::Modificado() const
+{
+    if (m_estado == EstadoDataSet::Insercao)
+        return true;
+    if (m_estado != EstadoDataSet::Edicao || m_atual < 0 || m_originais.isEmpty())
+        return false;
+    for (int c : m_alterados) {
+        const QVariant& agora = m_linhas[m_atual][c];
+        const QVariant& antes = m_originais.value(c);
+        if (agora.isNull() != antes.isNull() || (!agora.isNull() && compararValores(agora, antes) != 0))
+            return true;
+    }
+    return false;
+}
+
+DataSet* DataSet::DetalhePendente() const
+{
+    for (DataSet* d : m_detalhes) {
+        if (d->Modificado())
+            return d;
+        if (DataSet* neto = d->DetalhePendente())
+            return neto;
+    }
+    return nullptr;
+}
+
+void DataSet::exigirDetalhesConfirmados() const
+{
+    if (DataSet* d = DetalhePendente())
+        throw EdicaoPendente(d->nome());
 }
 
 QVariant DataSet::valorMestre() const
@@ -741,6 +783,7 @@ void DataSet::Open()
     m_abrirNoUso = false;
     if (Active())
         return;
+    exigirDetalhesConfirmados();
     buscar();
     m_estado = EstadoDataSet::Navegacao;
     m_atual = -1;
@@ -749,8 +792,20 @@ void DataSet::Open()
     Q_EMIT estadoMudou();
 }
 
+void DataSet::Descartar()
+{
+    for (DataSet* d : m_detalhes)
+        d->Cancel();
+    Cancel();
+    Close();
+}
+
 void DataSet::Close()
 {
+    if (Modificado())
+        throw EdicaoPendente(m_nome);
+    Cancel();   // a row put in edit mode and left unchanged loses nothing
+    exigirDetalhesConfirmados();
     if (m_abrirNoUso && m_estado == EstadoDataSet::Inativo) {
         m_abrirNoUso = false;
         return;
@@ -772,6 +827,7 @@ void DataSet::Close()
 
 void DataSet::Refresh()
 {
+    exigirDetalhesConfirmados();
     garantirAberto();
     if (!Active()) {
         Open();
@@ -794,6 +850,30 @@ void DataSet::Refresh()
     Q_EMIT aberto();
 }
 
+void DataSet::RecarregarLinha()
+{
+    if (EmEdicao() || m_atual < 0 || m_atual >= m_linhas.size())
+        return;
+    const int ck = coluna(m_chave);
+    if (ck < 0 || m_linhas[m_atual][ck].isNull())
+        return;
+    std::unique_ptr<Fonte> f = novaFonte(QStringLiteral("SELECT * FROM %1 WHERE %2 = :VELORA_CHAVE").arg(tabela(), m_campos[ck]),
+                                         {{QStringLiteral("VELORA_CHAVE"), m_linhas[m_atual][ck]}});
+    QVector<QVector<QVariant>> lidas;
+    f->ler(1, lidas);
+    if (lidas.isEmpty())
+        return;
+    QVector<QVariant>& linha = m_linhas[m_atual];
+    for (int i = 0; i < f->campos.size() && i < lidas[0].size(); ++i) {
+        const int c = coluna(f->campos[i]);
+        if (c >= 0 && c < m_numColunasBanco)
+            linha[c] = lidas[0][i];
+    }
+    prepararLinha(linha);
+    calcular(m_atual);
+    Q_EMIT linhaAlterada(m_atual);
+}
+
 void DataSet::mudarAtual(int linha)
 {
     if (m_linhas.isEmpty())
@@ -814,6 +894,7 @@ void DataSet::garantirNavegacao()
 
 void DataSet::First()
 {
+    exigirDetalhesConfirmados();
     garantirAberto();
     garantirNavegacao();
     mudarAtual(0);
@@ -823,6 +904,7 @@ void DataSet::First()
 
 void DataSet::Last()
 {
+    exigirDetalhesConfirmados();
     garantirAberto();
     garantirNavegacao();
     BuscarTodas();
@@ -833,6 +915,7 @@ void DataSet::Last()
 
 void DataSet::Next()
 {
+    exigirDetalhesConfirmados();
     garantirAberto();
     garantirNavegacao();
     if (!garantirLinha(m_atual + 1)) {
@@ -846,6 +929,7 @@ void DataSet::Next()
 
 void DataSet::Prior()
 {
+    exigirDetalhesConfirmados();
     garantirAberto();
     garantirNavegacao();
     if (m_atual <= 0) {
@@ -859,6 +943,7 @@ void DataSet::Prior()
 
 void DataSet::MoveBy(int n)
 {
+    exigirDetalhesConfirmados();
     garantirAberto();
     garantirNavegacao();
     const int alvo = m_atual + n;
@@ -870,6 +955,7 @@ void DataSet::MoveBy(int n)
 
 void DataSet::SetRecNo(int linha)
 {
+    exigirDetalhesConfirmados();
     garantirAberto();
     garantirNavegacao();
     garantirLinha(linha);
@@ -969,6 +1055,7 @@ int DataSet::achar(int c, const QVariant& valor, int opcoes)
 
 bool DataSet::Locate(const QString& campo, const QVariant& valor, int opcoes)
 {
+    exigirDetalhesConfirmados();
     garantirAberto();
     garantirNavegacao();
     const int c = coluna(campo);
@@ -1058,6 +1145,7 @@ void DataSet::definirValor(int c, const QVariant& entrada)
 
 void DataSet::novaLinha(int posicao)
 {
+    exigirDetalhesConfirmados();
     garantirAberto();
     if (!Active())
         throw ErroBanco(QStringLiteral("%1 não está aberto.").arg(m_nome));
@@ -1230,6 +1318,7 @@ void DataSet::Post()
 
 void DataSet::Delete()
 {
+    exigirDetalhesConfirmados();
     if (m_estado == EstadoDataSet::Insercao) {
         Cancel();
         return;

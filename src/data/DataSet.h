@@ -23,6 +23,15 @@ class DataSet;
 
 enum class EstadoDataSet { Inativo, Navegacao, Edicao, Insercao };
 
+// A row in insert or edit mode stands in the way: a detail's pending row while its master would move, or
+// any pending row of a dataset being closed. Nothing is posted or discarded; the row stays pending.
+class EdicaoPendente : public ErroBanco {
+public:
+    explicit EdicaoPendente(const QString& dataset)
+        : ErroBanco(QStringLiteral("Confirme ou cancele as alterações!")), nomeDataSet(dataset) {}
+    QString nomeDataSet;
+};
+
 // A field of the current row (or of the row being calculated).
 class Campo {
 public:
@@ -84,6 +93,11 @@ public:
     // by that column of this dataset equal to the master's `campoMestre`.
     void setMestre(DataSet* mestre, const QString& campoMestre, const QString& parametro, const QString& colunaDetalhe = {});
     DataSet* mestre() const { return m_mestre; }
+    // The master value the rows held were fetched for (null when the master had no row): the owner of this
+    // detail's rows, whatever row the master shows now.
+    const QVariant& valorMestreAberto() const { return m_ultimoValorMestre; }
+    // A detail of this dataset holding a pending row, or nullptr.
+    DataSet* DetalhePendente() const;
     // Client-side order by one column; empty for the query's own order.
     void setOrdenacao(const QString& campo, bool descendente = false);
     // Extra virtual columns, filled by onCalcFields for each row.
@@ -102,13 +116,22 @@ public:
 
     // --- state
     void Open();
+    // Closing a dataset with a pending row raises EdicaoPendente; Descartar drops it on purpose first.
     // Counts as open from now on, but runs its query only when something first reads or moves it.
     void AbrirNoUso();
     void Close();
+    // Closes whatever state it is in (a module going away, a file replaced under it).
+    void Descartar();
     void Refresh();
+    // Reads the current row again from its table by key (a column written elsewhere shows); nothing while
+    // the row is being edited.
+    void RecarregarLinha();
     bool Active() const { return m_estado != EstadoDataSet::Inativo || m_abrirNoUso; }
     EstadoDataSet State() const { return m_abrirNoUso ? EstadoDataSet::Navegacao : m_estado; }
     bool EmEdicao() const { return m_estado == EstadoDataSet::Edicao || m_estado == EstadoDataSet::Insercao; }
+    // A row in insert mode, or in edit mode with a value that differs from the stored one: what a post would
+    // store and a cancel would lose. A row merely put in edit mode holds nothing unconfirmed.
+    bool Modificado() const;
 
     // --- fetching
     // Rows held so far (what a grid shows); RecordCount fetches the whole set first.
@@ -204,7 +227,11 @@ private:
     QString m_chave = QStringLiteral("ID");
     Parametros m_params;
 
+    // Refuses to move or close while a detail holds a pending row.
+    void exigirDetalhesConfirmados() const;
+
     DataSet* m_mestre = nullptr;
+    QList<DataSet*> m_detalhes;
     QString m_campoMestre, m_paramMestre, m_colunaDetalhe;
     QVariant m_ultimoValorMestre;
 

@@ -19,6 +19,14 @@ DataSet* ModuloDados::criar(Conexao* c, const QString& nome, const QString& sql)
     return ds;
 }
 
+DataSet* ModuloDados::DataSetPendente() const
+{
+    for (DataSet* ds : m_datasets)
+        if (ds->Modificado())
+            return ds;
+    return nullptr;
+}
+
 DataSet* ModuloDados::dataset(const QString& nome) const
 {
     for (DataSet* ds : m_datasets)

@@ -2,6 +2,7 @@
 // Base of the two data modules: one main connection and the named datasets on it.
 #include "data/Conexao.h"
 #include "data/DataSet.h"
+#include "data/OpcoesGravacao.h"
 
 #include <QObject>
 #include <memory>
@@ -23,6 +24,15 @@ public:
 
     virtual Conexao& conexaoPrincipal() = 0;
 
+    // How this module's datasets write: a screen's module writes for the user; a module owned by a writer
+    // (the synchronisation worker, a test) may keep the identifiers its rows bring. Set before use.
+    const OpcoesGravacao& opcoesGravacao() const { return m_opcoes; }
+    void setOpcoesGravacao(const OpcoesGravacao& op) { m_opcoes = op; }
+
+    // The first dataset holding a row in insert or edit mode, or nullptr. Whatever closes the datasets
+    // (a restore, a reconnection, a purge) asks this first and refuses while a row is pending.
+    DataSet* DataSetPendente() const;
+
     // "SELECT * FROM table" answers whether a column of that name exists (case-insensitive).
     bool CheckField(const QString& tabela, const QString& campo);
     bool TabelaExiste(const QString& tabela);
@@ -37,4 +47,5 @@ protected:
 
 private:
     QList<DataSet*> m_datasets;
+    OpcoesGravacao m_opcoes;
 };

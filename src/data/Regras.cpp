@@ -2,26 +2,24 @@
 #include "common/FuncoesData.h"
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
-#include "data/ModoTrabalho.h"
+#include "data/Linha.h"
 #include "data/RegrasComuns.h"
 
 namespace regras {
-
-bool ModoSinc()
-{
-    return ModoTrabalho() == QLatin1String("sinc");
-}
-
-bool ModoMantemIdentificadores()
-{
-    const QString m = ModoTrabalho();
-    return m == QLatin1String("sinc") || m == QLatin1String("imp3");
-}
 
 void Recusar(const QString& texto)
 {
     Msg().erro(texto);
     Abort();
+}
+
+void ComoTela(const std::function<void()>& regra)
+{
+    try {
+        regra();
+    } catch (const Recusa& r) {
+        Recusar(r.texto());
+    }
 }
 
 void ExigirTexto(DataSet& ds, const QString& campo, const QString& mensagem)
@@ -76,18 +74,18 @@ QDateTime DataMaisHora(const QDate& data, const QTime& hora)
     return QDateTime(data, h, Qt::UTC);
 }
 
-void DerivarHorarios(DataSet& ds)
+void DerivarHorarios(Linha& l)
 {
-    const QDate data = ds.FieldByName(QStringLiteral("DATACONTATO")).asDate();
-    const QDateTime inicio = DataMaisHora(data, ds.FieldByName(QStringLiteral("HORACONTATO")).asTime());
-    const QDateTime fim = DataMaisHora(data, ds.FieldByName(QStringLiteral("HORAFINAL")).asTime());
+    const QDate data = l.data("DATACONTATO");
+    const QDateTime inicio = DataMaisHora(data, l.hora("HORACONTATO"));
+    const QDateTime fim = DataMaisHora(data, l.hora("HORAFINAL"));
     // Without a date there is no instant to derive: the columns are emptied rather than set to 1970.
     auto numero = [](const QDateTime& dt) { return dt.isValid() ? QVariant(DataHoraNumeroCampos(dt.date(), dt.time())) : QVariant(); };
     auto instante = [](const QDateTime& dt) { return dt.isValid() ? QVariant(dt) : QVariant(); };
-    Definir(ds, {{"DATAFULL", numero(inicio)},
-                 {"DATAFULLEND", numero(fim)},
-                 {"STARTTIME", instante(inicio)},
-                 {"ENDTIME", instante(fim)}});
+    l.definir({{"DATAFULL", numero(inicio)},
+               {"DATAFULLEND", numero(fim)},
+               {"STARTTIME", instante(inicio)},
+               {"ENDTIME", instante(fim)}});
 }
 
 qint64 NumeroVencimento(const QDate& vencimento)
@@ -113,28 +111,3 @@ QTime HoraAgora()
 
 } // namespace regras
 
-namespace regras {
-
-void InstalarRegrasDeListas(DataSet& item, DataSet& categ, DataSet& atendente, DataSet& calendario, bool motivoMaiusculo)
-{
-    item.beforePost = [](DataSet& ds) {
-        ExigirTexto(ds, QStringLiteral("DESCRICAO"), QStringLiteral("Item EM BRANCO. Favor corrigir.\rOperação cancelada!"));
-    };
-    categ.beforePost = [](DataSet& ds) {
-        ExigirTexto(ds, QStringLiteral("GRUPO"), QStringLiteral("Grupo EM BRANCO. Favor corrigir.\rOperação cancelada!"));
-    };
-    atendente.beforePost = [](DataSet& ds) {
-        ExigirTexto(ds, QStringLiteral("ATENDENTE"), QStringLiteral("Nome do Atendente EM BRANCO. Favor corrigir.\rOperação cancelada!"));
-    };
-    // The agenda sets its own query: one without these columns gets no note.
-    calendario.onCalcFields = [motivoMaiusculo](DataSet& ds) {
-        if (!ds.FieldExists(QStringLiteral("MOTIVOCONTATO")) || !ds.FieldExists(QStringLiteral("DESCRICAO")))
-            return;
-        QString motivo = ds.FieldByName(QStringLiteral("MOTIVOCONTATO")).asString();
-        if (motivoMaiusculo)
-            motivo = motivo.toUpper();
-        ds.FieldByName(QStringLiteral("NOTES")).setValue(NotasAgenda(motivo, ds.FieldByName(QStringLiteral("DESCRICAO")).asString()));
-    };
-}
-
-} // namespace regras

@@ -59,10 +59,11 @@ TdmCliente::TdmCliente(const QString& nomeConexao, QObject* parent)
 
 TdmCliente::~TdmCliente()
 {
-    // A destructor must not throw: a connection that is already gone has nothing left to close.
+    // A destructor must not throw: a connection that is already gone has nothing left to close, and a row
+    // still pending when the module goes away goes with it.
     for (DataSet* ds : datasets()) {
         try {
-            ds->Close();
+            ds->Descartar();
         } catch (const ErroBanco&) {
         }
     }
@@ -151,7 +152,10 @@ void TdmCliente::AbrirBaseDados()
 
 void TdmCliente::FecharArquivos()
 {
-    // A destructor must not throw: a connection that is already gone has nothing left to close.
+    // A pending row is neither stored nor dropped behind the user's back: the caller asks first.
+    if (DataSet* p = DataSetPendente())
+        throw EdicaoPendente(p->nome());
+    // A connection that is already gone has nothing left to close.
     for (DataSet* ds : datasets()) {
         try {
             ds->Close();

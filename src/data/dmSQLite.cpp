@@ -51,10 +51,11 @@ TdmClienteSQL::TdmClienteSQL(const QString& prefixoConexao, QObject* parent)
 
 TdmClienteSQL::~TdmClienteSQL()
 {
-    // A destructor must not throw: a connection that is already gone has nothing left to close.
+    // A destructor must not throw: a connection that is already gone has nothing left to close, and a row
+    // still pending when the module goes away goes with it.
     for (DataSet* ds : datasets()) {
         try {
-            ds->Close();
+            ds->Descartar();
         } catch (const ErroBanco&) {
         }
     }
@@ -162,6 +163,9 @@ void TdmClienteSQL::AbrirBaseDados2()
 
 void TdmClienteSQL::FecharArquivos()
 {
+    // A pending row is neither stored nor dropped behind the user's back: the caller asks first.
+    if (DataSet* p = DataSetPendente())
+        throw EdicaoPendente(p->nome());
     for (DataSet* ds : datasets())
         if (ds->conexao() == zcSQLite.get())
             ds->Close();

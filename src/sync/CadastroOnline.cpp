@@ -7,6 +7,7 @@
 #include "common/Mensagens.h"
 #include "data/Conexao.h"
 #include "data/DataSet.h"
+#include "data/Regras.h"
 #include "data/dmFirebird.h"
 
 #include <QFile>
@@ -307,13 +308,12 @@ QString PerguntaDuplicado(TdmCliente& dm, const DocumentoCadastro& d)
 
 std::optional<int> InserirClienteCadastro(TdmCliente& dm, const DocumentoCadastro& d)
 {
-    // The client rules as the data module installed them, on a dataset of our own: the shared client row
-    // the screens show is left alone.
+    // The client rules on a dataset of our own (the shared client row the screens show is left alone), for
+    // a client the user chose to import.
+    static const OpcoesGravacao kUsuario = OpcoesGravacao::Usuario();
     DataSet novo(dm.zcFirebird.get(), QStringLiteral("cadastroOnline"));
     novo.setSQL(QStringLiteral("SELECT * FROM cliente WHERE 1 = 0"));
-    novo.onNewRecord = dm.tbCliente->onNewRecord;
-    novo.beforePost = dm.tbCliente->beforePost;
-    novo.afterPost = dm.tbCliente->afterPost;
+    InstalarRegrasCliente(novo, &kUsuario);
     try {
         novo.Open();
         novo.Append();   // new-client rules: ID, CODIGO, defaults, GUID_CLIENTE

@@ -1,5 +1,9 @@
 #include "sync/ServerMethodsUnit1.h"
 #include "common/Mensagens.h"
+#include "data/Linha.h"
+#include "data/Regras.h"
+#include "data/RegrasAtendimento.h"
+#include "data/RegrasListas.h"
 #include "data/dmFirebird.h"
 #include "sync/MensagensServidor.h"
 #include "sync/ServerHandleContext.h"
@@ -150,13 +154,22 @@ void atribuirMembros(DataSet& ds, const ordered_json& doc)
     }
 }
 
-// A dataset of the method's own, with the record rules of the data module's one for the same table:
-// the shared datasets are the screens', and are never re-pointed at other rows.
-void comRegrasDe(DataSet& proprio, const DataSet& doModulo)
+// The app's records keep the identifiers and the owner they bring.
+const OpcoesGravacao kSincronia = OpcoesGravacao::Sincronia();
+
+// The attendance list's rules on a dataset of the method's own: a key and zero totals for a new row, the
+// change stamp on save. The shared datasets are the screens', and are never re-pointed at other rows.
+void regrasDeAtendimento(DataSet& ds)
 {
-    proprio.onNewRecord = doModulo.onNewRecord;
-    proprio.beforePost = doModulo.beforePost;
-    proprio.afterPost = doModulo.afterPost;
+    ds.onNewRecord = [](DataSet& d) {
+        d.FieldByName(QStringLiteral("ID")).setValue(regras::ProximaChave(*d.conexao(), "GEN_CONTATO_ID"));
+        LinhaDataSet l(d);
+        regras::NovoAtendimentoLista(l);
+    };
+    ds.beforePost = [](DataSet& d) {
+        LinhaDataSet l(d);
+        regras::SalvarAtendimentoLista(l);
+    };
 }
 
 // A save refused by a rule becomes a failure of the request carrying the rule's own message.
@@ -266,7 +279,7 @@ QString TServerMethods1::InsereAtualizaRegistro(const QString& jsontxt)
     log(QStringLiteral("ID Único do Cliente: ") + guid);
 
     DataSet ds(dm().zcFirebird.get(), QStringLiteral("sincCliente"));
-    comRegrasDe(ds, *dm().tbCliente);
+    InstalarRegrasCliente(ds, &kSincronia);
     ds.setSQL(QStringLiteral("SELECT * FROM CLIENTE WHERE (GUID_CLIENTE = :GUID_SINC)"));
     ds.setParametro(QStringLiteral("GUID_SINC"), guid);
     ds.Open();
@@ -309,7 +322,7 @@ QString TServerMethods1::InsereAtualizaContato4(const QString& jsontxt)
     // Looked up at the moment of the request, so attendances saved since start-up are found too; on a
     // dataset of its own, with the rules of the data module's attendance list.
     DataSet ds(&c, QStringLiteral("sincContato"));
-    comRegrasDe(ds, *dm().tbContato2);
+    regrasDeAtendimento(ds);
     ds.setSQL(QStringLiteral("SELECT * FROM contato WHERE (guid_contato = :GUID_SINC) ORDER BY datacontato DESC"));
     ds.setParametro(QStringLiteral("GUID_SINC"), guidContato);
     ds.Open();

@@ -3,7 +3,6 @@
 #include "common/Mensagens.h"
 #include "data/Conexao.h"
 #include "data/FuncoesBanco.h"
-#include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"
 #include "sync/LogSincronia.h"
 #include "sync/ServerHandleContext.h"
@@ -429,9 +428,6 @@ int ExecutarServidorSincronia(int porta, const QString& endereco)
     sigemptyset(&ignorar.sa_mask);
     sigaction(SIGPIPE, &ignorar, &antesPipe);   // a client that hangs up must not end the server
 
-    const QString modoAnterior = ModoTrabalho();
-    DefinirModoTrabalho(QStringLiteral("sinc"));
-
     ConfigServidorSincronia config;
     config.porta = porta < 0 ? 8080 : porta;
     config.endereco = endereco;
@@ -464,7 +460,6 @@ int ExecutarServidorSincronia(int porta, const QString& endereco)
         }
     }
 
-    DefinirModoTrabalho(modoAnterior);
     sigaction(SIGINT, &antesInt, nullptr);
     sigaction(SIGTERM, &antesTerm, nullptr);
     sigaction(SIGPIPE, &antesPipe, nullptr);

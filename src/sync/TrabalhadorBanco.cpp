@@ -76,6 +76,8 @@ void TrabalhadorBanco::laco()
     DefinirMensagensDaThread(&mensagens);
     MensagensServidor::LimparUltimoErro();
     auto dm = std::make_unique<TdmCliente>(m_nomeConexao);
+    // This module writes the app's records only: they keep the identifiers they bring.
+    dm->setOpcoesGravacao(OpcoesGravacao::Sincronia());
     const bool ok = dm->DataModuleCreate();
     {
         std::lock_guard<std::mutex> l(m_mutex);

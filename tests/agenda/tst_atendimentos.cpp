@@ -3,6 +3,7 @@
 // one transaction per series and one stamp of the client. A real Firebird store per test; the current date is
 // given, never read from the clock.
 #include "LojasTeste.h"
+#include "data/RegrasComuns.h"
 #include "Verificacoes.h"
 #include "agenda/Atendimentos.h"
 #include "clients/Cadastro.h"
@@ -68,6 +69,8 @@ class TstAtendimentos : public QObject {
         AbrirDadosCadastro(dm(), id);
         return id;
     }
+    // The client the form shows: the one its series is for.
+    QVariant clienteDaTela() { return regras::ValorAtual(dm().tbCliente, QStringLiteral("ID")); }
     static PedidoSerie pedido(const QDate& ini, const QDate& fim, const char* hi, const char* hf, const QString& ds)
     {
         return PedidoSerie{ini, fim, s(hi), s(hf), dias(ds)};
@@ -154,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(v.foco, foco);
         const QVariant id = clienteAtual();
         m->msgs.limpar();
-        const ResultadoSerie r = GerarAtendimentos(dm(), p, kHoje);
+        const ResultadoSerie r = GerarAtendimentos(dm(), clienteDaTela(), p, kHoje);
         QCOMPARE(r.ok, mensagem.isEmpty());
         if (mensagem.isEmpty()) {
             QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));
@@ -194,7 +197,7 @@ private Q_SLOTS:
         const QVariant id = clienteAtual();
         const QString guidCliente = sql(QStringLiteral("SELECT guid_cliente FROM cliente WHERE id = :id"), {{QStringLiteral("id"), id}}).toString();
         const int antes = dm().tbContato->RecordCount();
-        const ResultadoSerie r = GerarAtendimentos(dm(), pedido(d("01/03/2025"), d("31/03/2025"), "08:00", "08:50", s("SEG QUA")), kHoje);
+        const ResultadoSerie r = GerarAtendimentos(dm(), clienteDaTela(), pedido(d("01/03/2025"), d("31/03/2025"), "08:00", "08:50", s("SEG QUA")), kHoje);
         QVERIFY2(r.ok, qPrintable(TodasMensagens(m->msgs)));
         QCOMPARE(r.gravados, 9);
         QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));
@@ -262,7 +265,7 @@ FROM contato WHERE idcliente = :id ORDER BY datacontato)"), {{QStringLiteral("id
         if (QDateTime(diaDoSalto, tIni).isValid())
             qWarning("this machine's zone data does not skip %s on %s", qPrintable(hi), qPrintable(diaDoSalto.toString()));
         const QVariant id = clienteAtual();
-        const ResultadoSerie r = GerarAtendimentos(dm(), pedido(inicio, fim, hi.toUtf8().constData(), hf.toUtf8().constData(), s("DOM")), kHoje);
+        const ResultadoSerie r = GerarAtendimentos(dm(), clienteDaTela(), pedido(inicio, fim, hi.toUtf8().constData(), hf.toUtf8().constData(), s("DOM")), kHoje);
         QVERIFY2(r.ok, qPrintable(TodasMensagens(m->msgs)));
         QSqlQuery q = dm().zcFirebird->Consultar(QStringLiteral(R"(SELECT datacontato, horacontato, horafinal, datafull, datafullend,
   CAST(starttime AS VARCHAR(30)), CAST(endtime AS VARCHAR(30)) FROM contato WHERE idcliente = :id ORDER BY datacontato)"),
@@ -296,7 +299,7 @@ END)"));
         const QVariant stamp = sql(QStringLiteral("SELECT updated FROM cliente WHERE id = :id"), {{QStringLiteral("id"), id}});
         const int antes = dm().tbContato->RecordCount();
         m->msgs.limpar();
-        const ResultadoSerie r = GerarAtendimentos(dm(), pedido(d("01/03/2025"), d("31/03/2025"), "08:00", "09:00", s("todos")), kHoje);
+        const ResultadoSerie r = GerarAtendimentos(dm(), clienteDaTela(), pedido(d("01/03/2025"), d("31/03/2025"), "08:00", "09:00", s("todos")), kHoje);
         QVERIFY(!r.ok);
         QCOMPARE(r.gravados, 0);
         QCOMPARE(linhas(id), 0);
@@ -307,7 +310,7 @@ END)"));
         QCOMPARE(dm().tbContato->RecordCount(), antes);
         // The connection is usable afterwards: a later series goes in whole.
         c.Executar(QStringLiteral("DROP TRIGGER TESTE_SERIE"));
-        QVERIFY(GerarAtendimentos(dm(), pedido(d("01/03/2025"), d("31/03/2025"), "08:00", "09:00", s("SEG QUA")), kHoje).ok);
+        QVERIFY(GerarAtendimentos(dm(), clienteDaTela(), pedido(d("01/03/2025"), d("31/03/2025"), "08:00", "09:00", s("SEG QUA")), kHoje).ok);
         QCOMPARE(linhas(id), 9);
     }
 
@@ -329,7 +332,7 @@ END)"));
         QCOMPARE(dm().tbCliente->FieldByName(QStringLiteral("NOME")).asString(), s("Ana "));
         const QVariant stamp = sql(QStringLiteral("SELECT updated FROM cliente WHERE id = :id"), {{QStringLiteral("id"), id}});
         m->msgs.limpar();
-        const ResultadoSerie r = GerarAtendimentos(dm(), pedido(d("01/01/2016"), d("31/12/2025"), "08:00", "09:00", s("todos")), kHoje);
+        const ResultadoSerie r = GerarAtendimentos(dm(), clienteDaTela(), pedido(d("01/01/2016"), d("31/12/2025"), "08:00", "09:00", s("todos")), kHoje);
         QVERIFY2(r.ok, qPrintable(TodasMensagens(m->msgs)));
         QCOMPARE(r.gravados, 3653);
         QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));

@@ -863,7 +863,8 @@ private Q_SLOTS:
         QCOMPARE(padrao, 1);
         QCOMPARE(habilitadas, (QVector<bool>{true, true}));
         QCOMPARE(conversao.vezes, 1);
-        QCOMPARE(t->ultimaDica, QStringLiteral("Registros importados com sucesso!"));
+        // Fault: the success notice came whatever the conversion did. This one reported nothing.
+        QCOMPARE(t->ultimaDica, QString());
     }
 
     // "Imprimir" opens the print dialog of context 60; each choice previews its document over the rows.

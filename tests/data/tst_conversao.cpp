@@ -6,7 +6,6 @@
 #include "common/FuncoesData.h"
 #include "common/Progresso.h"
 #include "data/Conversao3x.h"
-#include "data/ModoTrabalho.h"
 #include "data/RegrasComuns.h"
 
 #include <QSqlQuery>
@@ -149,7 +148,6 @@ private:
 
 void TstConversao::init()
 {
-    DefinirModoTrabalho(QString());
     m = std::make_unique<Lojas>();
     VERIFICAR_INICIO(m->okFb && m->okSq, m->msgs);
 }
@@ -157,7 +155,6 @@ void TstConversao::init()
 void TstConversao::cleanup()
 {
     m.reset();
-    DefinirModoTrabalho(QString());
 }
 
 void TstConversao::arquivo3x(const QString& tabela, const QVariantMap& alterar)
@@ -282,7 +279,6 @@ void TstConversao::regrasDaImportacao()
     QCOMPARE(n.clientes, 1);
     QCOMPARE(n.atendimentos, 1);
     QCOMPARE(n.parcelas, 1);
-    QCOMPARE(ModoTrabalho(), QStringLiteral("imp3"));
     QCOMPARE(texto(fb().ValorUnico(consulta)), esperado);
     // A name ending with a blank is imported, with the save rule's warning; nothing else is said.
     const QStringList erros = m->msgs.textos(QStringLiteral("erro"));
@@ -383,7 +379,6 @@ void TstConversao::falhaNaoImportaNada()
         QVERIFY2(TodasMensagens(m->msgs).contains(mensagemDaCausa), qPrintable(TodasMensagens(m->msgs)));
     // The generators never went back: the next client gets a key of its own.
     QVERIFY(gerador(fb(), "GEN_CLIENTE_ID") >= maiorChave);
-    QCOMPARE(ModoTrabalho(), QStringLiteral("imp3"));
 
     // The same file imports once the cause is gone.
     if (falha == QLatin1String("gatilho"))
@@ -434,8 +429,7 @@ void TstConversao::perguntasDaConversao()
     QCOMPARE(ms[0].legendas, (QStringList{"&Sim", "&Não"}));
     QCOMPARE(ms[1].texto, QStringLiteral("Confirma a conversão/importação dos dados?"));
     QCOMPARE(ms[1].tipo, QStringLiteral("pergunta"));
-    // The work mode changes only once the import is confirmed; the SQLite store is left closed.
-    QCOMPARE(ModoTrabalho(), resultado ? QStringLiteral("imp3") : QString());
+    // The SQLite store is left closed.
     if (resultado)
         QVERIFY(!sq().Conectado());
     if (respostas[0] == 0)

@@ -2,7 +2,6 @@
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "data/FuncoesBanco.h"
-#include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 
@@ -59,7 +58,6 @@ private:
 
 void TstFuncoesBanco::init()
 {
-    DefinirModoTrabalho(QString());
     m = std::make_unique<Banco>();
     VERIFICAR_INICIO(m->okFb && m->okSq, m->msgs);
 }

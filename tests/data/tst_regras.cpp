@@ -4,7 +4,7 @@
 #include "Verificacoes.h"
 #include "common/Inifile.h"
 #include "common/FuncoesData.h"
-#include "data/ModoTrabalho.h"
+#include "data/OpcoesGravacao.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 
@@ -46,12 +46,21 @@ private Q_SLOTS:
     void notasDaAgenda();
 
 private:
+    // The writer the rows are written for, by the names the rows of the tables use: "sinc" the
+    // synchronisation, "imp3" a running import, "" the user.
+    void gravarComo(const QString& modo)
+    {
+        const OpcoesGravacao op = modo == QLatin1String("sinc")   ? OpcoesGravacao::Sincronia()
+                                  : modo == QLatin1String("imp3") ? OpcoesGravacao::Importacao()
+                                                                  : OpcoesGravacao::Usuario();
+        m->fb->setOpcoesGravacao(op);
+        m->sq->setOpcoesGravacao(op);
+    }
     std::unique_ptr<Lojas> m;
 };
 
 void TstRegras::init()
 {
-    DefinirModoTrabalho(QString());
     m = std::make_unique<Lojas>();
     VERIFICAR_INICIO(m->okFb && m->okSq, m->msgs);
 }
@@ -59,7 +68,6 @@ void TstRegras::init()
 void TstRegras::cleanup()
 {
     m.reset();
-    DefinirModoTrabalho(QString());
 }
 
 // ------------------------------------------------------------------ clients
@@ -81,7 +89,7 @@ void TstRegras::novoCliente()
     QFETCH(QString, loja);
     QFETCH(QString, modo);
     QFETCH(bool, ganhaGUID);
-    DefinirModoTrabalho(modo);
+    gravarComo(modo);
     DataSet* c = m->ds(loja, QStringLiteral("tbCliente"));
     c->Insert();
 
@@ -257,7 +265,7 @@ void TstRegras::nomeDoCliente()
     QFETCH(QString, nome);
     QFETCH(bool, salvo);
     QFETCH(QString, mensagem);
-    DefinirModoTrabalho(modo);
+    gravarComo(modo);
     DataSet* c = m->ds(loja, QStringLiteral("tbCliente"));
     c->Insert();
     c->FieldByName(QStringLiteral("NOME")).setValue(nome);
@@ -300,7 +308,7 @@ void TstRegras::novoAtendimento()
     const QVariant idCliente = m->clienteSalvo(loja, QStringLiteral("Ana"));
     const QString guidCliente = m->ds(loja, QStringLiteral("tbCliente"))->FieldByName(QStringLiteral("GUID_CLIENTE")).asString();
     VERIFICAR_GUID(guidCliente);
-    DefinirModoTrabalho(modo);
+    gravarComo(modo);
 
     DataSet* a = m->ds(loja, QStringLiteral("tbContato"));
     a->Insert();
@@ -402,16 +410,18 @@ void TstRegras::atendimentoRegravaCliente()
     QVERIFY(salvarAtendimento());
     QVERIFY(m->msgs.mensagens.isEmpty());
 
-    // The re-save runs the client's own checks: a name with a trailing blank warns again.
+    // Fault: the stamp used to post the client row with whatever was typed on it. It is written alone now:
+    // an unconfirmed client edit stays pending and unstored, and the client's checks do not run again.
     m->fb->zcFirebird->Executar(QStringLiteral("UPDATE cliente SET NOME = :n WHERE ID = :id"), {{"n", "Ana "}, {"id", idCliente}});
-    m->fb->tbCliente->setSQL(QStringLiteral("SELECT * FROM cliente"));
-    m->fb->tbCliente->Open();
+    m->fb->tbCliente->Edit();
+    m->fb->tbCliente->FieldByName(QStringLiteral("EMAIL")).setValue(QStringLiteral("nao-e-email"));
     QVERIFY(a->Locate(QStringLiteral("DESCRICAO"), QStringLiteral("Revisão")));
     a->Edit();
     a->FieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("Outra"));
     QVERIFY(salvarAtendimento());
-    QCOMPARE(m->msgs.textos(QStringLiteral("erro")).size(), 1);
-    QVERIFY(m->msgs.textos(QStringLiteral("erro")).constFirst().startsWith(QStringLiteral("Espaço EM BRANCO no FINAL")));
+    QVERIFY(m->msgs.mensagens.isEmpty());
+    QCOMPARE(m->fb->tbCliente->State(), EstadoDataSet::Edicao);
+    QCOMPARE(m->fb->zcFirebird->ValorUnico(QStringLiteral("SELECT EMAIL FROM cliente WHERE ID = :id"), p).toString(), QString());
 }
 
 void TstRegras::nomeDoAtendimentoEDoProprioCliente_data()
@@ -453,7 +463,7 @@ void TstRegras::nomeDoAtendimentoEDoProprioCliente()
         c->Open();
         QVERIFY(c->IsEmpty());
     }
-    DefinirModoTrabalho(modo);
+    gravarComo(modo);
     a->Insert();
     a->FieldByName(QStringLiteral("IDCLIENTE")).setValue(ana);
     a->FieldByName(QStringLiteral("NOME")).setValue(nomeAntes == QLatin1String("-") ? QVariant() : QVariant(nomeAntes));
@@ -461,7 +471,7 @@ void TstRegras::nomeDoAtendimentoEDoProprioCliente()
     const QString guidAna = QStringLiteral("0a0a0a0a-1111-2222-3333-444444444444");
     a->FieldByName(QStringLiteral("GUID_CLIENTE")).setValue(guidAna);
     a->Post();
-    DefinirModoTrabalho(QString());
+    gravarComo(QString());
 
     QSqlQuery q = m->con(loja).Consultar(QStringLiteral("SELECT IDCLIENTE, NOME, GUID_CLIENTE FROM contato"));
     QVERIFY(q.next());

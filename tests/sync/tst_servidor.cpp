@@ -4,7 +4,6 @@
 #include "TesteUtil.h"
 #include "common/Inifile.h"
 #include "data/Conexao.h"
-#include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"
 #include "sync/LogSincronia.h"
 #include "sync/ServerUtils.h"
@@ -102,7 +101,6 @@ void TstServidor::initTestCase()
     m_msgs = std::make_unique<MensagensGravadas>();
     m_dm = std::make_unique<TdmCliente>(QStringLiteral("zcTesteSinc"));
     QVERIFY2(m_dm->DataModuleCreate(), qPrintable(m_msgs->textos({}).join('\n')));
-    DefinirModoTrabalho(QStringLiteral("sinc"));
     ConfigServidorSincronia cfg;
     cfg.endereco = QStringLiteral("127.0.0.1");
     cfg.porta = 0;
@@ -116,7 +114,6 @@ void TstServidor::initTestCase()
 void TstServidor::cleanupTestCase()
 {
     m_srv.reset();
-    DefinirModoTrabalho(QString());
     m_dm.reset();
     m_msgs.reset();
     m_pasta.reset();
@@ -787,7 +784,7 @@ void TstServidor::concorrencia()
     QCOMPARE(int(ordered_json::parse(contatos.corpo.toUtf8().toStdString())["contatos"].size()), kTotal);
 }
 
-// velora-cli sync-server: the same server in the work mode "sinc" until SIGTERM, then the previous mode.
+// velora-cli sync-server: the same server until SIGTERM.
 void TstServidor::linhaDeComando()
 {
     int porta = 0;
@@ -798,8 +795,6 @@ void TstServidor::linhaDeComando()
     }
     // A client without an identifier gets one when the command starts.
     inserirCliente(1, QStringLiteral("Sem GUID"), QVariant(), 2, 100);
-    DefinirModoTrabalho(QString());
-    const auto restaurar = qScopeGuard([] { DefinirModoTrabalho(QStringLiteral("sinc")); });
     std::atomic<int> rc{-1};
     std::thread cli([&] { rc = ExecutarServidorSincronia(porta, QStringLiteral("127.0.0.1")); });
     QElapsedTimer prazo;
@@ -811,14 +806,11 @@ void TstServidor::linhaDeComando()
             break;
         std::this_thread::yield();
     }
-    const QString modoDurante = ModoTrabalho();
     if (rc == -1)
         ::kill(::getpid(), SIGTERM);
     cli.join();
     QCOMPARE(r.corpo, QStringLiteral(R"({"STATUS":"OK","MENSAGEM":"FIM"})"));
-    QCOMPARE(modoDurante, QStringLiteral("sinc"));
     QCOMPARE(rc.load(), 0);
-    QCOMPARE(ModoTrabalho(), QString());
     QCOMPARE(pedir(porta, "GET", "/").status, 0);   // no longer listening
     QCOMPARE(m_dm->zcFirebird->ValorUnico(QStringLiteral("SELECT CHAR_LENGTH(guid_cliente) FROM cliente WHERE id = 1")).toInt(), 36);
     // A port already taken: exit code 1.

@@ -12,7 +12,6 @@
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
-#include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"
 #include "sync/ui/uTransferencia.h"
 
@@ -128,16 +127,14 @@ private Q_SLOTS:
         m_msgs = std::make_unique<MensagensGravadas>();
         QFile::remove(m_pasta->caminho(QStringLiteral("logs_server.txt")));
         QFile::remove(m_pasta->caminho(QStringLiteral("fenlor.ini")));
-        DefinirModoTrabalho(QString());
     }
     void cleanup() { m_msgs.reset(); }
     void cleanupTestCase() { m_pasta.reset(); }
 
-    void abrirEFecharGovernamModoEEscutador()
+    void abrirEFecharGovernamEscutador()
     {
         const int porta = portaLivre();
         auto w = std::make_unique<TFormTransferencia>(nullptr, porta);
-        QCOMPARE(ModoTrabalho(), QStringLiteral("sinc"));
         QVERIFY2(w->ServidorAtivo(), qPrintable(m_msgs->textos({}).join('\n')));
         QCOMPARE(w->txtInfoLabel->text(), QStringLiteral("Aguardando Requisições..."));
         QVERIFY(!w->btnAtivar->isEnabled());
@@ -153,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(r.status, 200);
         QCOMPARE(r.corpo, kMetodo);
 
-        // "Fechar" stops the listener, which saves the logs; freeing the window clears the work mode.
+        // "Fechar" stops the listener, which saves the logs.
         w->show();
         QTest::mouseClick(w->agbFechar, Qt::LeftButton);
         QVERIFY(!w->isVisible());
@@ -162,9 +159,7 @@ private Q_SLOTS:
         const QString logs = lerArquivo(m_pasta->caminho(QStringLiteral("logs_server.txt")));
         QVERIFY(logs.contains(QStringLiteral("GET / HTTP/1.1")));
         QVERIFY(logs.contains(QStringLiteral("Servidor finalizado em : ")));
-        QCOMPARE(ModoTrabalho(), QStringLiteral("sinc"));
         w.reset();
-        QCOMPARE(ModoTrabalho(), QString());
         QVERIFY(m_msgs->mensagens.isEmpty());
     }
 
@@ -262,7 +257,6 @@ private Q_SLOTS:
         QCOMPARE(w.txtInfoLabel->text(), QStringLiteral("Servidor parado."));
         QVERIFY(w.btnAtivar->isEnabled());
         QVERIFY(!w.btnParar->isEnabled());
-        QCOMPARE(ModoTrabalho(), QStringLiteral("sinc"));
         QTRY_VERIFY(w.logApp->toPlainText().contains(QStringLiteral("Erro: ")));
 
         // The application log holds only the failed start, marked as an error: "Gravar Logs" saves it.
@@ -371,7 +365,6 @@ private Q_SLOTS:
 
         QPointer<TFormTransferencia> aberta;
         bool modal = false;
-        QString modo;
         Resposta r;
         QElapsedTimer prazo;
         prazo.start();
@@ -387,7 +380,6 @@ private Q_SLOTS:
             sonda.stop();
             aberta = f;
             modal = f->isModal();
-            modo = ModoTrabalho();
             r = pedir(f->Porta(), "/");
             QTest::mouseClick(f->agbFechar, Qt::LeftButton);
         });
@@ -396,11 +388,9 @@ private Q_SLOTS:
 
         QVERIFY(!sonda.isActive());
         QVERIFY(modal);
-        QCOMPARE(modo, QStringLiteral("sinc"));
         QCOMPARE(r.status, 200);
         QCOMPARE(r.corpo, kMetodo);
         QVERIFY(aberta.isNull());   // freed on closing
-        QCOMPARE(ModoTrabalho(), QString());
         QVERIFY(m_msgs->mensagens.isEmpty());
     }
 

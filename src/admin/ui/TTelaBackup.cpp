@@ -251,6 +251,14 @@ ProgressoBackup TTelaBackup::progresso()
     };
 }
 
+bool TTelaBackup::semAlteracoesPendentes()
+{
+    const bool pendente = (m_ctx.dm && m_ctx.dm->DataSetPendente()) || (m_ctx.dmSQL && m_ctx.dmSQL->DataSetPendente());
+    if (pendente)
+        Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
+    return !pendente;
+}
+
 void TTelaBackup::fecharBancos()
 {
     if (m_ctx.dm)
@@ -420,6 +428,10 @@ void TTelaBackup::Restaurar()
             return;
         }
     }
+    // A row pending on another page would be closed under the user: nothing is restored until it is
+    // confirmed or cancelled there.
+    if (!semAlteracoesPendentes())
+        return;
     QStringList nomes;
     for (QTreeWidgetItem* it : AbZipView1->selectedItems())
         nomes << it->data(0, Qt::UserRole + 1).toString();
@@ -447,6 +459,8 @@ void TTelaBackup::Importar()
     if (arquivo.isEmpty())
         return;
     if (!m_ctx.dm || !m_ctx.dmSQL)
+        return;
+    if (!semAlteracoesPendentes())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString falha;

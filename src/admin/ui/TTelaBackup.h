@@ -59,6 +59,8 @@ private:
     // Asks each question; false at the first "Não".
     bool confirmar(const QStringList& perguntas);
     ProgressoBackup progresso();
+    // False (and says so) while a row on any page is pending.
+    bool semAlteracoesPendentes();
     void fecharBancos();
     void abrirBancos();
 

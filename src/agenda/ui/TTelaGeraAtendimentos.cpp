@@ -73,8 +73,10 @@ TTelaGeraAtendimentos::TTelaGeraAtendimentos(TdmCliente& dm, QWidget* pai, std::
     edtCliente->setObjectName(QStringLiteral("edtCliente"));
     edtCliente->setReadOnly(true);
     edtCliente->setFocusPolicy(Qt::NoFocus);
-    if (m_dm.tbCliente->Active() && !m_dm.tbCliente->IsEmpty())
+    if (m_dm.tbCliente->Active() && !m_dm.tbCliente->IsEmpty()) {
         edtCliente->setText(m_dm.tbCliente->FieldByName(QStringLiteral("NOME")).asString());
+        m_idCliente = m_dm.tbCliente->FieldByName(QStringLiteral("ID")).value();
+    }
     g->addWidget(new QLabel(QStringLiteral("Cliente:"), this), 0, 0);
     g->addWidget(edtCliente, 0, 1, 1, 3);
     deInicial = CampoData(this, "deInicial");
@@ -256,7 +258,7 @@ void TTelaGeraAtendimentos::bbGerarAtdClick()
     bbGerarAtd->setEnabled(false);
     bbCancelar->setEnabled(false);
     // The bar is repainted as rows go in; user input waits for the transaction to end.
-    const ResultadoSerie r = GerarAtendimentos(m_dm, p, hoje, [this](int n) {
+    const ResultadoSerie r = GerarAtendimentos(m_dm, m_idCliente, p, hoje, [this](int n) {
         pbProgresso->setValue(n);
         if (n % 25 == 0)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -3,6 +3,7 @@
 // the data module, one on every ticked weekday of a period, all at the same times. The checks and the writing
 // are the core's (agenda/Atendimentos.h); this window binds the fields and shows the progress.
 #include <QDate>
+#include <QVariant>
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -52,6 +53,7 @@ private:
     QString EscolherHorarioNaLista();
 
     TdmCliente& m_dm;
+    QVariant m_idCliente;   // the client the form showed when it opened this dialog
     std::function<QDate()> m_hoje;
     bool m_gerando = false;
     bool m_mostrado = false;

@@ -36,8 +36,11 @@ namespace {
 // The 3.x import the client list offers: the conversion with its own questions and progress.
 const bool registroImportar3x = (RegistroTelas::instancia().registrarAcao(QStringLiteral("importar3x"),
                                                                           [](const ContextoTela& contexto, QWidget*) {
-                                                                              if (contexto.dm && contexto.dmSQL)
-                                                                                  ConverterDados3x(*contexto.dm, *contexto.dmSQL);
+                                                                              if (!contexto.dm || !contexto.dmSQL)
+                                                                                  return;
+                                                                              const bool feito = ConverterDados3x(*contexto.dm, *contexto.dmSQL);
+                                                                              if (contexto.resultado)
+                                                                                  *contexto.resultado = feito;
                                                                           }),
                                  true);
 QPointer<TTelaPrincipal> g_principal;
@@ -401,7 +404,7 @@ ContextoTela TTelaPrincipal::Contexto(const QVariantMap& argumentos) const
     return {m_dm, m_dmSql, &Msg(), argumentos};
 }
 
-void TTelaPrincipal::AbrirEntrada(const QString& id, const QVariantMap& argumentos)
+void TTelaPrincipal::AbrirEntrada(const QString& id, const QVariantMap& argumentos, std::shared_ptr<QVariant> resultado)
 {
     const EntradaTela* e = RegistroTelas::instancia().entrada(id);
     if (!e)
@@ -428,8 +431,11 @@ void TTelaPrincipal::AbrirEntrada(const QString& id, const QVariantMap& argument
             m_tdi->MostrarFormulario(e->classe, false, argumentos);
         else if (e->tipo == TipoEntrada::Modal)
             executarModal(*e, argumentos);
-        else if (e->acao)
-            e->acao(Contexto(argumentos), this);
+        else if (e->acao) {
+            ContextoTela ctx = Contexto(argumentos);
+            ctx.resultado = std::move(resultado);
+            e->acao(ctx, this);
+        }
     } catch (const Abortar&) {
     } catch (const ErroBanco& x) {
         Msg().erro(x.mensagem);

@@ -38,7 +38,8 @@ public:
     void AbrirListagem();
     // Runs an entry ("listagem", "cadastro", "agenda", ...) as its tile, menu item or shortcut does; the
     // screen gets the arguments in its context.
-    void AbrirEntrada(const QString& id, const QVariantMap& argumentos = {});
+    // `resultado`: where an action leaves its outcome, for a caller that waits for one.
+    void AbrirEntrada(const QString& id, const QVariantMap& argumentos = {}, std::shared_ptr<QVariant> resultado = {});
     // What the screens opened from here are made with.
     ContextoTela Contexto(const QVariantMap& argumentos = {}) const;
     // Home: every page closed, the summary shown, the screen label cleared.

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 class Mensagens;
@@ -23,6 +24,8 @@ struct ContextoTela {
     TdmClienteSQL* dmSQL = nullptr;
     Mensagens* msg = nullptr;
     QVariantMap argumentos;
+    // Where an action leaves its outcome for the caller that asked for one (null when nobody asked).
+    std::shared_ptr<QVariant> resultado;
 };
 
 // A form class for the tab host: its identity and how to make one.

@@ -225,6 +225,8 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     connect(bbImprimir, &QPushButton::clicked, this, &TTelaCadastro::bbImprimirClick);
     // This client alone: no stepping through a list.
     connect(bbQrcode, &QPushButton::clicked, this, [this] {
+        if (!m_cad->SemAlteracoesPendentes())
+            return;
         DefinirModoTela(0);
         MostrarQrcodeCliente(*m_dm->tbCliente, this);
     });
@@ -253,6 +255,8 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     connect(agbReceber, &QPushButton::clicked, this, &TTelaCadastro::agbReceberClick);
     // "Próx.Atend": a series of scheduled attendances for this client, once the client itself is saved.
     const auto agbProxAtendClick = [this] {
+        if (!m_cad->SemAlteracoesPendentes())
+            return;
         if (m_dm->tbCliente->EmEdicao()) {
             Msg().aviso(QStringLiteral("Confirme ou cancele as alterações antes de gerar os atendimentos!"));
             pcCadastro->setCurrentIndex(0);
@@ -330,7 +334,7 @@ QWidget* TTelaCadastro::criarBotoesCliente(int aba)
         b->setText(QString::fromUtf8(t));
         b->setProperty("navegador", true);
         h->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, f = f] { executar(f); });
+        connect(b, &QToolButton::clicked, this, [this, f = f] { executar([&] { m_cad->NavegarCliente(f); }); });
     }
     h->addStretch();
     bbNovoCad[aba] = botao(QStringLiteral("Novo"), aba ? "bbNovoCad2" : "bbNovoCad1", w);
@@ -1114,6 +1118,8 @@ void TTelaCadastro::cepConcluido(ResultadoCep r, const EnderecoCep& e, const QSt
 
 void TTelaCadastro::agbAnexosClick()
 {
+    if (!m_cad->SemAlteracoesPendentes())
+        return;
     if (m_dm->tbCliente->EmEdicao()) {
         pcCadastro->setCurrentIndex(0);
         Msg().aviso(QStringLiteral("Confirme as alterações no cadastro do cliente antes de incluir anexos!"));
@@ -1131,6 +1137,8 @@ void TTelaCadastro::agbAnexosClick()
 
 void TTelaCadastro::agbContratosClick()
 {
+    if (!m_cad->SemAlteracoesPendentes())
+        return;
     // The emission saves the client's row when it closes: a row being typed would be saved with it, unconfirmed.
     if (m_dm->tbCliente->EmEdicao()) {
         pcCadastro->setCurrentIndex(0);
@@ -1208,6 +1216,9 @@ void TTelaCadastro::agbGerarClick()
 
 void TTelaCadastro::agbReceberClick()
 {
+    // F8 reaches here with the button disabled: the receiving screen would save the pending row.
+    if (!m_cad->SemAlteracoesPendentes())
+        return;
     bool faturado = false;
     executar([&] { faturado = m_fat->Faturado(); });
     if (!faturado) {

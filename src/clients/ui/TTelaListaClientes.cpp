@@ -745,18 +745,20 @@ void TTelaListaClientes::executar(const std::function<void()>& f)
     }
 }
 
-void TTelaListaClientes::executarEntrada(const QString& id, const QVariantMap& argumentos)
+QVariant TTelaListaClientes::executarEntrada(const QString& id, const QVariantMap& argumentos)
 {
+    auto resultado = std::make_shared<QVariant>();
     if (TTelaPrincipal* p = TTelaPrincipal::instancia()) {
-        p->AbrirEntrada(id, argumentos);
-        return;
+        p->AbrirEntrada(id, argumentos, resultado);
+        return *resultado;
     }
     // Without the main window (a test, a tool): the same as it does.
     const EntradaTela* e = RegistroTelas::instancia().entrada(id);
     if (!e)
-        return;
+        return {};
     ContextoTela ctx = m_ctx;
     ctx.argumentos = argumentos;
+    ctx.resultado = resultado;
     executar([&] {
         if (e->tipo == TipoEntrada::Acao) {
             if (e->acao)
@@ -779,6 +781,7 @@ void TTelaListaClientes::executarEntrada(const QString& id, const QVariantMap& a
         d->setModal(true);
         d->exec();
     });
+    return *resultado;
 }
 
 // ---------------------------------------------------------------- footer
@@ -864,8 +867,9 @@ void TTelaListaClientes::agbImportarClick()
     if (escolha == 0) {
         importarCsv();
     } else if (escolha == 1 && versao3) {
-        executarEntrada(QStringLiteral("importar3x"));
-        dica(agbImportar, QStringLiteral("Registros importados com sucesso!"));
+        // Said only after a committed import: "Não" says nothing, a failure has said its own text.
+        if (executarEntrada(QStringLiteral("importar3x")).toBool())
+            dica(agbImportar, QStringLiteral("Registros importados com sucesso!"));
         recarregar();
     }
 }

@@ -143,7 +143,8 @@ private:
     bool temLinhas() const;
     void importarCsv();
     // A registered entry run as the main window runs it (modal window or action), with these arguments.
-    void executarEntrada(const QString& id, const QVariantMap& argumentos = {});
+    // The outcome an action left, when it left one.
+    QVariant executarEntrada(const QString& id, const QVariantMap& argumentos = {});
     void executar(const std::function<void()>& f);
 
     ContextoTela m_ctx;

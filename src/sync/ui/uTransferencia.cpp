@@ -10,7 +10,6 @@
 #include "data/Conexao.h"
 #include "data/Conversao3x.h"
 #include "data/FuncoesBanco.h"
-#include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 #include "sync/ServerUtils.h"
@@ -145,8 +144,6 @@ TFormTransferencia::TFormTransferencia(const ContextoTela& contexto, QWidget* pa
     : QDialog(pai), m_porta(porta < 0 ? portaPadrao : porta), m_dm(contexto.dm), m_dmSQL(contexto.dmSQL),
       m_log(std::make_unique<LogSincronia>())
 {
-    // The record rules keep the identifiers the app sends while this window exists.
-    DefinirModoTrabalho(QStringLiteral("sinc"));
     GarantirRecursos();
     garantirRecursosTransferencia();
 
@@ -256,7 +253,6 @@ TFormTransferencia::~TFormTransferencia()
         btnPararClick();
     m_servidor.reset();
     m_log->RemoverOuvinte(m_ouvinte);
-    DefinirModoTrabalho(QString());
 }
 
 bool TFormTransferencia::ServidorAtivo() const { return m_servidor && m_servidor->Ativo(); }
