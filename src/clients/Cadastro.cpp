@@ -390,8 +390,11 @@ ResultadoCadastro CadastroCliente::NovoAtendimento()
         Msg().erro(QStringLiteral("REGISTRO DO CLIENTE INEXISTENTE !\rÉ necessário cadastrar ou selecionar um cliente antes de incluir o atendimento."));
         return {false, FocoCadastro::Nenhum};
     }
-    if (a->EmEdicao())
+    if (a->EmEdicao()) {
+        if (a->Modificado())
+            Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
         return {false, FocoCadastro::ConfirmarAtendimento};
+    }
     garantirGuidCliente();
     if (!a->Active())
         a->Open();

@@ -191,6 +191,38 @@ private Q_SLOTS:
         QCOMPARE(l.valor(kFb, sql).toInt(), 1);
     }
 
+    // Fault: "Restaurar" closed every dataset, dropping a row pending on another page without a word. It is
+    // refused while one is pending; the row, its typing and the stores are left as they were.
+    void restaurarComLinhaPendenteRecusa()
+    {
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        l.clienteSalvo(kFb, QStringLiteral("Antes do Backup"));
+        TTelaBackup t(Contexto(l));
+        QVERIFY(t.BackupRapido());
+        const QString arquivo = PastaPrograma() + Arquivos(PastaPrograma()).first();
+        t.escolherArquivo = [&] { return arquivo; };
+        t.AbrirArquivo();
+        DataSet* c = l.fb->tbCliente;
+        c->Edit();
+        c->FieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Digitado noutra página"));
+        l.msgs.limpar();
+        t.Restaurar();
+        QCOMPARE(l.msgs.textos(QStringLiteral("aviso")), QStringList{QStringLiteral("Confirme ou cancele as alterações!")});
+        QCOMPARE(l.msgs.textos(QStringLiteral("notificar")), QStringList());
+        QVERIFY(c->Active() && c->Modificado());
+        QCOMPARE(c->FieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Digitado noutra página"));
+        c->Post();
+        QCOMPARE(l.valor(kFb, QStringLiteral("SELECT NOME FROM CLIENTE")).toString(), QStringLiteral("Digitado noutra página"));
+        // Closing the module's files directly is refused the same way, in the data layer.
+        c->Edit();
+        c->FieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Outra vez"));
+        QVERIFY_THROWS_EXCEPTION(EdicaoPendente, l.fb->FecharArquivos());
+        QVERIFY_THROWS_EXCEPTION(EdicaoPendente, c->Close());
+        QVERIFY(c->Modificado());
+        c->Cancel();
+    }
+
     // The main window's "Backup Rápido" runs the registered action: the window is never shown.
     void acaoBackupRapido()
     {

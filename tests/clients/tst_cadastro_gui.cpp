@@ -11,6 +11,10 @@
 #include "common/Inifile.h"
 
 #include <QApplication>
+#include <QToolButton>
+#include <QTimer>
+#include <QMenu>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +118,114 @@ private Q_SLOTS:
         GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("AvisoNovoCliente"), QStringLiteral("1"));
     }
     void cleanup() { m.reset(); }
+
+    // Fault: with a row pending, function keys, buttons and menu actions posted it (or the client row) without
+    // its own confirm: F3 stored the pending attendance under the new, blank client; confirming an attendance
+    // stored the client's unchecked typing. Now each says "Confirme ou cancele as alterações!" or runs the
+    // row's own checks, and nothing unconfirmed is stored.
+    void pendenteNaoGrava_data()
+    {
+        QTest::addColumn<int>("estado");   // 0: client typed, 1: new attendance typed, 2: stored attendance typed
+        QTest::addColumn<QString>("acao");
+        const char* estados[] = {"cliente", "novo atendimento", "atendimento editado"};
+        const char* acoes[] = {"F3", "F4", "F8", "F9", "proximo cliente", "Novo cadastro", "Confirmar atendimento", "Gerar",
+                               "Prox.Atend", "Imprimir", "Anexos", "Contratos", "QR Code", "Incluir", "menu Novo Cadastro"};
+        for (int e = 0; e < 3; ++e)
+            for (const char* a : acoes)
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(estados[e]), QLatin1String(a)))) << e << QString::fromLatin1(a);
+    }
+    void pendenteNaoGrava()
+    {
+        QFETCH(int, estado);
+        QFETCH(QString, acao);
+        const int ana = cliente(QStringLiteral("Ana Souza"));
+        cliente(QStringLiteral("Bia Lima"));
+        Conexao& c = *dm().zcFirebird;
+        c.Executar(QStringLiteral("INSERT INTO contato (id, idcliente, nome, datacontato, horacontato, horafinal, descricao, "
+                                  "valortotal2, numparcelas, parcelaspagas, prazo_parcelas, situacao) VALUES "
+                                  "(GEN_ID(GEN_CONTATO_ID, 1), :id, 'Ana Souza', '2025-03-10', '09:00', '10:00', 'guardado', 90, 3, 0, "
+                                  "'mensal', 'Aguardando')"),
+                   {{QStringLiteral("id"), ana}});
+        auto t = abrir(ana);
+        DataSet* cli = dm().tbCliente;
+        DataSet* at = dm().tbContato;
+        QCOMPARE(at->RecordCount(), 1);
+        if (estado == 0) {
+            cli->Edit();
+            cli->FieldByName(QStringLiteral("EMAIL")).setValue(QStringLiteral("nao-e-email"));
+            cli->FieldByName(QStringLiteral("ID_SERVER")).setValue(5);
+        } else {
+            if (estado == 1)
+                t->agbNovoAtendClick();
+            else
+                at->Edit();
+            QVERIFY(at->EmEdicao());
+            at->FieldByName(QStringLiteral("HORACONTATO")).setValue(QTime(14, 0));
+            at->FieldByName(QStringLiteral("HORAFINAL")).setValue(QTime(13, 0));
+            at->FieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("digitado"));
+        }
+        m->msgs.limpar();
+        // Any window the action would open is closed again at once.
+        QTimer fechar;
+        fechar.setInterval(20);
+        fechar.callOnTimeout([&] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w != t.get())
+                w->close();
+        });
+        fechar.start();
+        bool semControle = false;
+        const QMap<QString, std::function<void()>> acoes = {
+            {QStringLiteral("F3"), [&] { t->teclaFuncao(Qt::Key_F3); }},
+            {QStringLiteral("F4"), [&] { t->teclaFuncao(Qt::Key_F4); }},
+            {QStringLiteral("F8"), [&] { t->teclaFuncao(Qt::Key_F8); }},
+            {QStringLiteral("F9"), [&] { t->teclaFuncao(Qt::Key_F9); }},
+            {QStringLiteral("proximo cliente"), [&] {
+                 // A navigator the binding disabled refuses by itself; an enabled one must refuse in the core.
+                 semControle = true;
+                 for (QToolButton* b : t->findChildren<QToolButton*>())
+                     if (b->text() == QLatin1String(">") && b->isVisible() && b->isEnabled()) {
+                         semControle = false;
+                         b->click();
+                         break;
+                     }
+             }},
+            {QStringLiteral("Novo cadastro"), [&] { t->bbNovoCad1Click(); }},
+            {QStringLiteral("Confirmar atendimento"), [&] { t->agbConfirmaAtendClick(); }},
+            {QStringLiteral("Gerar"), [&] { t->agbGerar->click(); }},
+            {QStringLiteral("Prox.Atend"), [&] { t->agbProxAtend->click(); }},
+            {QStringLiteral("Imprimir"), [&] { t->bbImprimirClick(); }},
+            {QStringLiteral("Anexos"), [&] { t->agbAnexosClick(); }},
+            {QStringLiteral("Contratos"), [&] { t->agbContratosClick(); }},
+            {QStringLiteral("QR Code"), [&] { t->bbQrcode->click(); }},
+            {QStringLiteral("Incluir"), [&] { t->agbIncluirClick(); }},
+            {QStringLiteral("menu Novo Cadastro"), [&] {
+                 for (QAction* a : t->pmCadastro->actions())
+                     if (a->text() == QLatin1String("Novo Cadastro"))
+                         a->trigger();
+             }},
+        };
+        acoes.value(acao)();
+        fechar.stop();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != t.get() && w->isVisible())
+                w->close();
+
+        // Nothing unconfirmed reached the database, and no attendance lost its client.
+        QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM contato WHERE idcliente IS NULL")).toInt(), 0);
+        QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM contato WHERE horafinal < horacontato")).toInt(), 0);
+        QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM contato WHERE descricao = 'digitado'")).toInt(), 0);
+        QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM cliente")).toInt(), 2);
+        QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COALESCE(email, '') || '/' || COALESCE(id_server, 0) FROM cliente WHERE id = :id"),
+                              {{QStringLiteral("id"), ana}}).toString(), QStringLiteral("/0"));
+        QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM cobranca")).toInt(), 0);
+        // The pending row is still pending, with what was typed.
+        DataSet* pendente = estado == 0 ? cli : at;
+        QVERIFY2(pendente->Modificado(), qPrintable(TodasMensagens(m->msgs)));
+        QCOMPARE(cli->FieldByName(QStringLiteral("ID")).asInteger(), ana);
+        if (estado > 0)
+            QCOMPARE(at->FieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("digitado"));
+        QVERIFY2(semControle || !m->msgs.mensagens.isEmpty(), "the refusal is said");
+    }
 
     void registradoComoCadastro()
     {

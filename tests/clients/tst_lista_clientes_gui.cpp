@@ -864,7 +864,14 @@ private Q_SLOTS:
         QCOMPARE(habilitadas, (QVector<bool>{true, true}));
         QCOMPARE(conversao.vezes, 1);
         // Fault: the success notice came whatever the conversion did. This one reported nothing.
-        QCOMPARE(t->ultimaDica, QString());
+        QVERIFY(t->ultimaDica != QStringLiteral("Registros importados com sucesso!"));
+        // One that committed says so.
+        RegistroTelas::instancia().registrarAcao(QStringLiteral("importar3x"), [](const ContextoTela& c, QWidget*) {
+            if (c.resultado)
+                *c.resultado = true;
+        });
+        t->agbImportarClick();
+        QCOMPARE(t->ultimaDica, QStringLiteral("Registros importados com sucesso!"));
     }
 
     // "Imprimir" opens the print dialog of context 60; each choice previews its document over the rows.

@@ -5,7 +5,10 @@
 #include "Verificacoes.h"
 #include "common/FuncoesData.h"
 #include "common/Progresso.h"
+#include "agenda/Atendimentos.h"
+#include "clients/Cadastro.h"
 #include "data/Conversao3x.h"
+#include "data/dmFirebird.h"
 #include "data/RegrasComuns.h"
 
 #include <QSqlQuery>
@@ -132,6 +135,7 @@ private Q_SLOTS:
     void regrasDaExportacao();
     void exportacaoSemGuidNaoExportaNada();
     void exportarEImportarMantemGuids();
+    void depoisDaImportacaoAsTelasGravamComoSempre();
 
 private:
     Conexao& fb() { return *m->fb->zcFirebird; }
@@ -562,6 +566,35 @@ void TstConversao::exportarEImportarMantemGuids()
     QCOMPARE(contar(fb(), "ATENDENTE"), qint64(2));
     QCOMPARE(contar(fb(), "TODO"), qint64(2));
     QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));
+}
+
+// Fault: a 3.x import left a process-wide mode behind in which every attendance typed afterwards was stored
+// without its client and every new client without a GUID. Each write after the import is the user's again.
+void TstConversao::depoisDaImportacaoAsTelasGravamComoSempre()
+{
+    arquivo3x();
+    QCOMPARE(ImportarDados3x(*m->fb, sq(), false, nullptr), ResultadoConversao::Concluida);
+    TdmCliente& dm = *m->fb;
+    const QVariant id = m->clienteSalvo(kFb, QStringLiteral("Depois da Importação"));
+    const QString guid = fb().ValorUnico(QStringLiteral("SELECT guid_cliente FROM cliente WHERE id = :id"), {{QStringLiteral("id"), id}}).toString();
+    VERIFICAR_GUID(guid);
+
+    AbrirDadosCadastro(dm, id);
+    CadastroCliente cad(dm);
+    QVERIFY2(cad.NovoAtendimento().ok, qPrintable(TodasMensagens(m->msgs)));
+    dm.tbContato->FieldByName(QStringLiteral("HORACONTATO")).setValue(QTime(9, 0));
+    dm.tbContato->FieldByName(QStringLiteral("HORAFINAL")).setValue(QTime(10, 0));
+    QVERIFY2(cad.ConfirmarAtendimento().ok, qPrintable(TodasMensagens(m->msgs)));
+
+    PedidoSerie p{QDate(2025, 3, 3), QDate(2025, 3, 7), QStringLiteral("08:00"), QStringLiteral("09:00"), {}};
+    for (int d = 1; d <= 5; ++d)
+        p.dias[d] = true;
+    QVERIFY2(GerarAtendimentos(dm, id, p, QDate(2025, 3, 1)).ok, qPrintable(TodasMensagens(m->msgs)));
+
+    const Parametros pid{{QStringLiteral("id"), id}, {QStringLiteral("g"), guid}};
+    QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM contato WHERE idcliente = :id AND guid_cliente = :g "
+                                            "AND CHAR_LENGTH(guid_contato) = 36 AND nome = 'Depois da Importação'"), pid).toInt(), 6);
+    QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM contato WHERE idcliente IS NULL")).toInt(), 0);
 }
 
 QTEST_MAIN(TstConversao)

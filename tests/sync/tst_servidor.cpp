@@ -78,6 +78,7 @@ private Q_SLOTS:
     void autenticacao();
     void concorrencia();
     void linhaDeComando();
+    void telaGravaComGuidDuranteSincronia();
 
 private:
     void executar(const QString& sql, const Parametros& p = {}) { m_dm->zcFirebird->Executar(sql, p); }
@@ -815,6 +816,38 @@ void TstServidor::linhaDeComando()
     QCOMPARE(m_dm->zcFirebird->ValorUnico(QStringLiteral("SELECT CHAR_LENGTH(guid_cliente) FROM cliente WHERE id = 1")).toInt(), 36);
     // A port already taken: exit code 1.
     QCOMPARE(ExecutarServidorSincronia(m_porta, QStringLiteral("127.0.0.1")), 1);
+}
+
+// Fault: the sync server set a process-wide mode in which every client saved meanwhile by a desktop screen got
+// no GUID (so the phones never saw it). The server's own writes keep what the app sends; the screen's get theirs.
+void TstServidor::telaGravaComGuidDuranteSincronia()
+{
+    std::atomic<bool> parar{false};
+    std::atomic<int> gravados{0};
+    std::thread telefone([&] {
+        for (int i = 0; i < 200 && !parar; ++i) {
+            const QString doc = QStringLiteral(R"({"nome":"Do App %1","guid_cliente":"cccccccc-0000-0000-0000-%2"})")
+                                    .arg(i)
+                                    .arg(i, 12, 10, QLatin1Char('0'));
+            if (pedir(m_porta, "POST", "/InsereAtualizaRegistro", formulario(doc), kForm).status == 200)
+                ++gravados;
+        }
+    });
+    DataSet* c = m_dm->tbCliente;
+    c->setSQL(QStringLiteral("SELECT * FROM cliente WHERE 1 = 0"));
+    c->Close();
+    c->Open();
+    for (int i = 0; i < 20; ++i) {
+        c->Insert();
+        c->FieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Da Tela %1").arg(i));
+        c->Post();
+    }
+    parar = true;
+    telefone.join();
+    QVERIFY(gravados > 0);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM cliente WHERE nome STARTING WITH 'Da Tela' AND CHAR_LENGTH(guid_cliente) = 36")), 20);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM cliente WHERE nome STARTING WITH 'Do App' AND guid_cliente STARTING WITH 'cccccccc'")),
+             qint64(gravados));
 }
 
 QTEST_GUILESS_MAIN(TstServidor)
