@@ -420,6 +420,31 @@ private:
 };
 
 // The erase before an import, in the caller's transaction: the rows only (the generators after the commit).
+// Every row of a lookup list or the tasks from `origem` into `alvo`'s statement, as new rows of the target store:
+// a reserved key when the store gives none, a task's defaults, the copy, the table's save check.
+int copiarLinhasDaLista(Conexao& origem, const QString& tabelaOrigem, const QString& ordem, Gravacao& g, Chaves* chaves,
+                        bool tarefa, RegraLista regra, Motor alvo)
+{
+    QSqlQuery q = consultar(origem, QStringLiteral("SELECT * FROM %1 %2").arg(tabelaOrigem, ordem));
+    const Colunas o = colunasDaConsulta(origem, q, tabelaOrigem);
+    const QVector<int> mapa = mapaColunas(g.colunas(), o);
+    int n = 0;
+    while (q.next()) {
+        QVector<QVariant> l = g.linhaVazia();
+        if (chaves)
+            definir(l, g.col("ID"), chaves->proxima(), g.colunas());
+        LinhaGravacao lg(g, l);
+        if (tarefa)
+            regras::NovaTarefa(lg, alvo);
+        copiarColunas(lerLinha(q, o, origem.motor()), l, g.colunas(), mapa);
+        if (regra)
+            regra(lg);
+        g.gravar(l);
+        ++n;
+    }
+    return n;
+}
+
 void apagarTabelasFirebird(Conexao& fb)
 {
     for (const char* t : {"cobranca", "contato", "cliente", "catcli", "item"})
@@ -681,25 +706,7 @@ private:
             chaves->reservar(contar(m_sq, QStringLiteral("SELECT COUNT(*) FROM %1").arg(origem)),
                              m_apagado && chaves != &m_idAtendente);
         Gravacao g(m_fb, alvo, chaves == nullptr);
-        QSqlQuery q = consultar(m_sq, QStringLiteral("SELECT * FROM %1 %2").arg(origem, ordem));
-        const Colunas o = colunasDaConsulta(m_sq, q, origem);
-        const QVector<int> mapa = mapaColunas(g.colunas(), o);
-        const bool tarefa = alvo == QLatin1String("TODO");
-        int n = 0;
-        while (q.next()) {
-            QVector<QVariant> l = g.linhaVazia();
-            if (chaves)
-                definir(l, g.col("ID"), chaves->proxima(), g.colunas());
-            LinhaGravacao lg(g, l);
-            if (tarefa)
-                regras::NovaTarefa(lg, Motor::Firebird);
-            copiarColunas(lerLinha(q, o, Motor::SQLite), l, g.colunas(), mapa);
-            if (regra)
-                regra(lg);
-            g.gravar(l);
-            ++n;
-        }
-        return n;
+        return copiarLinhasDaLista(m_sq, origem, ordem, g, chaves, alvo == QLatin1String("TODO"), regra, Motor::Firebird);
     }
 
     Conexao& m_fb;
@@ -872,23 +879,7 @@ private:
         if (!m_fb.TabelaExiste(origem) || !m_sq.TabelaExiste(alvo))
             return 0;
         Gravacao g(m_sq, alvo, true);
-        QSqlQuery q = consultar(m_fb, QStringLiteral("SELECT * FROM %1 %2").arg(origem, ordem));
-        const Colunas o = colunasDaConsulta(m_fb, q, origem);
-        const QVector<int> mapa = mapaColunas(g.colunas(), o);
-        const bool tarefa = alvo == QLatin1String("todo");
-        int n = 0;
-        while (q.next()) {
-            QVector<QVariant> l = g.linhaVazia();
-            LinhaGravacao lg(g, l);
-            if (tarefa)
-                regras::NovaTarefa(lg, Motor::SQLite);
-            copiarColunas(lerLinha(q, o, Motor::Firebird), l, g.colunas(), mapa);
-            if (regra)
-                regra(lg);
-            g.gravar(l);
-            ++n;
-        }
-        return n;
+        return copiarLinhasDaLista(m_fb, origem, ordem, g, nullptr, alvo == QLatin1String("todo"), regra, Motor::SQLite);
     }
 
     Conexao& m_fb;

@@ -74,8 +74,8 @@ QTime LinhaDataSet::hora(const char* coluna) const
 
 int LinhaMapa::indice(const char* coluna) const
 {
-    for (int i = 0; i < m_colunas.size(); ++i)
-        if (m_colunas[i].compare(QLatin1String(coluna), Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_nomes.size(); ++i)
+        if (qstricmp(m_nomes[i].constData(), coluna) == 0)
             return i;
     return -1;
 }
@@ -93,22 +93,24 @@ void LinhaMapa::definir(const char* coluna, const QVariant& v)
         m_valores[i] = v;
         return;
     }
-    m_colunas << QString::fromLatin1(coluna).toUpper();
+    m_nomes << QByteArray(coluna).toUpper();
     m_valores << v;
 }
 
 QStringList LinhaMapa::colunas() const
 {
     QStringList r;
-    for (int i = 0; i < m_colunas.size(); ++i)
+    r.reserve(m_nomes.size());
+    for (int i = 0; i < m_nomes.size(); ++i)
         if (!m_valores[i].isNull())
-            r << m_colunas[i];
+            r << QString::fromLatin1(m_nomes[i]);
     return r;
 }
 
 QVector<QVariant> LinhaMapa::valores() const
 {
     QVector<QVariant> r;
+    r.reserve(m_valores.size());
     for (const QVariant& v : m_valores)
         if (!v.isNull())
             r << v;

@@ -1,6 +1,7 @@
 #pragma once
 // One row being written, whatever holds it: a dataset's current row or a bulk writer's vector of values.
 // The record rules read and fill rows through this, so every writer runs the same rules.
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -65,6 +66,6 @@ public:
 
 private:
     int indice(const char* coluna) const;
-    QStringList m_colunas;
+    QVector<QByteArray> m_nomes;   // upper case, compared as plain bytes: a bulk writer asks thousands of times
     QVector<QVariant> m_valores;
 };
