@@ -28,6 +28,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -714,6 +715,48 @@ QString textoArquivoInvalido(const QString& arquivo)
                           "Nada foi alterado.").arg(QDir::toNativeSeparators(arquivo));
 }
 
+// The first bytes a database entry must start with before anything more of it is written: SQLite's
+// file header, or a Firebird header page (page type 1, a page size the engine uses, an ODS version
+// marked as Firebird's).
+constexpr qsizetype kCabecalhoBanco = 1024;
+
+bool cabecalhoDeBanco(const QByteArray& inicio, const QString& nome)
+{
+    if (ehSQLite(nome))
+        return inicio.startsWith(QByteArrayLiteral("SQLite format 3\0"));
+    if (inicio.size() < 20 || quint8(inicio.at(0)) != 1)
+        return false;
+    auto u16 = [&](int i) { return quint16(quint8(inicio.at(i)) | (quint8(inicio.at(i + 1)) << 8)); };
+    const quint16 pagina = u16(16);
+    const quint16 ods = u16(18);
+    const bool paginaValida = pagina >= 1024 && pagina <= 32768 && (pagina & (pagina - 1)) == 0;
+    return paginaValida && (ods & 0x8000) && (ods & 0x7fff) >= 8 && (ods & 0x7fff) <= 30;
+}
+
+QString textoMegabytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MB").arg(QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1));
+}
+
+// Declared sizes added up without overflow (each is at most 2^56; the sum stops at 2^62, more than any disk).
+qint64 somaTamanhos(qint64 a, qint64 b) { return std::min<qint64>(a + b, qint64(1) << 62); }
+
+// Room kept free beyond what the entries declare, so a restore never fills the disk next to the live files.
+constexpr qint64 kFolgaDisco = 64ll * 1024 * 1024;
+
+// Refuses before anything is written when the declared sizes do not fit the free space of `pasta`.
+void verificarEspacoLivre(const QString& pasta, qint64 necessario, const QString& acao)
+{
+    struct statvfs sv {};
+    if (::statvfs(local8(pasta).constData(), &sv) != 0)
+        return;   // unknown: the writes themselves will tell
+    const qint64 livre = qint64(sv.f_bavail) * qint64(sv.f_frsize);
+    if (necessario > 0 && (necessario > livre || livre - necessario < kFolgaDisco))
+        throw ErroBackup(QStringLiteral("Não há espaço livre suficiente em %1 para %2: os itens do arquivo somam %3 e há %4 livres.\r"
+                                        "Nada foi alterado.")
+                             .arg(QDir::toNativeSeparators(pasta), acao, textoMegabytes(necessario), textoMegabytes(livre)));
+}
+
 // An archive opened for reading; every stored name checked before anything reads an entry.
 class ArquivoZip {
 public:
@@ -743,6 +786,9 @@ public:
             e.caminho = semBarra.contains(QLatin1Char('/')) ? semBarra.section(QLatin1Char('/'), 0, -2) : QString();
             if (st.valid & ZIP_STAT_MTIME)
                 e.data = QDateTime::fromSecsSinceEpoch(st.mtime);
+            // A size no disk holds (zip64 allows up to 2^64 - 1) is a damaged or hostile archive.
+            if ((st.valid & ZIP_STAT_SIZE) && st.size > (zip_uint64_t(1) << 56))
+                throw ErroBackup(textoArquivoInvalido(arquivo));
             e.tamanho = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
             e.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
             m_entradas.append(e);
@@ -759,7 +805,10 @@ public:
     const QVector<EntradaBackup>& entradas() const { return m_entradas; }
 
     // Reads entry i to its end (libzip checks the CRC at the end), writing it to `destino` when given;
-    // `duravel`: synced to the disk before returning (a file that will replace a live one).
+    // `duravel`: synced to the disk before returning (a file that will replace a live one). An entry is
+    // never read past its declared size, and a database entry's first bytes must be a database header
+    // before anything of it is written: an archive that inflates far beyond what it declares, or a
+    // "database" that is not one, is refused after a few kilobytes.
     void ler(qsizetype i, const QString& destino, const std::function<bool(qint64)>& avancou, bool duravel = false)
     {
         const EntradaBackup& e = m_entradas.at(i);
@@ -767,6 +816,43 @@ public:
         if (!f)
             throw ErroBackup(textoArquivoInvalido(m_arquivo));
         auto fecharEntrada = qScopeGuard([&] { zip_fclose(f); });
+        auto falhaLeitura = [&] {
+            return ErroBackup(QStringLiteral("%1\r(item \"%2\": %3)")
+                                  .arg(textoArquivoInvalido(m_arquivo), e.nome, QString::fromLocal8Bit(zip_file_strerror(f))));
+        };
+        auto maiorQueODeclarado = [&] {
+            return ErroBackup(QStringLiteral("%1\r(item \"%2\": maior que os %3 bytes declarados)")
+                                  .arg(textoArquivoInvalido(m_arquivo), e.nome).arg(e.tamanho));
+        };
+        std::vector<char> buf(1 << 20);
+        qint64 total = 0;
+        // Up to `quanto` bytes, never more than one byte past the declared size (which then refuses).
+        auto lerBloco = [&](char* destinoBloco, qint64 quanto) {
+            const qint64 limite = std::min<qint64>(quanto, e.tamanho - total + 1);
+            const zip_int64_t n = zip_fread(f, destinoBloco, zip_uint64_t(std::max<qint64>(limite, 0)));
+            if (n < 0)
+                throw falhaLeitura();
+            if (total + n > e.tamanho)
+                throw maiorQueODeclarado();
+            return n;
+        };
+
+        qsizetype inicio = 0;
+        const bool banco = ehFirebird(e.arquivo) || ehSQLite(e.arquivo);
+        if (banco && e.tamanho > 0) {
+            while (inicio < kCabecalhoBanco) {
+                const zip_int64_t n = lerBloco(buf.data() + inicio, kCabecalhoBanco - inicio);
+                if (n == 0)
+                    break;
+                inicio += qsizetype(n);
+                total += n;
+            }
+            if (!cabecalhoDeBanco(QByteArray::fromRawData(buf.data(), inicio), e.arquivo))
+                throw ErroBackup(QStringLiteral("O item \"%1\" do arquivo %2 não é um banco de dados %3.\rNada foi alterado.")
+                                     .arg(e.nome, QDir::toNativeSeparators(m_arquivo),
+                                          ehSQLite(e.arquivo) ? QStringLiteral("SQLite") : QStringLiteral("Firebird")));
+        }
+
         int fd = -1;
         if (!destino.isEmpty()) {
             fd = ::open(local8(destino).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -777,31 +863,32 @@ public:
             if (fd >= 0)
                 ::close(fd);
         });
-        std::vector<char> buf(1 << 20);
-        qint64 total = 0;
+        auto gravar = [&](const char* p, qint64 resta) {
+            if (fd < 0)
+                return;
+            while (resta > 0) {
+                const ssize_t w = ::write(fd, p, size_t(resta));
+                if (w < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    throw ErroBackup(QStringLiteral("Não foi possível gravar %1:\r%2")
+                                         .arg(destino, QString::fromLocal8Bit(std::strerror(errno))));
+                }
+                p += w;
+                resta -= w;
+            }
+        };
+        if (inicio > 0) {
+            gravar(buf.data(), inicio);
+            if (avancou && !avancou(inicio))
+                throw ErroBackup(QStringLiteral("Operação cancelada. Nada foi alterado."));
+        }
         for (;;) {
-            const zip_int64_t n = zip_fread(f, buf.data(), buf.size());
-            if (n < 0)
-                throw ErroBackup(QStringLiteral("%1\r(item \"%2\": %3)")
-                                     .arg(textoArquivoInvalido(m_arquivo), e.nome, QString::fromLocal8Bit(zip_file_strerror(f))));
+            const zip_int64_t n = lerBloco(buf.data(), qint64(buf.size()));
             if (n == 0)
                 break;
             total += n;
-            if (fd >= 0) {
-                const char* p = buf.data();
-                zip_int64_t resta = n;
-                while (resta > 0) {
-                    const ssize_t w = ::write(fd, p, size_t(resta));
-                    if (w < 0) {
-                        if (errno == EINTR)
-                            continue;
-                        throw ErroBackup(QStringLiteral("Não foi possível gravar %1:\r%2")
-                                             .arg(destino, QString::fromLocal8Bit(std::strerror(errno))));
-                    }
-                    p += w;
-                    resta -= w;
-                }
-            }
+            gravar(buf.data(), n);
             if (avancou && !avancou(n))
                 throw ErroBackup(QStringLiteral("Operação cancelada. Nada foi alterado."));
         }
@@ -837,11 +924,17 @@ QString verificar(const QString& arquivo, const QString& pastaTrabalho, const Pr
         ArquivoZip z(arquivo);
         qint64 total = 0;
         for (const EntradaBackup& e : z.entradas())
-            total += e.tamanho;
+            total = somaTamanhos(total, e.tamanho);
         if (totalGeral <= 0) {
             totalGeral = total;
             base = 0;
         }
+        // Each database entry is written to the work folder (one at a time) to be opened.
+        qint64 maiorBanco = 0;
+        for (const EntradaBackup& e : z.entradas())
+            if (!ehPasta(e.nome) && (ehFirebird(e.arquivo) || ehSQLite(e.arquivo)))
+                maiorBanco = std::max(maiorBanco, e.tamanho);
+        verificarEspacoLivre(pastaTrabalho, maiorBanco, QStringLiteral("verificar o arquivo"));
         qint64 feito = 0;
         for (qsizetype i = 0; i < z.entradas().size(); ++i) {
             const EntradaBackup& e = z.entradas().at(i);
@@ -1215,6 +1308,11 @@ void RestaurarBackup(const QString& arquivo, const QStringList& entradas, const 
         return;
 
     limparRestos(destino);
+    // Every chosen entry is written into the destination's disk before any live file is replaced.
+    qint64 declarado = 0;
+    for (qsizetype i : escolhidas)
+        declarado = somaTamanhos(declarado, z.entradas().at(i).tamanho);
+    verificarEspacoLivre(destino, declarado, QStringLiteral("restaurar o arquivo"));
     QTemporaryDir trabalho(destino + QLatin1Char('/') + kRestauracao + QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
     if (!trabalho.isValid())
         throw ErroBackup(QStringLiteral("Não foi possível gravar na pasta %1.\rNada foi alterado.").arg(QDir::toNativeSeparators(destino)));
@@ -1226,7 +1324,7 @@ void RestaurarBackup(const QString& arquivo, const QStringList& entradas, const 
     // 1. Every chosen entry out to the work folder, each read against its CRC, each database opened.
     qint64 total = 0, feito = 0;
     for (qsizetype i : escolhidas)
-        total += z.entradas().at(i).tamanho;
+        total = somaTamanhos(total, z.entradas().at(i).tamanho);
     struct Troca {
         QString nome, novo, alvo, anterior;
         bool pasta = false, substituiu = false, colocou = false;

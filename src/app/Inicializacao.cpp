@@ -34,8 +34,27 @@ bool GarantirRedeIni()
     return true;
 }
 
+void ProtegerConfiguracoes()
+{
+    QStringList protegidos, falhas;
+    ProtegerArquivosComSegredo(&protegidos, &falhas);
+    for (const QString& c : protegidos)
+        Msg().notificar(QStringLiteral("O arquivo de configuração %1 guarda uma senha e podia ser lido por outros usuários "
+                                       "deste computador; agora só o dono dele pode lê-lo.").arg(QDir::toNativeSeparators(c)));
+    // A file that cannot be changed here (another owner) is reported once per run.
+    static QStringList avisadas;
+    for (const QString& f : falhas) {
+        if (avisadas.contains(f))
+            continue;
+        avisadas << f;
+        Msg().aviso(QStringLiteral("Um arquivo de configuração guarda uma senha e pode ser lido por outros usuários deste "
+                                   "computador, mas não foi possível restringir o acesso a ele:\r%1").arg(f));
+    }
+}
+
 bool CriarModulos(bool criarBancos)
 {
+    ProtegerConfiguracoes();
     // Decided before rede.ini is written: a folder without it is a first start.
     PodeCriarBancos();
     if (criarBancos)

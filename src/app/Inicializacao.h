@@ -12,6 +12,9 @@ class TdmClienteSQL;
 
 // Writes the default rede.ini when it is missing (never rewrites an existing one). True when it wrote it.
 bool GarantirRedeIni();
+// Makes a settings file holding a password owner-only when others could read it (a file written by hand
+// or copied), and says so once through the message interface. Every start runs it; CriarModulos does.
+void ProtegerConfiguracoes();
 // Creates both process-wide data modules. Missing databases are made without asking on the first start in
 // the program folder (no rede.ini before this call) or when criarBancos is set (velora-cli init --create);
 // otherwise the user is asked, "Não" by default. A store that cannot be opened is reported once and left

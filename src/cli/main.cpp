@@ -93,15 +93,22 @@ int imprimirPix(const QString& parcela)
     return 0;
 }
 
-// clientes importar-csv FILE [--utf8] | clientes exportar-csv FILE: the client list's CSV import and
-// export; a progress line on standard error, the summary on standard output; 1 when a line was refused,
-// the import stopped or the export failed.
-int comandoClientes(const QStringList& args, bool utf8, MensagensCli& mensagens)
+struct OpcoesClientesCli {
+    bool utf8 = false;
+    bool acrescentar = false;        // import into a store that already has clients
+    bool pularExistentes = false;    // skip lines already stored (implies acrescentar)
+};
+
+// clientes importar-csv FILE [--utf8] [--acrescentar | --pular-existentes] | clientes exportar-csv FILE:
+// the client list's CSV import and export; a progress line on standard error, the summary on standard
+// output; 1 when a line was refused, the import stopped or the export failed. An import into a store that
+// already has clients is refused unless told how: a second run of the same file would double every client.
+int comandoClientes(const QStringList& args, const OpcoesClientesCli& opcoes, MensagensCli& mensagens)
 {
     const QString acao = args.value(1);
     const QString arquivo = args.value(2);
     if ((acao != QLatin1String("importar-csv") && acao != QLatin1String("exportar-csv")) || arquivo.isEmpty() || args.size() > 3) {
-        std::fprintf(stderr, "Uso: clientes importar-csv ARQUIVO [--utf8] | clientes exportar-csv ARQUIVO\n");
+        std::fprintf(stderr, "Uso: clientes importar-csv ARQUIVO [--utf8] [--acrescentar | --pular-existentes] | clientes exportar-csv ARQUIVO\n");
         return 2;
     }
     if (!CriarModulos())
@@ -121,8 +128,17 @@ int comandoClientes(const QStringList& args, bool utf8, MensagensCli& mensagens)
     auto texto = [](QString t) { return t.replace(QLatin1Char('\r'), QLatin1Char('\n')); };
     try {
         if (acao == QLatin1String("importar-csv")) {
+            const int existentes = fb->TotalClientesCadastrados();
+            if (existentes > 0 && !opcoes.acrescentar && !opcoes.pularExistentes) {
+                mensagens.erro(QStringLiteral("Já existem %1 cliente(s) cadastrado(s); nada foi importado.\n"
+                                              "Importar de novo um arquivo já importado duplicaria os clientes.\n"
+                                              "Use --pular-existentes para pular as linhas cujo CPF/CNPJ ou nome já está cadastrado,\n"
+                                              "ou --acrescentar para importar todas as linhas assim mesmo.").arg(existentes));
+                return 1;
+            }
             OpcoesImportacao op;
-            op.codificacao = utf8 ? CodificacaoCsv::Utf8 : CodificacaoCsv::Ansi;
+            op.codificacao = opcoes.utf8 ? CodificacaoCsv::Utf8 : CodificacaoCsv::Ansi;
+            op.pularExistentes = opcoes.pularExistentes;
             op.progresso = [&](int linha, int total) { return andamento("Importando...", linha, total); };
             const RelatorioImportacao r = ImportarClientesCsv(*fb, arquivo, op);
             if (ultimo >= 0)
@@ -358,7 +374,10 @@ int main(int argc, char** argv)
                                                "         um banco que falta só é criado no primeiro início na pasta ou com --create\n"
                                                "  info   versões do esquema e número de registros de cada tabela\n"
                                                "  pix --parcela ID  o Pix \"copia e cola\" da parcela (recebedor em fenlor.ini [Pix])\n"
-                                               "  clientes importar-csv ARQUIVO [--utf8]  importa clientes de um CSV (ANSI, ou UTF-8 com --utf8)\n"
+                                               "  clientes importar-csv ARQUIVO [--utf8] [--acrescentar | --pular-existentes]\n"
+                                               "         importa clientes de um CSV (ANSI, ou UTF-8 com --utf8); com clientes já\n"
+                                               "         cadastrados, só com --acrescentar (todas as linhas) ou --pular-existentes\n"
+                                               "         (pula as linhas cujo CPF/CNPJ ou nome já está cadastrado)\n"
                                                "  clientes exportar-csv ARQUIVO  exporta a lista de clientes em CSV (ANSI)\n"
                                                "  import-3x ARQUIVO  importa um banco da versão 3.x (formato do Android), tudo ou nada\n"
                                                "  export-3x ARQUIVO  exporta os dados para um banco da versão 3.x (criado se não existe)\n"
@@ -385,6 +404,9 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("xlsx"), QStringLiteral("relatorio: planilha (.xlsx) a gravar."), QStringLiteral("ARQUIVO")});
     p.addOption({QStringLiteral("ics"), QStringLiteral("agenda: arquivo iCalendar a gravar."), QStringLiteral("ARQUIVO")});
     p.addOption({QStringLiteral("utf8"), QStringLiteral("clientes importar-csv: o arquivo está em UTF-8 (o padrão é ANSI).")});
+    p.addOption({QStringLiteral("acrescentar"), QStringLiteral("clientes importar-csv: importa mesmo que já existam clientes cadastrados.")});
+    p.addOption({QStringLiteral("pular-existentes"), QStringLiteral("clientes importar-csv: pula (e conta) as linhas cujo CPF/CNPJ (só os "
+                                                                    "dígitos) ou nome exato já está cadastrado.")});
     p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("init | info | pix | clientes | import-3x | export-3x | backup | verify | restore | agenda | relatorio | sync-server"));
     p.process(app);
 
@@ -397,6 +419,9 @@ int main(int argc, char** argv)
         return 1;
 
     const QString comando = args.first();
+    // Every verb reads the settings (the server and the backups without the data modules): a file holding
+    // a password is made owner-only first, with a line on standard error.
+    ProtegerConfiguracoes();
     if (comando == QLatin1String("sync-server")) {
         int porta = -1;
         if (p.isSet(QStringLiteral("port"))) {
@@ -438,7 +463,8 @@ int main(int argc, char** argv)
             rc = 1;
         }
     } else if (comando == QLatin1String("clientes")) {
-        rc = comandoClientes(args, p.isSet(QStringLiteral("utf8")), mensagens);
+        rc = comandoClientes(args, {p.isSet(QStringLiteral("utf8")), p.isSet(QStringLiteral("acrescentar")),
+                                    p.isSet(QStringLiteral("pular-existentes"))}, mensagens);
     } else if (comando == QLatin1String("agenda")) {
         rc = comandoAgenda(p.value(QStringLiteral("de")), p.value(QStringLiteral("ate")), p.value(QStringLiteral("ics")), mensagens);
     } else if (comando == QLatin1String("relatorio")) {

@@ -10,11 +10,14 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <array>
+#include <deque>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -38,21 +41,23 @@ struct Registro {
     QStringList valores;
     bool vazioFinalOmitido = false;   // the line ended in ";" and that empty last field was not counted
     bool vazio = false;               // an empty line
+    qint64 bytesLinhaLonga = 0;       // a line over the cap: its size (only its first field is kept)
 };
 
 class LeitorCsv {
 public:
     explicit LeitorCsv(const QString& texto) : m_s(texto) {}
     bool fim() const { return m_p >= m_s.size(); }
-    int totalLinhas() const
-    {
-        int n = int(m_s.count(QLatin1Char('\n')));
-        if (!m_s.isEmpty() && !m_s.endsWith(QLatin1Char('\n')))
-            ++n;
-        return n;
-    }
 
     Registro proximo()
+    {
+        if (std::optional<Registro> r = proximoComAspas())
+            return *r;
+        // A quote that never closes: the line is read as plain text, as a file without quoting is.
+        return proximoSemAspas();
+    }
+    // Nothing (and the position unchanged) when a quoted field is not closed before the end of the text.
+    std::optional<Registro> proximoComAspas()
     {
         Registro r;
         r.linha = m_linha;
@@ -64,11 +69,20 @@ public:
             return r;
         }
         if (!lerCampos(r, true)) {
-            // A quote that never closes: the line is read as plain text, as a file without quoting is.
             m_p = inicio;
             m_linha = linhaInicio;
-            r = Registro();
-            r.linha = m_linha;
+            return std::nullopt;
+        }
+        pularFimDeLinha();
+        return r;
+    }
+    Registro proximoSemAspas()
+    {
+        Registro r;
+        r.linha = m_linha;
+        if (fimDeLinha(m_p)) {
+            r.vazio = true;
+        } else {
             lerCampos(r, false);
         }
         pularFimDeLinha();
@@ -147,6 +161,179 @@ private:
     qsizetype m_p = 0;
     int m_linha = 1;
 };
+
+// The file read one physical line at a time, so neither a huge file nor one huge line is ever held whole:
+// a record is one line, or several when a quoted field holds line breaks. A line longer than the cap is
+// read through to its end and dropped, and comes back as a record of its own that the import refuses.
+class LeitorArquivoCsv {
+public:
+    LeitorArquivoCsv(QIODevice& f, CodificacaoCsv cod, qsizetype limite) : m_f(f), m_cod(cod), m_limite(limite) {}
+
+    bool fim() { return m_pendentes.empty() && m_pos >= m_buf.size() && m_f.atEnd(); }
+    bool erro() const { return !m_erro.isEmpty(); }
+    const QString& textoErro() const { return m_erro; }
+
+    // The next record; an empty one at the end of the file.
+    Registro proximo()
+    {
+        Registro r;
+        r.linha = m_linha;
+        Linha l;
+        if (!proximaLinha(l)) {
+            r.vazio = true;
+            return r;
+        }
+        if (l.bytesLonga > 0) {
+            r.bytesLinhaLonga = l.bytesLonga;
+            r.valores << l.texto.section(QLatin1Char(';'), 0, 0);
+            r.brutos = r.valores;
+            ++m_linha;
+            return r;
+        }
+        QString texto = l.texto;
+        std::vector<Linha> usadas;
+        for (;;) {
+            LeitorCsv leitor(texto);
+            if (std::optional<Registro> reg = leitor.proximoComAspas()) {
+                reg->linha = m_linha;
+                m_linha += 1 + int(usadas.size());
+                return *reg;
+            }
+            // A quoted field still open: it may go on in the next line, as far as the cap.
+            Linha mais;
+            if (!proximaLinha(mais))
+                break;
+            if (mais.bytesLonga > 0 || texto.size() + mais.texto.size() > m_limite) {
+                m_pendentes.push_front(std::move(mais));
+                break;
+            }
+            texto += mais.texto;
+            usadas.push_back(std::move(mais));
+        }
+        // It never closed: the line is plain text and the lines after it are records of their own.
+        for (auto it = usadas.rbegin(); it != usadas.rend(); ++it)
+            m_pendentes.push_front(std::move(*it));
+        LeitorCsv leitor(l.texto);
+        Registro reg = leitor.proximoSemAspas();
+        reg.linha = m_linha++;
+        return reg;
+    }
+
+private:
+    struct Linha {
+        QString texto;          // with its line end
+        qint64 bytesLonga = 0;  // over the cap: the line's size, and only its beginning in `texto`
+    };
+    static constexpr qsizetype kBloco = 64 * 1024;
+
+    bool proximaLinha(Linha& l)
+    {
+        if (!m_pendentes.empty()) {
+            l = std::move(m_pendentes.front());
+            m_pendentes.pop_front();
+            return true;
+        }
+        return lerLinha(l);
+    }
+
+    bool lerBloco()
+    {
+        if (m_f.atEnd())
+            return false;
+        if (m_pos > 0) {
+            m_buf.remove(0, m_pos);
+            m_pos = 0;
+        }
+        const QByteArray b = m_f.read(kBloco);
+        if (b.isEmpty()) {
+            const auto* arquivo = qobject_cast<QFileDevice*>(&m_f);
+            if (m_erro.isEmpty() && arquivo && arquivo->error() != QFileDevice::NoError)
+                m_erro = arquivo->errorString();
+            return false;
+        }
+        m_buf += b;
+        return true;
+    }
+
+    bool lerLinha(Linha& l)
+    {
+        for (;;) {
+            const qsizetype nl = m_buf.indexOf('\n', m_pos);
+            // More of the line is needed while it has no end yet and still fits the cap (with a CR).
+            if (nl < 0 && m_buf.size() - m_pos <= m_limite + 1 && lerBloco())
+                continue;
+            if (nl < 0 && m_pos >= m_buf.size())
+                return false;
+            const qsizetype fimLinha = nl >= 0 ? nl + 1 : m_buf.size();
+            qsizetype tamanho = (nl >= 0 ? nl : m_buf.size()) - m_pos;
+            if (nl >= 0 && tamanho > 0 && m_buf[nl - 1] == '\r')
+                --tamanho;
+            if (tamanho <= m_limite) {
+                l.texto = decodificar(m_buf.mid(m_pos, fimLinha - m_pos));
+                m_pos = fimLinha;
+                return true;
+            }
+            // Over the cap: its beginning (for the first field) is kept, the rest is read and dropped.
+            l.texto = decodificar(m_buf.mid(m_pos, 256));
+            l.bytesLonga = tamanho;
+            m_pos = fimLinha;
+            char ultimo = nl < 0 && tamanho > 0 ? m_buf.back() : '\0';
+            while (nl < 0 && lerBloco()) {
+                const qsizetype q = m_buf.indexOf('\n', m_pos);
+                const qsizetype ate = q >= 0 ? q : m_buf.size();
+                l.bytesLonga += ate - m_pos;
+                if (ate > m_pos)
+                    ultimo = m_buf[ate - 1];
+                m_pos = q >= 0 ? q + 1 : m_buf.size();
+                if (q >= 0) {
+                    if (ultimo == '\r')
+                        --l.bytesLonga;   // the CR of a CR LF line end
+                    break;
+                }
+            }
+            return true;
+        }
+    }
+
+    QString decodificar(const QByteArray& b)
+    {
+        QString t = m_cod == CodificacaoCsv::Utf8 ? QString::fromUtf8(b) : DeWindows1252(b);
+        if (m_primeira) {
+            m_primeira = false;
+            if (m_cod == CodificacaoCsv::Utf8 && t.startsWith(QChar(0xFEFF)))
+                t.remove(0, 1);
+        }
+        return t;
+    }
+
+    QIODevice& m_f;
+    CodificacaoCsv m_cod;
+    qsizetype m_limite;
+    QByteArray m_buf;
+    qsizetype m_pos = 0;
+    std::deque<Linha> m_pendentes;
+    int m_linha = 1;
+    bool m_primeira = true;
+    QString m_erro;
+};
+
+// Lines of the file, for the progress: counted in blocks, never holding the file.
+int ContarLinhas(QIODevice& f)
+{
+    int n = 0;
+    char ultimo = '\n';
+    bool vazio = true;
+    for (;;) {
+        const QByteArray b = f.read(1024 * 1024);
+        if (b.isEmpty())
+            break;
+        vazio = false;
+        n += int(b.count('\n'));
+        ultimo = b.back();
+    }
+    f.seek(0);
+    return vazio ? 0 : n + (ultimo != '\n' ? 1 : 0);
+}
 
 // Gathers what the record rules say about one row instead of showing a box per line.
 class MensagensDaLinha : public Mensagens {
@@ -275,6 +462,22 @@ QString MensagemColunasInvalidas(const QString& primeiroCampo)
            + QStringLiteral("\r\rVerifique se todos os campos (mesmo vazios) possuem a respectiva coluna.\rConsulte o manual para mais informações.");
 }
 
+QString ChaveCpfCnpj(const QString& cpfCnpj)
+{
+    QString d;
+    for (const QChar c : cpfCnpj)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            d += c;
+    if (d.size() < 11 || d.count(d.front()) == d.size())
+        return {};
+    return d;
+}
+
+QString MensagemLinhaLonga(qint64 bytes)
+{
+    return QStringLiteral("A linha tem %1 bytes; o máximo de uma linha é %2 bytes.").arg(bytes).arg(kLimiteLinhaCsv);
+}
+
 bool ConfirmarImportacao(TdmCliente& dm)
 {
     if (dm.TotalClientesCadastrados() <= 0)
@@ -298,20 +501,10 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
         rel.erroArquivo = QStringLiteral("Não foi possível abrir o arquivo:\r%1\r\r%2").arg(arquivo, f.errorString());
         return rel;
     }
-    const QByteArray bytes = f.readAll();
-    f.close();
-    QString texto;
-    if (opcoes.codificacao == CodificacaoCsv::Utf8) {
-        texto = QString::fromUtf8(bytes);
-        if (texto.startsWith(QChar(0xFEFF)))
-            texto.remove(0, 1);
-    } else {
-        texto = DeWindows1252(bytes);
-    }
+    const int totalLinhas = ContarLinhas(f);
+    LeitorArquivoCsv leitor(f, opcoes.codificacao, kLimiteLinhaCsv);
 
     Conexao& con = *dm.zcFirebird;
-    LeitorCsv leitor(texto);
-    const int totalLinhas = leitor.totalLinhas();
 
     // The client rules, run on a row of a dataset of our own so the shared datasets the screens show are left
     // alone; the rows are the user's, written for the user.
@@ -337,13 +530,23 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
             coluna[c] = rascunho.coluna(QLatin1String(kColunas[c]));
         }
         const int colIdServer = rascunho.coluna(QStringLiteral("ID_SERVER"));
+        QSet<QString> nomesExistentes, cpfsExistentes;
+        if (opcoes.pularExistentes) {
+            QSqlQuery q = con.Consultar(QStringLiteral("SELECT NOME, CPFCNPJ FROM cliente"));
+            while (q.next()) {
+                nomesExistentes.insert(q.value(0).toString());
+                const QString chave = ChaveCpfCnpj(q.value(1).toString());
+                if (!chave.isEmpty())
+                    cpfsExistentes.insert(chave);
+            }
+        }
         con.IniciarTransacao();
         while (!leitor.fim()) {
             Registro reg = leitor.proximo();
             linhaAtual = reg.linha;
             if (primeiro) {
                 primeiro = false;
-                if (!reg.vazio && reg.valores.value(0) == QLatin1String(kCabecalhoExportacao)) {
+                if (!reg.vazio && reg.bytesLinhaLonga == 0 && reg.valores.value(0) == QLatin1String(kCabecalhoExportacao)) {
                     // The list's own export: its date line, then the titles, then one client per record.
                     rel.exportacaoDaLista = true;
                     const Registro titulos = leitor.proximo();
@@ -379,6 +582,10 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
                 reg.valores << QString();
                 reg.brutos << QString();
             }
+            if (reg.bytesLinhaLonga > 0) {
+                rel.recusadas.append({reg.linha, reg.valores.value(0), 0, MensagemLinhaLonga(reg.bytesLinhaLonga)});
+                continue;
+            }
             if (reg.valores.size() != camposEsperados) {
                 rel.recusadas.append({reg.linha, reg.valores.value(0), int(reg.valores.size()),
                                       MensagemColunasInvalidas(reg.valores.value(0))});
@@ -393,6 +600,12 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
                     presente[c] = true;
                 }
             v[cNome] = NomeDoCsv(reg.brutos[mapa[cNome]]);
+            const QString chaveCpf = opcoes.pularExistentes && presente[cCpfCnpj] ? ChaveCpfCnpj(v[cCpfCnpj]) : QString();
+            if (opcoes.pularExistentes && ((!chaveCpf.isEmpty() && cpfsExistentes.contains(chaveCpf))
+                                           || (!v[cNome].isEmpty() && nomesExistentes.contains(v[cNome])))) {
+                ++rel.puladas;
+                continue;
+            }
             std::tie(v[cEndereco], v[cEndNumero]) = EnderecoDoCsv(v[cEndereco], v[cEndNumero]);
             std::optional<QDate> datas[2];
             for (int i = 0; i < 2; ++i) {
@@ -477,6 +690,11 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
             for (const QString& t : msgs.textos)
                 rel.avisos.append({reg.linha, t});
             ++rel.aceitas;
+            if (opcoes.pularExistentes) {
+                nomesExistentes.insert(v[cNome]);
+                if (!chaveCpf.isEmpty())
+                    cpfsExistentes.insert(chaveCpf);
+            }
             if (++naTransacao >= porTransacao) {
                 con.Commit();
                 // QIBASE prepares a statement within the transaction it ends.
@@ -485,6 +703,8 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
                 con.IniciarTransacao();
             }
         }
+        if (leitor.erro() && rel.linhaParada == 0)
+            throw Parada{QStringLiteral("Erro de leitura do arquivo: %1").arg(leitor.textoErro())};
     } catch (const Parada& p) {
         rel.linhaParada = linhaAtual;
         rel.motivoParada = p.motivo;
@@ -525,6 +745,8 @@ QString ResumoImportacao(const RelatorioImportacao& r)
     } else {
         partes << QStringLiteral("Importação concluída: %1 cliente(s) importado(s).").arg(r.aceitas);
     }
+    if (r.puladas > 0)
+        partes << QStringLiteral("%1 linha(s) pulada(s): CPF/CNPJ ou nome já cadastrado.").arg(r.puladas);
     if (!r.recusadas.isEmpty()) {
         bool colunas = false;
         QString t = QStringLiteral("%1 linha(s) não importada(s):").arg(r.recusadas.size());

@@ -26,6 +26,9 @@ enum class CodificacaoCsv { Ansi, Utf8 };   // "ANSI" is Windows-1252
 QStringList OpcoesCodificacao();
 
 inline constexpr int kCamposCsv = 21;
+// The longest line read (bytes, line end not counted), far above any client's record: a longer line is
+// refused as that line's error and the import goes on; the file is never held whole.
+inline constexpr qsizetype kLimiteLinhaCsv = 64 * 1024;
 
 // Progress: the line reached and the number of lines; returning false cancels (so does raising Abortar).
 using ProgressoImportacao = std::function<bool(int linha, int totalLinhas)>;
@@ -34,6 +37,9 @@ struct OpcoesImportacao {
     CodificacaoCsv codificacao = CodificacaoCsv::Ansi;
     int linhasPorTransacao = 2000;
     ProgressoImportacao progresso;
+    // Lines whose CPF/CNPJ (its digits) or exact name is already in the store, or came earlier in the
+    // file, are skipped and counted: a file imported again after an interrupted run adds only what is missing.
+    bool pularExistentes = false;
 };
 
 // A line not imported: its number in the file (1 = first line), its first field, how many fields it
@@ -56,6 +62,7 @@ struct RelatorioImportacao {
     int aceitas = 0;                 // clients stored
     QVector<LinhaRecusada> recusadas;
     QVector<AvisoLinha> avisos;
+    int puladas = 0;                 // lines skipped as already stored (pularExistentes)
     int linhaParada = 0;             // the line that stopped the import; 0 when it ran to the end or
                                      // failed before its first line (motivoParada then says why)
     QString motivoParada;            // why (bad date, database error, "cancelada pelo usuário")
@@ -77,10 +84,16 @@ QString ResumoImportacao(const RelatorioImportacao& relatorio);
 
 // The message of a record with the wrong number of fields, as the single-line form shows it.
 QString MensagemColunasInvalidas(const QString& primeiroCampo);
+// The reason given for a line longer than kLimiteLinhaCsv.
+QString MensagemLinhaLonga(qint64 bytes);
 
 // Before importing into a store that already has clients: the warning "Importação de dados" with OK and
 // Cancel (OK preselected). True when the table is empty or the user chose OK.
 bool ConfirmarImportacao(TdmCliente& dm);
+
+// The key a CPF/CNPJ is matched by: its digits, when they can be a document (11 digits or more, not one
+// digit repeated, as placeholder values are); empty otherwise.
+QString ChaveCpfCnpj(const QString& cpfCnpj);
 
 // --- field rules, exposed for the tests
 

@@ -11,6 +11,8 @@
 #include <QStringConverter>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -212,5 +214,34 @@ void GravarIni(const QString& arquivo, const QString& secao, const QString& chav
         if (!ChaveSecreta(arquivo, secao, chave) && arquivo.compare(QLatin1String("rede"), Qt::CaseInsensitive) != 0)
             p |= QFile::ReadGroup | QFile::ReadOther;
         QFile::setPermissions(caminho, p);
+    }
+}
+
+void ProtegerArquivosComSegredo(QStringList* protegidos, QStringList* falhas)
+{
+    QStringList arquivos;
+    for (const ChaveConfig& c : TabelaConfiguracoes())
+        if (c.secreta && !arquivos.contains(QLatin1String(c.arquivo)))
+            arquivos << QLatin1String(c.arquivo);
+    for (const QString& arquivo : arquivos) {
+        const QString caminho = CaminhoIni(arquivo);
+        const QByteArray nativo = QFile::encodeName(caminho);
+        struct stat st {};
+        if (::stat(nativo.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) == 0)
+            continue;
+        bool segredo = false;
+        for (const ChaveConfig& c : TabelaConfiguracoes())
+            if (c.secreta && arquivo == QLatin1String(c.arquivo)
+                && !LerIni(arquivo, QLatin1String(c.secao), QLatin1String(c.chave)).isEmpty())
+                segredo = true;
+        if (!segredo)
+            continue;
+        // The owner's own bits stay as they were (a file made read-only stays read-only).
+        if (::chmod(nativo.constData(), st.st_mode & 07700) == 0) {
+            if (protegidos)
+                *protegidos << caminho;
+        } else if (falhas) {
+            *falhas << QStringLiteral("%1: %2").arg(caminho, QString::fromLocal8Bit(std::strerror(errno)));
+        }
     }
 }

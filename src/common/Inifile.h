@@ -3,6 +3,7 @@
 // key=value lines, names matched without regard to case. Every call opens the file, does one read or one
 // write and closes it again, so a value written by one screen is seen at once by every other.
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -19,3 +20,8 @@ void GravarIni(const QString& arquivo, const QString& secao, const QString& chav
 QString LerIni(const QString& arquivo, const QString& secao, const QString& chave);
 // Full path of a settings file.
 QString CaminhoIni(const QString& arquivo);
+
+// A settings file that holds a secret (a password key with a value) and that other local users can read is
+// made readable by its owner only. `protegidos`: the files changed; `falhas`: those that could not be
+// changed, each with the reason.
+void ProtegerArquivosComSegredo(QStringList* protegidos, QStringList* falhas);

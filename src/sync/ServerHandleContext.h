@@ -18,6 +18,7 @@ struct RequisicaoHttp {
     QByteArray autorizacao;
     QByteArray tipoConteudo;
     QByteArray corpo;
+    QString enderecoCliente;   // the client's IP address as text
 
     // The raw request line, e.g. "GET /ConsultaCadastro/abc HTTP/1.1", its bytes read as ISO-8859-1.
     QString LinhaRequisicao() const;

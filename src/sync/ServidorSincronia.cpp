@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <mutex>
 #include <netinet/in.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -88,9 +89,25 @@ MHD_Result enviar(MHD_Connection* con, ServidorSincronia::Resposta r)
     }
     if (!r.desafio.isEmpty())
         MHD_add_response_header(res, MHD_HTTP_HEADER_WWW_AUTHENTICATE, r.desafio.constData());
+    if (r.repetirApos > 0)
+        MHD_add_response_header(res, MHD_HTTP_HEADER_RETRY_AFTER, QByteArray::number(r.repetirApos).constData());
     const MHD_Result ok = MHD_queue_response(con, unsigned(r.status), res);
     MHD_destroy_response(res);
     return ok;
+}
+
+QString enderecoDoCliente(MHD_Connection* con)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(con, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (!info || !info->client_addr)
+        return {};
+    char texto[INET6_ADDRSTRLEN] = {};
+    const sockaddr* a = info->client_addr;
+    if (a->sa_family == AF_INET)
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a)->sin_addr, texto, sizeof texto);
+    else if (a->sa_family == AF_INET6)
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(a)->sin6_addr, texto, sizeof texto);
+    return QString::fromLatin1(texto);
 }
 
 // Called with the URI as sent, before the listener splits and decodes it: the request's own state starts here.
@@ -126,6 +143,7 @@ MHD_Result aoAtender(void* cls, MHD_Connection* con, const char* url, const char
             p->req.userAgent = cabecalho(con, MHD_HTTP_HEADER_USER_AGENT);
             p->req.autorizacao = cabecalho(con, MHD_HTTP_HEADER_AUTHORIZATION);
             p->req.tipoConteudo = cabecalho(con, MHD_HTTP_HEADER_CONTENT_TYPE);
+            p->req.enderecoCliente = enderecoDoCliente(con);
             bool ok = false;
             const qulonglong declarado = cabecalho(con, MHD_HTTP_HEADER_CONTENT_LENGTH).trimmed().toULongLong(&ok);
             if (ok && declarado > srv->TamanhoMaximoCorpo()) {
@@ -173,7 +191,7 @@ void aoRegistrarErro(void* cls, const char* formato, va_list args)
 } // namespace
 
 ServidorSincronia::ServidorSincronia(LogSincronia* log, ConfigServidorSincronia config)
-    : m_log(log), m_config(std::move(config))
+    : m_log(log), m_config(std::move(config)), m_tentativas(std::make_shared<TentativasAutenticacao>(m_config.autenticacao))
 {
 }
 
@@ -286,6 +304,56 @@ TServerParams ServidorSincronia::Parametros() const
     return m_params;
 }
 
+void ServidorSincronia::DefinirLimitesAutenticacao(const LimitesAutenticacao& limites)
+{
+    std::lock_guard<std::mutex> l(m_mutexParams);
+    m_tentativas = std::make_shared<TentativasAutenticacao>(limites);
+}
+
+std::optional<ServidorSincronia::Resposta> ServidorSincronia::verificarAutenticacao(const RequisicaoHttp& req, const TServerParams& params)
+{
+    std::shared_ptr<TentativasAutenticacao> tentativas;
+    {
+        std::lock_guard<std::mutex> l(m_mutexParams);
+        tentativas = m_tentativas;
+    }
+    const QString& ip = req.enderecoCliente;
+    auto recusar = [&](int segundos) {
+        Resposta r = paginaPadrao(429, "Too Many Requests");
+        r.repetirApos = std::max(1, segundos);
+        return r;
+    };
+    TentativasAutenticacao::Situacao s = tentativas->Consultar(ip);
+    if (s.bloqueado)
+        return recusar(s.restanteSegundos);
+    if (s.atrasoMs > 0) {
+        // An address that keeps failing waits for every answer; only a few wait at once (each holds a
+        // listener thread), the others are refused without waiting.
+        if (!tentativas->ComecarEspera())
+            return recusar(std::max(1, s.atrasoMs / 1000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(s.atrasoMs));
+        tentativas->TerminarEspera();
+    }
+    if (params.Autorizado(req.autorizacao)) {
+        tentativas->Acertou(ip);
+        return std::nullopt;
+    }
+    // A request without credentials is the usual first step of a client (it learns the challenge); only
+    // credentials that were given and are wrong count as a failed attempt.
+    if (!req.autorizacao.trimmed().isEmpty()) {
+        bool bloqueou = false;
+        const int falhas = tentativas->Falhou(ip, &bloqueou);
+        m_log->Adicionar(CanalLog::Erros, QStringLiteral("Autenticação recusada para %1: usuário ou senha incorretos (%2ª falha seguida).")
+                                              .arg(ip.isEmpty() ? QStringLiteral("endereço desconhecido") : ip).arg(falhas));
+        if (bloqueou)
+            m_log->Adicionar(CanalLog::Erros, QStringLiteral("Endereço %1 recusado por %2 segundo(s) após %3 falhas de autenticação.")
+                                                  .arg(ip).arg(tentativas->Limites().bloqueioSegundos).arg(falhas));
+    }
+    Resposta r = paginaPadrao(401, "Unauthorized");
+    r.desafio = "Basic realm=\"" + latin1(QStringLiteral("Forneça autenticação")) + '"';
+    return r;
+}
+
 bool ServidorSincronia::FaltaGUID()
 {
     if (!m_trabalhador)
@@ -328,10 +396,9 @@ ServidorSincronia::Resposta ServidorSincronia::GrandeDemais(const RequisicaoHttp
 
 ServidorSincronia::Resposta ServidorSincronia::Atender(const RequisicaoHttp& req)
 {
-    if (!Parametros().Autorizado(req.autorizacao)) {
-        Resposta r = paginaPadrao(401, "Unauthorized");
-        r.desafio = "Basic realm=\"" + latin1(QStringLiteral("Forneça autenticação")) + '"';
-        return r;
+    if (const TServerParams params = Parametros(); params.HasAuthentication) {
+        if (std::optional<Resposta> recusa = verificarAutenticacao(req, params))
+            return *recusa;
     }
     const QString cmd = req.LinhaRequisicao();
     const QString maiusculo = cmd.toUpper();

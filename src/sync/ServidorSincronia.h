@@ -3,6 +3,7 @@
 // and the one database thread its requests hand their work to. The owner sets the work mode "sinc" while it
 // exists.
 #include "sync/ServerUtils.h"
+#include "sync/TentativasAutenticacao.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class LogSincronia;
 class TrabalhadorBanco;
@@ -27,6 +29,8 @@ struct ConfigServidorSincronia {
     size_t tamanhoMaximoCorpo = 1024 * 1024;        // larger bodies answer 413
     // velora-cli: give the rows that lack a global identifier one before listening.
     bool preencherGUIDs = false;
+    // With authentication on: how failed attempts from one address slow it down and then lock it out.
+    LimitesAutenticacao autenticacao;
 };
 
 class ServidorSincronia {
@@ -48,6 +52,8 @@ public:
     // May change while the server runs; each request reads the settings once.
     void DefinirParametros(const TServerParams& p);
     TServerParams Parametros() const;
+    // New limits for failed authentication; every address starts afresh.
+    void DefinirLimitesAutenticacao(const LimitesAutenticacao& limites);
 
     // The identifier check and back-fill of the transfer window, run on the server's database thread
     // between requests. Raise ErroServidor when the server is stopped, ErroBanco on a database error.
@@ -61,6 +67,7 @@ public:
         QByteArray corpo;
         bool cors = false;
         QByteArray desafio;   // WWW-Authenticate
+        int repetirApos = 0;  // Retry-After, in seconds (0: none)
     };
     Resposta Atender(const RequisicaoHttp& req);
     Resposta GrandeDemais(const RequisicaoHttp& req);
@@ -69,9 +76,13 @@ public:
 
 private:
     LogSincronia* m_log;
+    // Authentication: the credentials checked after the address's failures are weighed.
+    std::optional<Resposta> verificarAutenticacao(const RequisicaoHttp& req, const TServerParams& params);
+
     ConfigServidorSincronia m_config;
     mutable std::mutex m_mutexParams;
     TServerParams m_params;
+    std::shared_ptr<TentativasAutenticacao> m_tentativas;
     std::unique_ptr<TrabalhadorBanco> m_trabalhador;
     MHD_Daemon* m_daemon = nullptr;
     std::atomic<bool> m_ativo{false};

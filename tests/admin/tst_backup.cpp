@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -85,6 +86,71 @@ void TrocarByte(QByteArray& bytes, const QString& arquivo)
     const qsizetype meio = 30 + u16(26) + u16(28) + qsizetype(st.comp_size / 2);
     bytes[meio] = char(bytes.at(meio) ^ 0xff);
 }
+
+// A one-entry zip whose entry holds the deflated bytes of `conteudo` (compressed by libzip) but declares
+// `declarado` as its size, in zip64 fields of both headers so that any size can be declared and the two
+// headers agree.
+QByteArray ZipDeclarando(const QString& pasta, const QString& nome, const QString& conteudo, quint64 declarado)
+{
+    const QString normal = pasta + QStringLiteral("/normal.zip");
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(normal).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    if (!z)
+        return {};
+    zip_source_t* src = zip_source_file(z, QFile::encodeName(conteudo).constData(), 0, -1);
+    if (!src || zip_file_add(z, nome.toUtf8().constData(), src, 0) < 0 || zip_close(z) != 0)
+        return {};
+    const QByteArray b = Ler(normal);
+    QFile::remove(normal);
+    auto u16 = [&](int i) { return quint16(quint8(b.at(i)) | (quint8(b.at(i + 1)) << 8)); };
+    auto u32 = [&](int i) { return quint32(u16(i)) | (quint32(u16(i + 2)) << 16); };
+    if (u32(0) != 0x04034b50 || u16(8) != 8 || (u16(6) & 0x08) || u32(18) == 0xffffffff)
+        return {};
+    const quint32 crc = u32(14);
+    const QByteArray dados = b.mid(30 + u16(26) + u16(28), qsizetype(u32(18)));
+    const QByteArray n = nome.toUtf8();
+
+    QByteArray out;
+    auto p16 = [&](quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
+    auto p32 = [&](quint32 v) { p16(quint16(v & 0xffff)); p16(quint16(v >> 16)); };
+    auto p64 = [&](quint64 v) { p32(quint32(v & 0xffffffff)); p32(quint32(v >> 32)); };
+    auto extra = [&] { p16(0x0001); p16(16); p64(declarado); p64(quint64(dados.size())); };
+    p32(0x04034b50); p16(45); p16(0); p16(8); p16(0); p16(0x21); p32(crc); p32(0xffffffff); p32(0xffffffff);
+    p16(quint16(n.size())); p16(20);
+    out += n;
+    extra();
+    out += dados;
+    const quint32 central = quint32(out.size());
+    p32(0x02014b50); p16((3 << 8) | 45); p16(45); p16(0); p16(8); p16(0); p16(0x21); p32(crc); p32(0xffffffff); p32(0xffffffff);
+    p16(quint16(n.size())); p16(20); p16(0); p16(0); p16(0); p32(0100644u << 16); p32(0);
+    out += n;
+    extra();
+    const quint32 tamanhoCentral = quint32(out.size()) - central;
+    p32(0x06054b50); p16(0); p16(0); p16(1); p16(1); p32(tamanhoCentral); p32(central); p16(0);
+    return out;
+}
+
+// While alive, no file this process writes can grow past `bytes` (a write beyond fails with EFBIG).
+class LimiteDeArquivo {
+public:
+    explicit LimiteDeArquivo(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_antes);
+        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = m_antes;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~LimiteDeArquivo()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_antes);
+        std::signal(SIGXFSZ, m_sinal);
+    }
+
+private:
+    rlimit m_antes{};
+    void (*m_sinal)(int) = nullptr;
+};
 
 // Hidden work files of backups and restores left in a folder.
 QStringList Restos(const QString& pasta)
@@ -374,6 +440,85 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ErroBackup, RestaurarBackup(arquivo, {QStringLiteral("clientes.sdb"), QStringLiteral("clientes.fdb")}, PastaPrograma()));
         QCOMPARE(Fotografia(l.pasta.caminho()), antes);
         QVERIFY(!VerificarBackup(arquivo).isEmpty());
+    }
+
+    // Fault: restore and verify extracted a whole entry before checking it, so a small archive whose
+    // database entry inflated to gigabytes filled the disk next to the live database first. A database
+    // entry must start with a database header; no entry is read past its declared size; the declared sizes
+    // must fit the free space. Each case is refused with no file written past a small bound (enforced by the
+    // file size limit of the process) and the live folder and the temporary folder unchanged.
+    void arquivoQueInfla_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("inicio");     // "zeros", or the database header the content starts with
+        QTest::addColumn<qint64>("real");        // bytes the entry inflates to
+        QTest::addColumn<qint64>("declarado");   // bytes it declares (-1: the real size)
+        QTest::addColumn<QString>("motivo");
+        const qint64 grande = 128ll * 1024 * 1024;
+        QTest::newRow("fdb of zeros") << "clientes.fdb" << "zeros" << grande << qint64(-1) << "não é um banco de dados Firebird";
+        QTest::newRow("sdb of zeros") << "clientes.sdb" << "zeros" << grande << qint64(-1) << "não é um banco de dados SQLite";
+        QTest::newRow("fdb larger than it declares") << "clientes.fdb" << "fdb" << grande << qint64(65536) << "maior que os 65536 bytes declarados";
+        QTest::newRow("sdb larger than it declares") << "clientes.sdb" << "sdb" << grande << qint64(65536) << "maior que os 65536 bytes declarados";
+        QTest::newRow("declares more than the disk") << "clientes.fdb" << "fdb" << qint64(1024 * 1024) << (qint64(1) << 50)
+                                                     << "Não há espaço livre suficiente";
+    }
+    void arquivoQueInfla()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, inicio);
+        QFETCH(qint64, real);
+        QFETCH(qint64, declarado);
+        QFETCH(QString, motivo);
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        l.clienteSalvo(kFb, QStringLiteral("Original"));
+        fecharLojas(l);
+
+        // The content: a sparse file of zeros, or one that starts as the real database does.
+        QTemporaryDir fora;
+        const QString conteudo = fora.path() + QStringLiteral("/conteudo");
+        {
+            QFile f(conteudo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (inicio != QLatin1String("zeros"))
+                f.write(Ler(l.pasta.caminho(QStringLiteral("clientes.") + inicio)).left(4096));
+            QVERIFY(f.resize(real));
+        }
+        const QByteArray zip = ZipDeclarando(fora.path(), nome, conteudo, quint64(declarado < 0 ? real : declarado));
+        QVERIFY(!zip.isEmpty());
+        QVERIFY2(zip.size() < 2 * 1024 * 1024, qPrintable(QString::number(zip.size())));
+        const QString arquivo = fora.path() + QStringLiteral("/infla.zip");
+        {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(zip);
+        }
+        QFile::remove(conteudo);
+        QCOMPARE(ListarBackup(arquivo).size(), 1);
+
+        const QString temporaria = fora.path() + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(temporaria));
+        const QByteArray tmpAntes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporaria));
+        const auto restaurarTmp = qScopeGuard([&] { qputenv("TMPDIR", tmpAntes); });
+        const auto antes = Fotografia(l.pasta.caminho());
+        QString verificacao, restauracao;
+        {
+            LimiteDeArquivo limite(1024 * 1024);
+            verificacao = VerificarBackup(arquivo);
+            try {
+                RestaurarBackup(arquivo, {nome}, PastaPrograma());
+            } catch (const ErroBackup& e) {
+                restauracao = e.mensagem;
+            }
+        }
+        QVERIFY2(verificacao.contains(motivo), qPrintable(verificacao));
+        QVERIFY2(restauracao.contains(motivo), qPrintable(restauracao));
+        QCOMPARE(Fotografia(l.pasta.caminho()), antes);
+        QCOMPARE(Restos(l.pasta.caminho()), QStringList());
+        QCOMPARE(QDir(temporaria).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        l.fb->AbrirBaseDados();
+        QCOMPARE(l.valor(kFb, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE NOME = 'Original'")).toInt(), 1);
     }
 
     // velora-cli backup killed (SIGKILL) while it writes: the live database stays sound, nothing that looks

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TstCli : public QObject {
@@ -283,7 +284,7 @@ private Q_SLOTS:
                     .toUtf8());
         f.close();
         const Saida ruim = executar({QStringLiteral("--home"), destino, QStringLiteral("clientes"), QStringLiteral("importar-csv"),
-                                     f.fileName(), QStringLiteral("--utf8")});
+                                     f.fileName(), QStringLiteral("--utf8"), QStringLiteral("--acrescentar")});
         QCOMPARE(ruim.codigo, 1);
         QVERIFY2(ruim.out.startsWith(QStringLiteral("Importação interrompida na linha 3:\n'31/02/2024' não é uma data válida")), qPrintable(ruim.out));
         QVERIFY2(ruim.out.contains(QStringLiteral("1 cliente(s) importado(s) antes dela")), qPrintable(ruim.out));
@@ -291,6 +292,129 @@ private Q_SLOTS:
         QCOMPARE(linhas(destino).size(), 1001);
 
         QCOMPARE(executar({QStringLiteral("--home"), destino, QStringLiteral("clientes"), QStringLiteral("apagar")}).codigo, 2);
+    }
+
+    // Fault: a rede.ini holding a password written by hand (0644) stayed readable by every local user
+    // through every start. Any verb makes it owner-only and says so once; a file without a password keeps
+    // its mode.
+    void configuracaoComSenhaSoDoDono_data()
+    {
+        QTest::addColumn<QString>("conteudo");
+        QTest::addColumn<QString>("verbo");
+        QTest::addColumn<bool>("protege");
+        // %1: the program folder.
+        const QString base = QStringLiteral("[ServerEngine]\r\nTipoConfig=mono\r\n[Config]\r\nDatabaseFB=%1/clientes.fdb\r\nHostname=\r\n");
+        QTest::newRow("SenhaFB, init") << base + QStringLiteral("SenhaFB=masterkey\r\n") << QStringLiteral("init") << true;
+        QTest::newRow("SenhaFB, info") << base + QStringLiteral("SenhaFB=masterkey\r\n") << QStringLiteral("info") << true;
+        QTest::newRow("sync password, verify") << base + QStringLiteral("[Sincronia]\r\nSenha=x\r\n") << QStringLiteral("verify") << true;
+        QTest::newRow("no password") << base << QStringLiteral("init") << false;
+        QTest::newRow("empty password") << base + QStringLiteral("SenhaFB=\r\n") << QStringLiteral("init") << false;
+    }
+    void configuracaoComSenhaSoDoDono()
+    {
+        QFETCH(QString, conteudo);
+        QFETCH(QString, verbo);
+        QFETCH(bool, protege);
+        PrepararFirebird();
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/velora");
+        QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("init")}).codigo, 0);
+        const QString rede = home + QStringLiteral("/rede.ini");
+        {
+            QFile f(rede);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(conteudo.arg(home).toUtf8());
+        }
+        QVERIFY(::chmod(QFile::encodeName(rede).constData(), 0644) == 0);
+        auto modo = [&] {
+            struct stat st {};
+            ::stat(QFile::encodeName(rede).constData(), &st);
+            return int(st.st_mode & 07777);
+        };
+        QStringList args{QStringLiteral("--home"), home, verbo};
+        if (verbo == QLatin1String("verify"))
+            args << dir.path() + QStringLiteral("/nao-existe.zip");
+        const Saida s = executar(args);
+        QVERIFY2(verbo == QLatin1String("verify") || s.codigo == 0, qPrintable(s.err));
+        const QString aviso = QStringLiteral("guarda uma senha e podia ser lido por outros usuários");
+        QCOMPARE(modo(), protege ? 0600 : 0644);
+        QCOMPARE(int(s.err.count(aviso)), protege ? 1 : 0);
+        if (protege)
+            QVERIFY2(s.err.contains(rede), qPrintable(s.err));
+        // Said once: the next start has nothing to say.
+        const Saida s2 = executar({QStringLiteral("--home"), home, QStringLiteral("init")});
+        QCOMPARE(s2.codigo, 0);
+        QVERIFY2(!s2.err.contains(aviso), qPrintable(s2.err));
+        QCOMPARE(modo(), protege ? 0600 : 0644);
+    }
+
+    // Fault: running importar-csv again after an interrupted run silently doubled what the first run
+    // stored. Into a store with clients it is refused unless told --acrescentar; --pular-existentes skips
+    // the lines already stored (CPF/CNPJ digits or exact name) and counts them: 0 new duplicates.
+    void clientesCsvReimportacao()
+    {
+        PrepararFirebird();
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/velora");
+        QCOMPARE(executar({QStringLiteral("--home"), home, QStringLiteral("init")}).codigo, 0);
+        auto gravarCsv = [&](int ruim) {
+            QString t;
+            for (int i = 1; i <= 40; ++i) {
+                QStringList v(21);
+                v[0] = QStringLiteral("Cliente %1").arg(i);
+                v[16] = i == ruim ? QStringLiteral("31/02/2024") : QStringLiteral("01/02/2024");
+                v[19] = i % 2 ? QStringLiteral("%1.456.789-0%2").arg(100 + i).arg(i % 10) : QString();
+                v[20] = QStringLiteral("obs");
+                t += v.join(QLatin1Char(';')) + QLatin1Char('\n');
+            }
+            const QString caminho = dir.path() + QStringLiteral("/clientes.csv");
+            QFile f(caminho);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(t.toUtf8());
+            return caminho;
+        };
+        auto contar = [&](const char* sql) {
+            Conexao c(QStringLiteral("cli_contar"), Motor::Firebird);
+            c.setBanco(home + QStringLiteral("/clientes.fdb"));
+            c.Conectar();
+            const int n = c.ValorUnico(QLatin1String(sql)).toInt();
+            c.Desconectar();
+            return n;
+        };
+        auto importar = [&](const QString& csv, const QStringList& opcoes) {
+            return executar(QStringList{QStringLiteral("--home"), home, QStringLiteral("clientes"), QStringLiteral("importar-csv"), csv,
+                                        QStringLiteral("--utf8")} + opcoes);
+        };
+        // The first run stops at line 25 (a bad date): 24 clients stored.
+        const Saida primeira = importar(gravarCsv(25), {});
+        QCOMPARE(primeira.codigo, 1);
+        QCOMPARE(contar("SELECT COUNT(*) FROM cliente"), 24);
+
+        const QString corrigido = gravarCsv(0);
+        const Saida recusada = importar(corrigido, {});
+        QCOMPARE(recusada.codigo, 1);
+        QVERIFY2(recusada.err.contains(QStringLiteral("Já existem 24 cliente(s) cadastrado(s); nada foi importado.")), qPrintable(recusada.err));
+        QVERIFY2(recusada.err.contains(QStringLiteral("--pular-existentes")) && recusada.err.contains(QStringLiteral("--acrescentar")),
+                 qPrintable(recusada.err));
+        QCOMPARE(recusada.out, QString());
+        QCOMPARE(contar("SELECT COUNT(*) FROM cliente"), 24);
+
+        const Saida pulando = importar(corrigido, {QStringLiteral("--pular-existentes")});
+        QVERIFY2(pulando.codigo == 0, qPrintable(pulando.out + pulando.err));
+        QVERIFY2(pulando.out.startsWith(QStringLiteral("Importação concluída: 16 cliente(s) importado(s).\n\n"
+                                                      "24 linha(s) pulada(s): CPF/CNPJ ou nome já cadastrado.")), qPrintable(pulando.out));
+        QCOMPARE(contar("SELECT COUNT(*) FROM cliente"), 40);
+        QCOMPARE(contar("SELECT COUNT(DISTINCT NOME) FROM cliente"), 40);
+        // Once more: every line is already there.
+        const Saida denovo = importar(corrigido, {QStringLiteral("--pular-existentes")});
+        QCOMPARE(denovo.codigo, 0);
+        QVERIFY2(denovo.out.contains(QStringLiteral("40 linha(s) pulada(s)")), qPrintable(denovo.out));
+        QCOMPARE(contar("SELECT COUNT(*) FROM cliente"), 40);
+
+        // --acrescentar takes every line, as the user asked.
+        const Saida acrescentando = importar(corrigido, {QStringLiteral("--acrescentar")});
+        QCOMPARE(acrescentando.codigo, 0);
+        QCOMPARE(contar("SELECT COUNT(*) FROM cliente"), 80);
     }
 
     // import-3x of a 3.x file made here (base layout, no task table) and export-3x into a new file: the

@@ -314,6 +314,113 @@ private Q_SLOTS:
         QCOMPARE(dm().TotalClientesCadastrados(), 5);
     }
 
+    // Fault: a file of one huge line was read whole (1.4 GB for 200 MB) before its refusal. Lines are read
+    // one at a time; a line over the cap is that line's error and the lines around it go in. A quote left
+    // open reads at most the cap ahead, then its line is plain text and the lines after it are records.
+    void linhaLongaDemais_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("long line between good ones") << s("meio");
+        QTest::newRow("long last line without line end") << s("fim");
+        QTest::newRow("long line without separators") << s("semSeparador");
+        QTest::newRow("quote open for more than the cap") << s("aspas");
+    }
+    void linhaLongaDemais()
+    {
+        QFETCH(QString, caso);
+        const qsizetype longa = 3 * kLimiteLinhaCsv + 123;
+        QByteArray bytes = linha({{1, "Antes"}}).toUtf8() + "\r\n";
+        QStringList esperados{s("Antes")};
+        int recusadas = 1;
+        if (caso == QLatin1String("aspas")) {
+            // Line 2 opens a quote that never closes; 700 lines of about 120 bytes follow it (past the cap).
+            bytes += linha({{1, "\"Aberta"}}).toUtf8() + "\r\n";
+            esperados << s("Aberta");
+            for (int i = 0; i < 700; ++i) {
+                const QByteArray nome = QStringLiteral("Depois %1").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+                const QByteArray obs(100, 'o');
+                bytes += linha({{1, nome.constData()}, {21, obs.constData()}}).toUtf8() + "\r\n";
+                esperados << QString::fromUtf8(nome);
+            }
+            recusadas = 0;
+        } else {
+            QByteArray enorme = caso == QLatin1String("semSeparador") ? QByteArray(longa, 'x')
+                                                                      : "Primeiro campo;" + QByteArray(longa - 15, ';');
+            bytes += enorme;
+            if (caso != QLatin1String("fim")) {
+                bytes += "\r\n" + linha({{1, "Depois"}}).toUtf8() + "\r\n";
+                esperados << s("Depois");
+            }
+        }
+        const RelatorioImportacao r = ImportarClientesCsv(dm(), gravar(bytes), {CodificacaoCsv::Utf8, 2000, {}});
+        QVERIFY2(r.completa(), qPrintable(ResumoImportacao(r)));
+        QCOMPARE(r.recusadas.size(), recusadas);
+        QCOMPARE(nomesGravados(), esperados);
+        if (recusadas) {
+            QCOMPARE(r.recusadas[0].linha, 2);
+            QCOMPARE(r.recusadas[0].motivo, MensagemLinhaLonga(longa));
+            QCOMPARE(r.recusadas[0].primeiroCampo.left(14), caso == QLatin1String("semSeparador") ? s("xxxxxxxxxxxxxx") : s("Primeiro campo"));
+            const QString resumo = ResumoImportacao(r);
+            QVERIFY2(resumo.contains(s("Linha 2: ")) && resumo.contains(MensagemLinhaLonga(longa)), qPrintable(resumo));
+        }
+    }
+
+    // Fault: importing a file again after an interrupted run doubled what the first run stored. With
+    // pularExistentes a line whose CPF/CNPJ digits or exact name is stored (or came earlier in the file)
+    // is skipped and counted; placeholder documents match nothing.
+    void pularExistentes()
+    {
+        m->clienteSalvo(kFb, s("Ana Lima"));
+        con().Executar(QStringLiteral("UPDATE cliente SET CPFCNPJ = :c"), {{QStringLiteral("c"), s("123.456.789-09")}});
+        const QStringList linhas{
+            linha({{1, "Outra Ana"}, {20, "12345678909"}}),           // same CPF, other spelling: skipped
+            linha({{1, "Ana Lima"}, {20, ""}}),                      // same name: skipped
+            linha({{1, "ana lima"}}),                                // not the exact name: imported
+            linha({{1, "Bia"}, {20, "000.000.000-00"}}),             // a placeholder: imported
+            linha({{1, "Caio"}, {20, "000.000.000-00"}}),            // the same placeholder: imported too
+            linha({{1, "Duda"}, {20, "11.222.333/0001-81"}}),        // new: imported
+            linha({{1, "Duda Filial"}, {20, "11222333000181"}}),     // same CNPJ as the line before: skipped
+            linha({{1, "Bia"}}),                                     // same name as a line before: skipped
+        };
+        OpcoesImportacao op{CodificacaoCsv::Utf8, 2000, {}};
+        op.pularExistentes = true;
+        const QString csv = gravar(arquivo(linhas, CodificacaoCsv::Utf8));
+        const RelatorioImportacao r = ImportarClientesCsv(dm(), csv, op);
+        QVERIFY2(r.semFalhas(), qPrintable(ResumoImportacao(r)));
+        QCOMPARE(r.aceitas, 4);
+        QCOMPARE(r.puladas, 4);
+        QCOMPARE(nomesGravados(), (QStringList{s("Ana Lima"), s("ana lima"), s("Bia"), s("Caio"), s("Duda")}));
+        QVERIFY2(ResumoImportacao(r).contains(s("4 linha(s) pulada(s): CPF/CNPJ ou nome já cadastrado.")), qPrintable(ResumoImportacao(r)));
+
+        // The same file again: nothing new.
+        const RelatorioImportacao r2 = ImportarClientesCsv(dm(), csv, op);
+        QCOMPARE(r2.aceitas, 0);
+        QCOMPARE(r2.puladas, 8);
+        QCOMPARE(dm().TotalClientesCadastrados(), 5);
+        // Without the option every line goes in, as before.
+        const RelatorioImportacao r3 = ImportarClientesCsv(dm(), csv, {CodificacaoCsv::Utf8, 2000, {}});
+        QCOMPARE(r3.aceitas, 8);
+        QCOMPARE(r3.puladas, 0);
+    }
+
+    void chaveCpfCnpj_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("chave");
+        QTest::newRow("CPF with punctuation") << s("123.456.789-09") << s("12345678909");
+        QTest::newRow("CNPJ") << s("11.222.333/0001-81") << s("11222333000181");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("too short") << s("1234-5") << QString();
+        QTest::newRow("all zeros") << s("000.000.000-00") << QString();
+        QTest::newRow("one digit repeated") << s("111.111.111-11") << QString();
+    }
+    void chaveCpfCnpj()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, chave);
+        QCOMPARE(ChaveCpfCnpj(texto), chave);
+    }
+
     void arquivoQueFalta()
     {
         const RelatorioImportacao r = ImportarClientesCsv(dm(), m->pasta.caminho(QStringLiteral("nao-existe.csv")));

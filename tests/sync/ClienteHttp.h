@@ -35,6 +35,9 @@ public:
     ClienteHttp(const ClienteHttp&) = delete;
     ClienteHttp& operator=(const ClienteHttp&) = delete;
 
+    // The local address the requests go out from (127.0.0.2 and so on are local too); empty: any.
+    void definirOrigem(const std::string& endereco) { m_origem = endereco; }
+
     // `extra`: whole header lines ("Authorization: Basic ..."; "Expect:" removes curl's own).
     Resposta pedir(int porta, const std::string& metodo, const std::string& caminho, const std::string& corpo = {},
                    const std::string& tipo = {}, const std::vector<std::string>& extra = {})
@@ -49,6 +52,8 @@ public:
         curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_USERAGENT, "okhttp/teste");
+        if (!m_origem.empty())
+            curl_easy_setopt(c, CURLOPT_INTERFACE, m_origem.c_str());
         if (metodo == "HEAD") {
             curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
         } else if (metodo == "POST") {
@@ -102,6 +107,7 @@ private:
     }
 
     CURL* m_curl;
+    std::string m_origem;
 };
 
 // One request on a connection of its own.

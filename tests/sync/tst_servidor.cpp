@@ -76,6 +76,7 @@ private Q_SLOTS:
     void linhasIncompletasNaoBloqueiamAsListas();
     void logGravadoTemAsFalhas();
     void autenticacao();
+    void tentativasDeSenha();
     void concorrencia();
     void linhaDeComando();
     void telaGravaComGuidDuranteSincronia();
@@ -740,6 +741,76 @@ void TstServidor::autenticacao()
     QCOMPARE(pedir(m_porta, "GET", "/", {}, {}, basic("loja:errada")).status, 401);
     QCOMPARE(pedir(m_porta, "GET", "/", {}, {}, basic("loja:s3gr3d0")).corpo, kMetodo);
     QVERIFY(m_log.Linhas(CanalLog::Requisicoes).size() == 1);   // refusals are not logged
+}
+
+// Fault: Basic authentication took thousands of guesses a second without slowing down, and failures were
+// not logged. Each failure is logged with the client's address; after a few, the answers to that address
+// wait; after more, it is refused for a while, while the right password still works from another address.
+void TstServidor::tentativasDeSenha()
+{
+    GravarIni(QStringLiteral("rede"), QStringLiteral("Sincronia"), QStringLiteral("Autenticacao"), QStringLiteral("1"));
+    GravarIni(QStringLiteral("rede"), QStringLiteral("Sincronia"), QStringLiteral("Usuario"), QStringLiteral("loja"));
+    GravarIni(QStringLiteral("rede"), QStringLiteral("Sincronia"), QStringLiteral("Senha"), QStringLiteral("s3gr3d0"));
+    m_srv->DefinirParametros(TServerParams::LerConfiguracao());
+    LimitesAutenticacao limites;
+    limites.falhasAntesDoAtraso = 2;
+    limites.atrasoMs = 600;
+    limites.atrasoMaximoMs = 600;
+    limites.falhasAntesDoBloqueio = 4;
+    limites.bloqueioSegundos = 3;
+    m_srv->DefinirLimitesAutenticacao(limites);
+    const auto desligar = qScopeGuard([this] {
+        m_srv->DefinirParametros(TServerParams{});
+        m_srv->DefinirLimitesAutenticacao(LimitesAutenticacao{});
+        GravarIni(QStringLiteral("rede"), QStringLiteral("Sincronia"), QStringLiteral("Autenticacao"), QStringLiteral("0"));
+    });
+    const std::vector<std::string> errada{"Authorization: Basic " + QByteArray("loja:chute").toBase64().toStdString()};
+    const std::vector<std::string> certa{"Authorization: Basic " + QByteArray("loja:s3gr3d0").toBase64().toStdString()};
+    ClienteHttp intruso, outro;
+    intruso.definirOrigem("127.0.0.2");
+    outro.definirOrigem("127.0.0.3");
+    auto falhasLogadas = [this] {
+        return m_log.Linhas(CanalLog::Erros).filter(QStringLiteral("Autenticação recusada para 127.0.0.2: usuário ou senha incorretos")).size();
+    };
+
+    // A request without credentials is not a guess.
+    QCOMPARE(intruso.pedir(m_porta, "GET", "/").status, 401);
+    QCOMPARE(falhasLogadas(), 0);
+    // Two failures answer at once, each logged with the address.
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(intruso.pedir(m_porta, "GET", "/", {}, {}, errada).status, 401);
+    QCOMPARE(intruso.pedir(m_porta, "GET", "/", {}, {}, errada).status, 401);
+    const qint64 semAtraso = t.elapsed();
+    QCOMPARE(falhasLogadas(), 2);
+    QVERIFY2(m_log.Linhas(CanalLog::Erros).join('\n').contains(QStringLiteral("(2ª falha seguida)")), qPrintable(m_log.Linhas(CanalLog::Erros).join('\n')));
+    // From here the answers to that address wait: two more requests take at least two waits.
+    t.restart();
+    QCOMPARE(intruso.pedir(m_porta, "GET", "/", {}, {}, errada).status, 401);
+    QCOMPARE(intruso.pedir(m_porta, "GET", "/", {}, {}, errada).status, 401);
+    const qint64 comAtraso = t.elapsed();
+    QVERIFY2(comAtraso >= 2 * limites.atrasoMs, qPrintable(QStringLiteral("%1 ms").arg(comAtraso)));
+    qInfo("two failures without a wait: %lld ms; two with it: %lld ms", semAtraso, comAtraso);
+    // The fourth failure got the address refused, even with the right password.
+    QVERIFY(m_log.Linhas(CanalLog::Erros).join('\n').contains(QStringLiteral("Endereço 127.0.0.2 recusado por 3 segundo(s) após 4 falhas")));
+    const Resposta recusada = intruso.pedir(m_porta, "GET", "/", {}, {}, certa);
+    QCOMPARE(recusada.status, 429);
+    QVERIFY(recusada.cabecalho("Retry-After").toInt() >= 1);
+    QCOMPARE(falhasLogadas(), 4);
+    // Another address with the right password is served meanwhile.
+    QCOMPARE(outro.pedir(m_porta, "GET", "/", {}, {}, certa).corpo, kMetodo);
+    QCOMPARE(outro.pedir(m_porta, "GET", "/", {}, {}, errada).status, 401);
+    QCOMPARE(outro.pedir(m_porta, "GET", "/", {}, {}, certa).corpo, kMetodo);
+    // When the refusal ends, the right password works from that address again.
+    QDeadlineTimer prazo(20000);
+    Resposta depois;
+    while (!prazo.hasExpired()) {
+        depois = intruso.pedir(m_porta, "GET", "/", {}, {}, certa);
+        if (depois.status != 429)
+            break;
+        QThread::msleep(200);
+    }
+    QCOMPARE(depois.corpo, kMetodo);
 }
 
 // 32 devices at once, each on its own connection, sending its clients (each twice) and one attendance per
