@@ -14,6 +14,7 @@
 #include "data/ModoTrabalho.h"
 #include "data/ModuloDados.h"
 #include "data/RegrasComuns.h"
+#include "data/TabelasCliente.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 
@@ -393,8 +394,13 @@ private:
 // The erase before an import, in the caller's transaction: the rows only (the generators after the commit).
 void apagarTabelasFirebird(Conexao& fb)
 {
-    for (const char* t : {"cobranca", "contato", "cliente", "catcli", "item"})
-        fb.Executar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    // Every table that holds a client's rows goes first: a message or a loyalty row left behind refuses
+    // the delete of its client (no cascade), and an attachment would pass to the new client of its key.
+    QStringList tabelas = TabelasCliente();
+    tabelas << QStringLiteral("catcli") << QStringLiteral("item");
+    for (const QString& t : tabelas)
+        if (fb.TabelaExiste(t))
+            fb.Executar(QStringLiteral("DELETE FROM %1").arg(t));
 }
 
 // ------------------------------------------------------------------------------------------------ import
