@@ -45,13 +45,7 @@ QString semSenha(QString texto, const QString& senha)
     return texto;
 }
 
-void reconectar(TdmCliente& dm)
-{
-    dm.FecharArquivos();
-    dm.Conectar();
-    dm.AtualizaBancoDados();
-    dm.AbrirBaseDados();
-}
+void reconectar(TdmCliente& dm) { ReabrirBancoDados(dm); }
 
 // Runs `f`; the reason of a failure, empty when it worked.
 template <class F>
@@ -175,4 +169,48 @@ Reconexao ReconectarAposRede(TdmCliente* dm, const CopiaRede& antes)
         texto += QStringLiteral("\r\rTambém não foi possível voltar ao banco de dados anterior:\r")
                + semSenha(deNovo, SenhaFirebird());
     return {ResultadoReconexao::Falhou, semSenha(texto, senhaNova)};
+}
+
+void ReabrirBancoDados(TdmCliente& dm)
+{
+    dm.FecharArquivos();
+    dm.Conectar();
+    dm.AtualizaBancoDados();
+    dm.AbrirBaseDados();
+}
+
+Reconexao ConfigurarRede(TdmCliente* dm, const std::function<void()>& abrirJanela)
+{
+    const QString pendente = QStringLiteral("Confirme ou cancele as alterações!");
+    // Reconnecting closes every dataset: an edit in progress on another page would be lost.
+    if (dm && EdicaoPendenteNoBanco(*dm)) {
+        Msg().aviso(pendente);
+        return {ResultadoReconexao::EdicaoPendente, {}};
+    }
+    Reconexao r;
+    try {
+        const CopiaRede antes = CopiarRede();
+        if (abrirJanela)
+            abrirJanela();
+        r = ReconectarAposRede(dm, antes);
+    } catch (const ErroIni& x) {
+        Msg().erro(x.mensagem);
+        return {ResultadoReconexao::Falhou, x.mensagem};
+    }
+    switch (r.resultado) {
+    case ResultadoReconexao::SemMudanca:
+    case ResultadoReconexao::Reconectada:
+        break;
+    case ResultadoReconexao::EdicaoPendente:
+        Msg().aviso(pendente + QStringLiteral("\r\rAs configurações de rede anteriores foram mantidas."));
+        break;
+    case ResultadoReconexao::Falhou:
+        Msg().erro(QStringLiteral("Não foi possível conectar ao banco de dados com as novas configurações:\r") + r.erro
+                   + QStringLiteral("\r\rAs configurações anteriores foram restauradas."));
+        break;
+    case ResultadoReconexao::SemModulo:
+        Msg().informacao(QStringLiteral("As novas configurações serão usadas na próxima vez que o programa for aberto."));
+        break;
+    }
+    return r;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 class TdmCliente;
 
@@ -55,3 +56,10 @@ struct Reconexao {
 Reconexao ReconectarAposRede(TdmCliente* dm, const CopiaRede& antes);
 // True while some dataset of the store is in edit or insert state.
 bool EdicaoPendenteNoBanco(const TdmCliente& dm);
+// Closes the store and opens it again with the settings of rede.ini: connect, bring the schema to the current
+// version, open the shared datasets. Raises ErroBanco.
+void ReabrirBancoDados(TdmCliente& dm);
+// The network window (run by `abrirJanela`) and then the reconnect with what it wrote, each outcome told to the
+// user; refused while a dataset is being edited. What every caller of the network window does, so that the
+// program never keeps the old database while backups and the about window follow the new keys.
+Reconexao ConfigurarRede(TdmCliente* dm, const std::function<void()>& abrirJanela);

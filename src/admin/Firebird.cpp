@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextStream>
 
 #include <algorithm>
@@ -13,10 +12,35 @@
 #include <unistd.h>
 
 namespace {
-QString programa(const QString& nome)
+// The commands run as root are named by their fixed place, never looked up on the user's PATH (a directory
+// of the user's would otherwise decide what runs with the administrator's rights).
+QString programa(const QString& nome) { return QStringLiteral("/usr/bin/") + nome; }
+
+bool executavel(const QString& caminho)
 {
-    const QString achado = QStandardPaths::findExecutable(nome);
-    return achado.isEmpty() ? QStringLiteral("/usr/bin/") + nome : achado;
+    const QFileInfo f(caminho);
+    return f.isAbsolute() && f.isFile() && f.isExecutable();
+}
+
+// The first program of the command that is not there: the command itself, or the program pkexec or env
+// would start. Empty when all are there.
+QString programaAusente(const ComandoFirebird& c)
+{
+    QString prog = c.programa;
+    QStringList args = c.argumentos;
+    for (;;) {
+        if (!executavel(prog))
+            return prog;
+        const QString nome = QFileInfo(prog).fileName();
+        if (nome != QLatin1String("pkexec") && nome != QLatin1String("env"))
+            return {};
+        // env's VAR=value assignments come before its program.
+        while (!args.isEmpty() && nome == QLatin1String("env") && args.first().contains(QLatin1Char('=')))
+            args.removeFirst();
+        if (args.isEmpty())
+            return {};
+        prog = args.takeFirst();
+    }
 }
 
 // Comments out the localhost-only line; any other RemoteBindAddress is the administrator's choice and stays.
@@ -27,7 +51,7 @@ const QString kExpressaoSed = QStringLiteral(
 CaminhosFirebird CaminhosFirebird::Padrao()
 {
     CaminhosFirebird c;
-    c.pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+    c.pkexec = executavel(programa(QStringLiteral("pkexec"))) ? programa(QStringLiteral("pkexec")) : QString();
     c.env = programa(QStringLiteral("env"));
     c.aptGet = programa(QStringLiteral("apt-get"));
     c.systemctl = programa(QStringLiteral("systemctl"));
@@ -200,7 +224,12 @@ void ExecucaoPlano::fimDoPasso(int codigo, QProcess::ExitStatus status)
         return;
     }
     ResultadoPlano r{FimPlano::Falhou, m_indice, codigo, {}};
-    if (status != QProcess::NormalExit) {
+    // 127 is also what pkexec and env answer when the program they should start is missing.
+    const QString ausente = status == QProcess::NormalExit && codigo == 127 ? programaAusente(c) : QString();
+    if (!ausente.isEmpty()) {
+        r.fim = FimPlano::NaoEncontrado;
+        r.mensagem = QStringLiteral("Comando não encontrado: %1\rNada foi alterado por este comando.").arg(ausente);
+    } else if (status != QProcess::NormalExit) {
         r.codigo = -1;
         r.mensagem = QStringLiteral("O comando foi interrompido:\r%1").arg(TextoComando(c));
     } else if (c.autorizacao && codigo == 126) {

@@ -18,7 +18,8 @@ struct CaminhosFirebird {
     QString sed;
     QString conf;          // the server's firebird.conf
     QString senhaSysdba;   // the SYSDBA password file the package writes
-    // The programs found on the PATH (or their usual place) and Debian's files of firebird3.0-server.
+    // The programs in their fixed place (/usr/bin, never the user's PATH; pkexec empty when missing) and
+    // Debian's files of firebird3.0-server.
     static CaminhosFirebird Padrao();
 };
 
@@ -61,7 +62,8 @@ QString TextoComando(const ComandoFirebird& c);
 // One line per command.
 QString TextoPlano(const PlanoFirebird& p);
 
-enum class FimPlano { Concluido, Falhou, Cancelado, NaoAutorizado, NaoIniciou };
+// NaoEncontrado: a program of the command (or the one pkexec/env would start) is missing.
+enum class FimPlano { Concluido, Falhou, Cancelado, NaoAutorizado, NaoIniciou, NaoEncontrado };
 
 struct ResultadoPlano {
     FimPlano fim = FimPlano::Concluido;

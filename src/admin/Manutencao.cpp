@@ -4,6 +4,7 @@
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
 #include "data/ModuloDados.h"
+#include "data/TabelasCliente.h"
 #include "data/TextoValor.h"
 
 #include <QDir>
@@ -52,14 +53,14 @@ QString GeradorDe(const QString& tabela)
 }
 
 // Steps over the fixed tables; a table an older store does not have yet is left out.
-PlanoExpurgo Plano(Conexao& c, const QVector<std::pair<const char*, QString>>& passos, const Parametros& params,
-                   bool reiniciar)
+using Passos = QVector<std::pair<QString, QString>>;   // table, condition
+
+PlanoExpurgo Plano(Conexao& c, const Passos& passos, const Parametros& params, bool reiniciar)
 {
     PlanoExpurgo p;
     p.parametros = params;
     p.reiniciarGeradores = reiniciar;
-    for (const auto& [tabela, condicao] : passos) {
-        const QString t = QLatin1String(tabela);
+    for (const auto& [t, condicao] : passos) {
         if (c.TabelaExiste(t))
             p.passos.append({t, t.toUpper(), condicao});
     }
@@ -73,13 +74,19 @@ const QString kAtendimentosDosClientes =
                    "(SELECT ID FROM cliente WHERE DATACADASTRO BETWEEN :INI AND :FIM))");
 const QString kAtendimentosPeriodo = QStringLiteral("IDCONTATO IN (SELECT ID FROM contato WHERE DATACONTATO BETWEEN :INI AND :FIM)");
 
+Passos SemCondicao(const QStringList& tabelas)
+{
+    Passos r;
+    for (const QString& t : tabelas)
+        r.append({t, QString()});
+    return r;
+}
+
 // A client's rows go before the client; an attendance's before the attendance.
-const QVector<std::pair<const char*, QString>> kLimparClientes{
-    {"cobranca", {}}, {"contato_item", {}}, {"contato", {}}, {"anexo", {}}, {"mensagem_cliente", {}}, {"fidelidade", {}},
-    {"cliente", {}}};
-const QVector<std::pair<const char*, QString>> kLimparAtendimentos{{"cobranca", {}}, {"contato_item", {}}, {"contato", {}}};
-const QVector<std::pair<const char*, QString>> kLimparCobrancas{{"cobranca", {}}};
-const QVector<std::pair<const char*, QString>> kLimparContratos{{"clausula", {}}, {"contrato", {}}};
+Passos LimparClientes() { return SemCondicao(TabelasCliente()); }
+const Passos kLimparAtendimentos = SemCondicao({QStringLiteral("cobranca"), QStringLiteral("contato_item"), QStringLiteral("contato")});
+const Passos kLimparCobrancas = SemCondicao({QStringLiteral("cobranca")});
+const Passos kLimparContratos = SemCondicao({QStringLiteral("clausula"), QStringLiteral("contrato")});
 
 QString TextoValor(const QVariant& v, const DatasExportacao& d)
 {
@@ -396,24 +403,43 @@ PlanoExpurgo PlanoPeriodo(Conexao& c, EscolhaDados e, const Periodo& p)
 {
     const Parametros datas{{QStringLiteral("INI"), p.inicio}, {QStringLiteral("FIM"), p.fim}};
     switch (e) {
-    case EscolhaDados::Clientes:
-        return Plano(c,
-                     {{"cobranca", QStringLiteral("(%1) OR (%2)").arg(kClientesPeriodo, kAtendimentosDosClientes)},
-                      {"contato_item", kAtendimentosDosClientes},
-                      {"contato", kClientesPeriodo},
-                      {"anexo", kClientesPeriodo},
-                      {"mensagem_cliente", kClientesPeriodo},
-                      {"fidelidade", kClientesPeriodo},
-                      {"cliente", QStringLiteral("DATACADASTRO BETWEEN :INI AND :FIM")}},
-                     datas, false);
+    case EscolhaDados::Clientes: {
+        // The client's rows by the client, except those that hang on an attendance of the client.
+        Passos passos;
+        for (const QString& t : TabelasFilhasCliente()) {
+            if (t == QLatin1String("cobranca"))
+                passos.append({t, QStringLiteral("(%1) OR (%2)").arg(kClientesPeriodo, kAtendimentosDosClientes)});
+            else if (t == QLatin1String("contato_item"))
+                passos.append({t, kAtendimentosDosClientes});
+            else
+                passos.append({t, kClientesPeriodo});
+        }
+        passos.append({QStringLiteral("cliente"), QStringLiteral("DATACADASTRO BETWEEN :INI AND :FIM")});
+        return Plano(c, passos, datas, false);
+    }
     case EscolhaDados::Atendimentos:
         return Plano(c,
-                     {{"cobranca", kAtendimentosPeriodo},
-                      {"contato_item", kAtendimentosPeriodo},
-                      {"contato", QStringLiteral("DATACONTATO BETWEEN :INI AND :FIM")}},
+                     {{QStringLiteral("cobranca"), kAtendimentosPeriodo},
+                      {QStringLiteral("contato_item"), kAtendimentosPeriodo},
+                      {QStringLiteral("contato"), QStringLiteral("DATACONTATO BETWEEN :INI AND :FIM")}},
                      datas, false);
     case EscolhaDados::Cobrancas:
-        return Plano(c, {{"cobranca", QStringLiteral("DATAVENCTO BETWEEN :INI AND :FIM")}}, datas, false);
+        return Plano(c, {{QStringLiteral("cobranca"), QStringLiteral("DATAVENCTO BETWEEN :INI AND :FIM")}}, datas, false);
+    case EscolhaDados::Contratos: break;
+    }
+    return {};
+}
+
+QString AvisoTabelasRelacionadas(EscolhaDados e)
+{
+    switch (e) {
+    case EscolhaDados::Clientes:
+        return QStringLiteral("Para apagar a tabela de CLIENTES é necessário apagar antes as tabelas relacionadas "
+                              "(CONTATOS e COBRANÇAS).\r\rDeseja continuar?");
+    case EscolhaDados::Atendimentos:
+        return QStringLiteral("Para apagar a tabela de CONTATOS/ATENDIMENTOS é necessário apagar antes a tabela "
+                              "relacionada (COBRANÇAS).\r\rDeseja continuar?");
+    case EscolhaDados::Cobrancas:
     case EscolhaDados::Contratos: break;
     }
     return {};
@@ -422,7 +448,7 @@ PlanoExpurgo PlanoPeriodo(Conexao& c, EscolhaDados e, const Periodo& p)
 PlanoExpurgo PlanoLimpar(Conexao& c, EscolhaDados e)
 {
     switch (e) {
-    case EscolhaDados::Clientes: return Plano(c, kLimparClientes, {}, true);
+    case EscolhaDados::Clientes: return Plano(c, LimparClientes(), {}, true);
     case EscolhaDados::Atendimentos: return Plano(c, kLimparAtendimentos, {}, true);
     case EscolhaDados::Cobrancas: return Plano(c, kLimparCobrancas, {}, true);
     case EscolhaDados::Contratos: break;
@@ -432,10 +458,9 @@ PlanoExpurgo PlanoLimpar(Conexao& c, EscolhaDados e)
 
 PlanoExpurgo PlanoApagarTudo(Conexao& c)
 {
-    QVector<std::pair<const char*, QString>> passos = kLimparClientes;
+    Passos passos = LimparClientes();
     passos += kLimparContratos;
-    passos.append(std::pair<const char*, QString>{"catcli", QString()});
-    passos.append(std::pair<const char*, QString>{"item", QString()});
+    passos += SemCondicao({QStringLiteral("catcli"), QStringLiteral("item")});
     return Plano(c, passos, {}, true);
 }
 

@@ -108,6 +108,9 @@ struct PlanoExpurgo {
 
 // "Apagar": the chosen table's rows of the period with the rows that refer to them. Nothing for "Contratos".
 PlanoExpurgo PlanoPeriodo(Conexao& c, EscolhaDados e, const Periodo& p);
+// "Apagar" of clients or attendances first says which related tables go with them (Yes/No, "Não" the
+// default); empty for the other choices, which ask nothing first.
+QString AvisoTabelasRelacionadas(EscolhaDados e);
 // "Limpar Tabela Selecionada": the chosen table and the tables that refer to it, emptied.
 PlanoExpurgo PlanoLimpar(Conexao& c, EscolhaDados e);
 // "Apagar Todos os Dados": clients and what refers to them, contracts and clauses, groups, items.

@@ -119,18 +119,34 @@ QVector<QDate> Vencimentos(const QDate& primeiro, const QString& prazo, int quan
 QVector<qint64> ValoresParcelas(qint64 totalCentavos, int quantidade)
 {
     QVector<qint64> r;
-    if (quantidade < 1)
+    if (!ParcelamentoPossivel(totalCentavos, quantidade))
         return r;
-    // Arredonda(T / N, 2) in whole cents: half away from zero.
+    // Whole cents: every installment gets the share rounded down and the cents left over go one each to
+    // the last installments, so the sum is exact and no two differ by more than a cent (100,00 / 3 gives
+    // 33,33 + 33,33 + 33,34).
     const qint64 n = quantidade;
-    const qint64 q = totalCentavos / n;
+    const qint64 parcela = totalCentavos / n;
     const qint64 resto = totalCentavos % n;
-    qint64 parcela = q;
-    if (2 * std::abs(resto) >= n)
-        parcela += totalCentavos < 0 ? -1 : 1;
     r.fill(parcela, quantidade);
-    r.last() = totalCentavos - parcela * (n - 1);
+    for (qint64 i = n - resto; i < n; ++i)
+        ++r[int(i)];
     return r;
+}
+
+bool ParcelamentoPossivel(qint64 totalCentavos, int quantidade)
+{
+    return quantidade >= 1 && totalCentavos >= quantidade;
+}
+
+QString MotivoParcelamentoImpossivel(qint64 totalCentavos, int quantidade)
+{
+    if (ParcelamentoPossivel(totalCentavos, quantidade) || quantidade < 1 || totalCentavos <= 0)
+        return {};
+    return QStringLiteral("O valor de %1 não alcança um centavo por parcela em %2 parcelas!\r"
+                          "Informe um valor maior ou uma quantidade menor de parcelas.\r"
+                          "As parcelas não foram geradas.")
+        .arg(FormatarReais(totalCentavos))
+        .arg(quantidade);
 }
 
 bool ParcelaRecebida(const QString& situacao) { return situacao == kParcelaRecebida; }
@@ -289,6 +305,14 @@ bool Faturamento::Faturado()
     return temParcela();
 }
 
+bool Faturamento::OfereceAdicionar()
+{
+    if (!Faturado())
+        return false;
+    DataSet* a = dm().tbContato;
+    return !(campo(a, "VALORTOTAL2").asFloat() == 0 && campo(a, "NUMPARCELAS").asInteger() == 0);
+}
+
 ResultadoCadastro Faturamento::GerarClick(const std::function<bool(DataSet&)>& dialogo)
 {
     DataSet* a = dm().tbContato;
@@ -300,7 +324,7 @@ ResultadoCadastro Faturamento::GerarClick(const std::function<bool(DataSet&)>& d
         Msg().aviso(QStringLiteral("Atendimento não cadastrado!"));
         return {false, FocoCadastro::Nenhum};
     }
-    if (Faturado()) {
+    if (OfereceAdicionar()) {
         if (!Msg().pergunta(QStringLiteral("Deseja adicionar uma nova parcela?")))
             return {false, FocoCadastro::Nenhum};
         return {AdicionarParcela(dialogo), FocoCadastro::Nenhum};
@@ -356,6 +380,10 @@ ResultadoCadastro Faturamento::GerarParcelas()
     const int n = campo(a, "NUMPARCELAS").asInteger();
     if (total < 0 || n < 1)
         return {false, FocoCadastro::Nenhum};
+    if (const QString motivo = MotivoParcelamentoImpossivel(total, n); !motivo.isEmpty()) {
+        Msg().aviso(motivo);
+        return {false, FocoCadastro::Valor};
+    }
     DataSet* c = dm().tbCliente;
     PedidoParcelas p;
     p.idCliente = campo(c, "ID").value();

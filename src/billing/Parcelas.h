@@ -29,9 +29,14 @@ QString FormaPagamentoPadrao();
 // its last day; 29 February of "anual" becomes 28 February in a common year.
 QDate ProximoVencimento(const QDate& anterior, const QString& prazo);
 QVector<QDate> Vencimentos(const QDate& primeiro, const QString& prazo, int quantidade);
-// The total split in `quantidade` installments that add up to it: the rounded share for all but the last,
-// the remainder on the last. Empty for a quantity below 1.
+// The total split in `quantidade` installments that add up to it exactly, none differing from another by
+// more than a cent and every one at least a cent: the share rounded down, the cents left over on the last
+// installments. Empty when that is impossible (ParcelamentoPossivel false).
 QVector<qint64> ValoresParcelas(qint64 totalCentavos, int quantidade);
+// At least one installment and at least one cent for each.
+bool ParcelamentoPossivel(qint64 totalCentavos, int quantidade);
+// The warning for a positive total below one cent per installment; empty otherwise.
+QString MotivoParcelamentoImpossivel(qint64 totalCentavos, int quantidade);
 
 // Only the exact "recebida" counts as received; anything else is open.
 bool ParcelaRecebida(const QString& situacao);
@@ -85,6 +90,9 @@ public:
     // --- client form, "FINANCEIRO" block
     // True when the current attendance has installments: count, period and value locked, "Adicionar".
     bool Faturado();
+    // What the button offers: "Adicionar" for a billed attendance, except one whose value and count are both
+    // 0, which shows "Gerar" and runs the checks of "Gerar".
+    bool OfereceAdicionar();
     // "Gerar"/"Adicionar". `dialogoParcelaAvulsa` runs the extra installment's dialog on the inserted row and says
     // whether it was confirmed.
     ResultadoCadastro GerarClick(const std::function<bool(DataSet&)>& dialogoParcelaAvulsa);

@@ -863,10 +863,13 @@ QVector<DocumentoEmFaixas::Faixa> TReportControleAtendimento::montarFaixas(doubl
     if (!m_dados.atendimentos.isEmpty()) {
         for (const RegistroImpresso& b : m_dados.atendimentos.first().parcelas) {
             somaValor += Centavos(b, "VALOR");
-            somaPago += Centavos(b, "VALORPAGO");
+            // A reversed installment keeps the amount once paid: only a received one counts and shows it.
+            const bool recebida = Valor(b, "SITUACAO") == QLatin1String("recebida");
+            if (recebida)
+                somaPago += Centavos(b, "VALORPAGO");
             const QStringList valores{Valor(b, "ID"),         Valor(b, "NUMPARCELA"), Valor(b, "DATAVENCTO"),
                                       Reais(b, "VALOR"),      Valor(b, "FORMAPAGTO"), Valor(b, "DATARECBTO"),
-                                      Reais(b, "VALORPAGO")};
+                                      recebida ? Reais(b, "VALORPAGO") : QString()};
             faixas.append(Faixa{hLinha,
                            [valores](QPainter& p, const QRectF& r) {
                                PintarLinhaTabela(p, r, ColunasControle(), valores, FonteTabela());

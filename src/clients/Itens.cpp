@@ -173,6 +173,14 @@ QString ConfirmarItens(TdmCliente& dm, const SelecaoItens& selecao)
         dm.tbContatoItem->Refresh();
     if (!contato.EmEdicao())
         contato.Edit();
+    // A billed attendance keeps its total and the count of the installments it has: they are locked on the
+    // form and the installments are not regenerated from the items.
+    const qint64 parcelas = dm.zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM COBRANCA WHERE IDCONTATO = :ID"),
+                                                      {{QStringLiteral("ID"), id}}).toLongLong();
+    if (parcelas > 0) {
+        contato.FieldByName(QStringLiteral("NUMPARCELAS")).setValue(parcelas);
+        return selecao.textoDescricoes();
+    }
     const qint64 soma = selecao.somaTotal();
     contato.FieldByName(QStringLiteral("VALORTOTAL2")).setValue(double(soma) / 100.0);
     contato.FieldByName(QStringLiteral("NUMPARCELAS")).setValue(soma > 0 ? 1 : 0);

@@ -18,6 +18,7 @@
 #include "data/RegrasComuns.h"
 #include "data/RegrasListas.h"
 #include "data/RegrasParcela.h"
+#include "data/TabelasCliente.h"
 #include "data/dmFirebird.h"
 #include "data/dmSQLite.h"
 
@@ -447,8 +448,13 @@ int copiarLinhasDaLista(Conexao& origem, const QString& tabelaOrigem, const QStr
 
 void apagarTabelasFirebird(Conexao& fb)
 {
-    for (const char* t : {"cobranca", "contato", "cliente", "catcli", "item"})
-        fb.Executar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    // Every table that holds a client's rows goes first: a message or a loyalty row left behind refuses
+    // the delete of its client (no cascade), and an attachment would pass to the new client of its key.
+    QStringList tabelas = TabelasCliente();
+    tabelas << QStringLiteral("catcli") << QStringLiteral("item");
+    for (const QString& t : tabelas)
+        if (fb.TabelaExiste(t))
+            fb.Executar(QStringLiteral("DELETE FROM %1").arg(t));
 }
 
 // ------------------------------------------------------------------------------------------------ import

@@ -33,7 +33,7 @@ QPageLayout DocumentoImpresso::layout() const
                        QPageLayout::Millimeter);
 }
 
-bool PintarDocumento(DocumentoImpresso& doc, QPagedPaintDevice& dispositivo, int primeira, int ultima)
+bool PintarDocumento(DocumentoImpresso& doc, QPagedPaintDevice& dispositivo, int primeira, int ultima, int copias)
 {
     QPainter p;
     if (!p.begin(&dispositivo))
@@ -48,14 +48,16 @@ bool PintarDocumento(DocumentoImpresso& doc, QPagedPaintDevice& dispositivo, int
     const int total = std::max(1, doc.paginas(area));
     const int de = primeira > 0 ? std::min(primeira, total) : 1;
     const int ate = ultima > 0 ? std::clamp(ultima, de, total) : total;
-    for (int i = de; i <= ate; ++i) {
-        if (i > de)
-            dispositivo.newPage();
-        p.save();
-        // The painter's origin is already the top-left corner of the printable area.
-        p.scale(1 / ex, 1 / ey);
-        doc.pintarPagina(p, i - 1, area);
-        p.restore();
+    for (int copia = 0; copia < std::max(1, copias); ++copia) {
+        for (int i = de; i <= ate; ++i) {
+            if (i > de || copia > 0)
+                dispositivo.newPage();
+            p.save();
+            // The painter's origin is already the top-left corner of the printable area.
+            p.scale(1 / ex, 1 / ey);
+            doc.pintarPagina(p, i - 1, area);
+            p.restore();
+        }
     }
     return p.end();
 }
@@ -120,9 +122,11 @@ void ConfigurarImpressora(DocumentoImpresso& doc, QPrinter& impressora)
     impressora.setCreator(QStringLiteral("Velora"));
 }
 
-void Imprimir(DocumentoImpresso& doc, QPrinter& impressora)
+bool Imprimir(DocumentoImpresso& doc, QPrinter& impressora)
 {
-    PintarDocumento(doc, impressora, impressora.fromPage(), impressora.toPage());
+    // A printer (a file, a queue without CUPS) that cannot repeat the job gets each copy painted.
+    const int copias = impressora.supportsMultipleCopies() ? 1 : std::max(1, impressora.copyCount());
+    return PintarDocumento(doc, impressora, impressora.fromPage(), impressora.toPage(), copias);
 }
 
 double AlturaRodapeSoftware()

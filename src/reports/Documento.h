@@ -45,7 +45,8 @@ public:
 
 // Paints every page on an open device in its current page layout. Pages first..ultimo (1-based, inclusive;
 // 0 for no limit) only. False when the device cannot be painted on.
-bool PintarDocumento(DocumentoImpresso& doc, QPagedPaintDevice& dispositivo, int primeira = 0, int ultima = 0);
+bool PintarDocumento(DocumentoImpresso& doc, QPagedPaintDevice& dispositivo, int primeira = 0, int ultima = 0,
+                     int copias = 1);
 
 // Why `caminho` cannot be written, in the user's words: a folder, a missing folder, no permission, or else
 // "Erro do sistema: " and the system's own text.
@@ -57,8 +58,9 @@ bool GravarPdf(DocumentoImpresso& doc, const QString& caminho, QString* erro = n
 
 // Gives the printer the document's page layout and its name as the print job's name.
 void ConfigurarImpressora(DocumentoImpresso& doc, QPrinter& impressora);
-// Prints on the printer as it is set up (layout, page range chosen in the print dialog).
-void Imprimir(DocumentoImpresso& doc, QPrinter& impressora);
+// Prints on the printer as it is set up (layout, page range and copies chosen in the print dialog); the
+// copies are painted here when the printer cannot make them itself. False when nothing could be printed.
+bool Imprimir(DocumentoImpresso& doc, QPrinter& impressora);
 
 // The standard footer of the documents, at the bottom of `area` below a rule, in small type: "Emitido via
 // software:" over the product's short name (bold) and its address. The body keeps clear of its height.

@@ -1,4 +1,5 @@
 #include "reports/RelatorioParcelas.h"
+#include "billing/Parcelas.h"
 #include "clients/Itens.h"
 #include "common/Formatos.h"
 #include "common/Mensagens.h"
@@ -58,7 +59,9 @@ ORDER BY cb.datavencto, a.nome, cb.id)");
         l.vencimento = DataDoValor(q.value(4));
         l.recebimento = DataDoValor(q.value(5));
         l.valor = q.value(6).isNull() ? 0 : CentavosDe(q.value(6).toDouble());
-        l.valorPago = q.value(7).isNull() ? 0 : CentavosDe(q.value(7).toDouble());
+        // A reversed installment keeps the amount once paid: only a received one counts it.
+        l.recebida = ParcelaRecebida(q.value(8).toString());
+        l.valorPago = !l.recebida || q.value(7).isNull() ? 0 : CentavosDe(q.value(7).toDouble());
         l.situacao = maiusculas ? q.value(8).toString().toUpper() : q.value(8).toString();
         r.append(std::move(l));
     }
@@ -154,7 +157,7 @@ void TReportParcelas::pintarPagina(QPainter& p, int pagina, const QRectF& area)
         const LinhaParcela& l = m_linhas[i];
         const QString valores[kNumColunas] = {
             l.numParcela, QString::number(l.id), textoData(l.vencimento), textoData(l.recebimento), l.nome,
-            l.celular, l.situacao, numero(l.valor), numero(l.valorPago),
+            l.celular, l.situacao, numero(l.valor), l.recebida ? numero(l.valorPago) : QString(),
         };
         pintarCelulas(p, fonteLinha(), area, y, kColunas, valores, kNumColunas);
         y += h;
@@ -195,7 +198,7 @@ const TabelaRelatorio* TReportParcelas::tabela() const
     t->linhas.reserve(m_linhas.size());
     for (const LinhaParcela& l : m_linhas)
         t->linhas.append({l.numParcela, l.id, data(l.vencimento), data(l.recebimento), l.nome, l.celular, l.situacao,
-                          l.valor, l.valorPago});
+                          l.valor, l.recebida ? QVariant(l.valorPago) : QVariant()});
     QVariantList resumo(kNumColunas);
     resumo[0] = QStringLiteral("Qtde. parcelas:");
     resumo[1] = qint64(m_linhas.size());

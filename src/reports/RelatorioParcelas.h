@@ -24,7 +24,8 @@ struct LinhaParcela {
     QDate recebimento;   // null while open
     QString nome, celular, situacao;
     qint64 valor = 0;
-    qint64 valorPago = 0;
+    qint64 valorPago = 0;   // 0 unless received
+    bool recebida = false;  // status exactly "recebida"
 };
 
 // The page header's company and the footer's company name (PERFIL), and when the print was made.

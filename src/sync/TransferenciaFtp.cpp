@@ -2,6 +2,7 @@
 #include "common/Configuracoes.h"
 #include "common/Inifile.h"
 #include "data/Conexao.h"
+#include "data/TabelasCliente.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -650,10 +651,15 @@ void ApagarTodoBancoDados(Conexao& firebird)
         {"cobranca", "GEN_COBRANCA_ID"}, {"contato", "GEN_CONTATO_ID"},  {"cliente", "GEN_CLIENTE_ID"},
         {"catcli", "GEN_CATCLI_ID"},     {"atendente", "GEN_TIPOATEND_ID"},
     };
+    // Every table that holds a client's rows goes before the clients (messages and loyalty rows would
+    // refuse the delete); then groups and attendants.
+    QStringList tabelas = TabelasCliente();
+    tabelas << QStringLiteral("catcli") << QStringLiteral("atendente");
     firebird.IniciarTransacao();
     try {
-        for (const auto& t : kTabelas)
-            firebird.Executar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t[0])));
+        for (const QString& t : tabelas)
+            if (firebird.TabelaExiste(t))
+                firebird.Executar(QStringLiteral("DELETE FROM %1").arg(t));
         firebird.Commit();
     } catch (...) {
         firebird.Rollback();

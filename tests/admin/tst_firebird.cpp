@@ -217,6 +217,9 @@ private Q_SLOTS:
         QFETCH(QString, mensagem);
         CaminhosFirebird c = caminhosFixos();
         c.pkexec = stub(QStringLiteral("pkexec"), codigo);
+        // Programs that are there (the stand-in pkexec does not start them).
+        c.sed = stub(QStringLiteral("sed"), 0);
+        c.systemctl = stub(QStringLiteral("systemctl"), 0);
         const PlanoFirebird p = PlanoInstalacaoFirebird({true, true, true, true, false}, c);
         QStringList passos;
         const ResultadoPlano r = executar(p, &passos);
@@ -228,9 +231,57 @@ private Q_SLOTS:
         const QStringList log = registro();
         QCOMPARE(log.size(), executados);
         // Arguments arrive as given, the sed expression in one piece: no shell split them.
-        QCOMPARE(log.first(), QStringLiteral("pkexec /s/sed -i -E ") + kSed.mid(1, kSed.size() - 2) + QStringLiteral(" /s/firebird.conf"));
+        QCOMPARE(log.first(), QStringLiteral("pkexec %1 -i -E ").arg(c.sed) + kSed.mid(1, kSed.size() - 2) + QStringLiteral(" /s/firebird.conf"));
         if (executados == 2)
-            QCOMPARE(log.last(), QStringLiteral("pkexec /s/systemctl restart firebird3.0"));
+            QCOMPARE(log.last(), QStringLiteral("pkexec %1 restart firebird3.0").arg(c.systemctl));
+    }
+
+    // 127 with a program missing is "command not found", not a refusal: through pkexec (apt-get behind env,
+    // systemctl) and as root (env's own 127 for a missing apt-get).
+    void comandoNaoEncontrado_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<QString>("falta");
+        QTest::newRow("pkexec, apt-get missing") << false << "apt-get";
+        QTest::newRow("pkexec, systemctl missing") << false << "systemctl";
+        QTest::newRow("root, apt-get missing") << true << "apt-get";
+    }
+    void comandoNaoEncontrado()
+    {
+        QFETCH(bool, root);
+        QFETCH(QString, falta);
+        CaminhosFirebird c = caminhosFixos();
+        c.pkexec = stub(QStringLiteral("pkexec"), 127);
+        c.env = root ? QStringLiteral("/usr/bin/env") : stub(QStringLiteral("env"), 0);
+        c.aptGet = falta == QLatin1String("apt-get") ? m_dir.filePath(QStringLiteral("nao-existe/apt-get")) : stub(QStringLiteral("apt-get"), 0);
+        c.systemctl = falta == QLatin1String("systemctl") ? m_dir.filePath(QStringLiteral("nao-existe/systemctl"))
+                                                          : stub(QStringLiteral("systemctl"), 0);
+        c.sed = stub(QStringLiteral("sed"), 0);
+        // Not installed: install first; installed and stopped: start the service.
+        const bool instalado = falta == QLatin1String("systemctl");
+        const PlanoFirebird p = PlanoInstalacaoFirebird({instalado, false, false, !root, root}, c);
+        const ResultadoPlano r = executar(p);
+        QCOMPARE(int(r.fim), int(FimPlano::NaoEncontrado));
+        QCOMPARE(r.codigo, 127);
+        QVERIFY2(r.mensagem.startsWith(QStringLiteral("Comando não encontrado: ") + m_dir.filePath(QStringLiteral("nao-existe/")) + falta),
+                 qPrintable(r.mensagem));
+        QVERIFY(!r.mensagem.contains(QStringLiteral("não autorizada")));
+    }
+
+    // The commands that run as root are never looked up on the user's PATH.
+    void caminhosFixosDoSistema()
+    {
+        const QByteArray antes = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + antes);
+        stub(QStringLiteral("apt-get"), 0);
+        stub(QStringLiteral("systemctl"), 0);
+        const CaminhosFirebird c = CaminhosFirebird::Padrao();
+        qputenv("PATH", antes);
+        QCOMPARE(c.aptGet, QStringLiteral("/usr/bin/apt-get"));
+        QCOMPARE(c.systemctl, QStringLiteral("/usr/bin/systemctl"));
+        QCOMPARE(c.env, QStringLiteral("/usr/bin/env"));
+        QCOMPARE(c.sed, QStringLiteral("/usr/bin/sed"));
+        QVERIFY(c.pkexec.isEmpty() || c.pkexec == QStringLiteral("/usr/bin/pkexec"));
     }
 
     // As root, without pkexec: exit codes mean what they say, 126 included.

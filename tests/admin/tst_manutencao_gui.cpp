@@ -464,16 +464,18 @@ private Q_SLOTS:
         QVERIFY(!UltimoPeriodo());
     }
 
-    // "Apagar": the backup offer, then one question with the exact counts; the delete reaches the rows that
-    // refer to the clients and nothing else; the shared datasets show it.
+    // "Apagar": the warning that the related tables go first, the backup offer, then one question with the
+    // exact counts; the delete reaches the rows that refer to the clients and nothing else; the shared
+    // datasets show it.
     void purgaApagar_data()
     {
         QTest::addColumn<QVector<int>>("respostas");
         QTest::addColumn<bool>("backupFalha");
         QTest::addColumn<bool>("apaga");
-        QTest::newRow("sem backup, sim") << QVector<int>{1, 0} << false << true;
-        QTest::newRow("sem backup, não") << QVector<int>{1, 1} << false << false;
-        QTest::newRow("backup falha") << QVector<int>{0} << true << false;
+        QTest::newRow("sem backup, sim") << QVector<int>{0, 1, 0} << false << true;
+        QTest::newRow("sem backup, não") << QVector<int>{0, 1, 1} << false << false;
+        QTest::newRow("backup falha") << QVector<int>{0, 0} << true << false;
+        QTest::newRow("não ao aviso das relacionadas") << QVector<int>{1} << false << false;
     }
     void purgaApagar()
     {
@@ -501,11 +503,17 @@ private Q_SLOTS:
         l.msgs.limpar();
         l.msgs.respostas = respostas;
         t.bbApagar->click();
-        if (backupFalha) {
+        const MensagemGravada& aviso = l.msgs.mensagens[0];
+        QCOMPARE(aviso.texto, QStringLiteral("Para apagar a tabela de CLIENTES é necessário apagar antes as tabelas relacionadas "
+                                             "(CONTATOS e COBRANÇAS).\r\rDeseja continuar?"));
+        QCOMPARE(aviso.padrao, 1);
+        if (respostas.first() == 1) {
+            QCOMPARE(l.msgs.mensagens.size(), 1);   // "Não": nothing else is asked
+        } else if (backupFalha) {
             QCOMPARE(l.msgs.textos(QStringLiteral("erro")).size(), 1);
-            QCOMPARE(l.msgs.mensagens.size(), 2);   // the offer and the error: no question about deleting
+            QCOMPARE(l.msgs.mensagens.size(), 3);   // the warning, the offer and the error: no question about deleting
         } else {
-            const MensagemGravada& q = l.msgs.mensagens[1];
+            const MensagemGravada& q = l.msgs.mensagens[2];
             QCOMPARE(q.texto, QStringLiteral("Esta opção apagará TODOS os registros do período selecionado!\r\r"
                                              "Registros que serão apagados:\r  COBRANCA: 8\r  CONTATO_ITEM: 4\r  CONTATO: 4\r"
                                              "  ANEXO: 2\r  MENSAGEM_CLIENTE: 2\r  FIDELIDADE: 0\r  CLIENTE: 2\r\r"

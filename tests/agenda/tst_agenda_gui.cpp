@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -284,8 +285,9 @@ private Q_SLOTS:
         QCOMPARE(t->lbQtdRegistros->text(), QStringLiteral("Qtd. Registros: 6"));
     }
 
-    // "Imprimir" > " Impressão Direta": the printer dialog, then the preview of the planner; " Arquivo HTML":
-    // the save dialog in the program folder with today's name, the file, and the question.
+    // "Imprimir" > " Impressão Direta": the printer dialog, then the planner printed on the printer and with
+    // the copies chosen there (no preview); " Arquivo HTML": the save dialog in the program folder with today's
+    // name, the file, and the question.
     void imprimir()
     {
         const QVariant ana = m->clienteSalvo(kFb, QStringLiteral("<b>Ana & Cia</b>"));
@@ -294,27 +296,34 @@ private Q_SLOTS:
         QVERIFY(t);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("agenda.pdf"));
-        QString titulo;
-        const Visualizador anterior = DefinirVisualizador([&](DocumentoImpresso& d) {
-            titulo = d.titulo();
-            QVERIFY(GravarPdf(d, pdf));
-        });
+        bool visualizou = false;
+        const Visualizador anterior = DefinirVisualizador([&](DocumentoImpresso&) { visualizou = true; });
+        QString documento;
         {
             AoAbrir<TTelaImprimir> escolha([](TTelaImprimir* d) {
                 QCOMPARE(d->lbTitulo->text(), QStringLiteral("Agenda"));
                 d->rbOpcao1->setChecked(true);
                 d->bbVisualizarClick();
             });
-            AoAbrir<QPrintDialog> impressora([](QPrintDialog* d) { d->accept(); });
+            // The user's choice: a printer that writes a file, two copies.
+            AoAbrir<QPrintDialog> impressora([&](QPrintDialog* d) {
+                documento = d->printer()->docName();
+                d->printer()->setOutputFormat(QPrinter::PdfFormat);
+                d->printer()->setOutputFileName(pdf);
+                d->printer()->setCopyCount(2);
+                d->done(QDialog::Accepted);
+            });
             t->botaoImprimirClick();
             QCOMPARE(escolha.vezes, 1);
             QCOMPARE(impressora.vezes, 1);
         }
         DefinirVisualizador(anterior);
-        QCOMPARE(titulo, QStringLiteral("Agenda de Atendimentos"));
+        QVERIFY(!visualizou);
+        QCOMPARE(documento, QStringLiteral("Agenda de Atendimentos"));
         const QString texto = TextoPdf(pdf);
         QVERIFY2(texto.contains(QStringLiteral("<b>Ana & Cia</b>")), qPrintable(texto));
-        QVERIFY(texto.contains(QStringLiteral("Emitido via software:")));
+        QCOMPARE(texto.count(QStringLiteral("<b>Ana & Cia</b>")), 2);
+        QCOMPARE(texto.count(QStringLiteral("Emitido via software:")), 2);
 
         const QString html = dir.filePath(QStringLiteral("saida.html"));
         QString proposto, pasta;

@@ -11,6 +11,8 @@
 #include "app/ui/RegistroTelas.h"
 #include "common/Inifile.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -65,6 +67,34 @@ private Q_SLOTS:
             QVERIFY(TAviso::duracaoMs(t) <= 2500);
         }
         QTRY_VERIFY_WITH_TIMEOUT(TAviso::ativos().isEmpty(), 6000);
+    }
+
+    // A notice goes inside the form that raised it (here a modal form over the main window); a brief one
+    // stays 0.5 to 1 s.
+    void avisoDentroDoFormulario()
+    {
+        QWidget janela;
+        janela.resize(900, 600);
+        janela.show();
+        QDialog formulario(&janela);
+        formulario.resize(500, 400);
+        formulario.open();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &formulario);
+        MensagensGui gui;
+        Mensagens* antes = DefinirMensagens(&gui);
+        NotificarBreve(QStringLiteral("Parcela recebida com sucesso!"));
+        DefinirMensagens(antes);
+        const QList<TAviso*> avisos = TAviso::ativos();
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(avisos[0]->parentWidget(), &formulario);
+        QVERIFY(formulario.rect().contains(avisos[0]->geometry()));
+        QVERIFY(avisos[0]->duracao() >= 500 && avisos[0]->duracao() <= 1000);
+        for (const QString& t : {QStringLiteral("ok"), QString(200, QLatin1Char('x'))}) {
+            QVERIFY(TAviso::duracaoBreveMs(t) >= 500);
+            QVERIFY(TAviso::duracaoBreveMs(t) <= 1000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(TAviso::ativos().isEmpty(), 3000);
+        formulario.reject();
     }
 
     void botoesDevolvemOIndiceClicado()

@@ -7,8 +7,12 @@
 #include "clients/Cadastro.h"
 #include "common/Inifile.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 QDate d(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
@@ -106,20 +110,34 @@ private Q_SLOTS:
         QCOMPARE(r, esperadas);
     }
 
+    // Every installment within a cent of the others, all positive, the sum exact; the extra cents go to the
+    // last installments, so 100,00 / 3 and 0,10 / 3 keep their values.
     void valores_data()
     {
         QTest::addColumn<qint64>("total");
         QTest::addColumn<int>("n");
         QTest::addColumn<QVector<qint64>>("esperados");
+        const auto serie = [](std::initializer_list<std::pair<int, qint64>> blocos) {
+            QVector<qint64> r;
+            for (const auto& [quantos, valor] : blocos)
+                r += QVector<qint64>(quantos, valor);
+            return r;
+        };
         QTest::newRow("100/3") << qint64(10000) << 3 << QVector<qint64>{3333, 3333, 3334};
         QTest::newRow("10/4") << qint64(1000) << 4 << QVector<qint64>{250, 250, 250, 250};
         QTest::newRow("0,10/3") << qint64(10) << 3 << QVector<qint64>{3, 3, 4};
         QTest::newRow("150/1") << qint64(15000) << 1 << QVector<qint64>{15000};
-        QTest::newRow("1.000.000,00/12") << qint64(100000000) << 12
-            << QVector<qint64>{8333333, 8333333, 8333333, 8333333, 8333333, 8333333, 8333333, 8333333, 8333333, 8333333, 8333333, 8333337};
-        // Half a cent rounds away from zero, and the last one takes what is left.
-        QTest::newRow("0,05/2") << qint64(5) << 2 << QVector<qint64>{3, 2};
-        QTest::newRow("200/3") << qint64(20000) << 3 << QVector<qint64>{6667, 6667, 6666};
+        QTest::newRow("1,50/100") << qint64(150) << 100 << serie({{50, 1}, {50, 2}});
+        QTest::newRow("30,50/100") << qint64(3050) << 100 << serie({{50, 30}, {50, 31}});
+        QTest::newRow("49,50/100") << qint64(4950) << 100 << serie({{50, 49}, {50, 50}});
+        QTest::newRow("1.000.000,00/12") << qint64(100000000) << 12 << serie({{8, 8333333}, {4, 8333334}});
+        QTest::newRow("0,05/2") << qint64(5) << 2 << QVector<qint64>{2, 3};
+        QTest::newRow("200/3") << qint64(20000) << 3 << QVector<qint64>{6666, 6667, 6667};
+        QTest::newRow("1,00/100") << qint64(100) << 100 << QVector<qint64>(100, 1);
+        // Below one cent per installment: nothing.
+        QTest::newRow("0,99/100") << qint64(99) << 100 << QVector<qint64>{};
+        QTest::newRow("0,00/1") << qint64(0) << 1 << QVector<qint64>{};
+        QTest::newRow("negative") << qint64(-100) << 2 << QVector<qint64>{};
         QTest::newRow("none") << qint64(10000) << 0 << QVector<qint64>{};
     }
     void valores()
@@ -129,8 +147,31 @@ private Q_SLOTS:
         QFETCH(QVector<qint64>, esperados);
         const QVector<qint64> v = ValoresParcelas(total, n);
         QCOMPARE(v, esperados);
-        if (n > 0)
+        QCOMPARE(ParcelamentoPossivel(total, n), !esperados.isEmpty());
+        if (!v.isEmpty())
             QCOMPARE(std::accumulate(v.begin(), v.end(), qint64(0)), total);
+    }
+
+    // Random totals and counts 1 to 360: the sum exact, a spread of at most one cent, none at or below zero,
+    // never more cents on an earlier installment than on a later one.
+    void valoresAleatorios()
+    {
+        QRandomGenerator gerador(20250131);
+        for (int k = 0; k < 20000; ++k) {
+            const int n = 1 + int(gerador.bounded(360));
+            // Mostly small totals (near the one-cent limit), some up to R$ 10 million.
+            const qint64 total = k % 3 == 0 ? n + qint64(gerador.bounded(quint64(1000000000)))
+                                            : n + qint64(gerador.bounded(quint64(4 * n)));
+            const QVector<qint64> v = ValoresParcelas(total, n);
+            QVERIFY2(v.size() == n, qPrintable(QStringLiteral("%1 / %2").arg(total).arg(n)));
+            QCOMPARE(std::accumulate(v.begin(), v.end(), qint64(0)), total);
+            const auto [menor, maior] = std::minmax_element(v.begin(), v.end());
+            QVERIFY2(*menor > 0, qPrintable(QStringLiteral("%1 / %2").arg(total).arg(n)));
+            QVERIFY2(*maior - *menor <= 1, qPrintable(QStringLiteral("%1 / %2").arg(total).arg(n)));
+            QVERIFY(std::is_sorted(v.begin(), v.end()));
+            // Below a cent each: refused.
+            QVERIFY(ValoresParcelas(n - 1, n).isEmpty());
+        }
     }
 
     void cores_data()
@@ -217,6 +258,92 @@ private Q_SLOTS:
         QVERIFY(!fat->GerarClick({}).ok);
         QCOMPARE(linhas().size(), 0);
         QCOMPARE(m->msgs.textos(QStringLiteral("aviso")), QStringList{s("O valor do atendimento é negativo!\rAs parcelas não foram geradas.")});
+    }
+
+    // A total below one cent per installment is refused with the reason and nothing is written, from the
+    // button and from the attendance's "Confirmar".
+    void menosDeUmCentavoPorParcela_data()
+    {
+        QTest::addColumn<bool>("peloBotao");
+        QTest::newRow("Gerar") << true;
+        QTest::newRow("Confirmar") << false;
+    }
+    void menosDeUmCentavoPorParcela()
+    {
+        QFETCH(bool, peloBotao);
+        atendimento(0.99, 100, s("mensal"), d("10/01/2025"));
+        if (peloBotao)
+            QVERIFY(!fat->GerarClick({}).ok);
+        else
+            cad->ConfirmarAtendimento();
+        QCOMPARE(linhas().size(), 0);
+        QCOMPARE(m->msgs.textos(QStringLiteral("aviso")),
+                 QStringList{s("O valor de R$ 0,99 não alcança um centavo por parcela em 100 parcelas!\r"
+                               "Informe um valor maior ou uma quantidade menor de parcelas.\r"
+                               "As parcelas não foram geradas.")});
+        QVERIFY(m->msgs.textos(QStringLiteral("notificar")).isEmpty());
+        QVERIFY(!fat->Faturado());
+    }
+
+    // Totals whose rounded share used to leave the last installment at zero or below.
+    void geracaoSemParcelaNula_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<int>("n");
+        QTest::newRow("30,50/100") << 30.50 << 100;
+        QTest::newRow("1,50/100") << 1.50 << 100;
+        QTest::newRow("49,50/100") << 49.50 << 100;
+    }
+    void geracaoSemParcelaNula()
+    {
+        QFETCH(double, valor);
+        QFETCH(int, n);
+        gerado(valor, n, s("mensal"), d("10/01/2025"));
+        const QVector<Linha> l = linhas();
+        QCOMPARE(l.size(), n);
+        qint64 soma = 0, menor = l.first().centavos, maior = menor;
+        for (const Linha& x : l) {
+            soma += x.centavos;
+            menor = std::min(menor, x.centavos);
+            maior = std::max(maior, x.centavos);
+        }
+        QCOMPARE(soma, qRound64(valor * 100));
+        QVERIFY(menor > 0);
+        QVERIFY(maior - menor <= 1);
+    }
+
+    // Value and count 0 with installments stored shows "Gerar"; the click runs the checks of "Gerar" and does
+    // not offer to add one. Also once every installment was deleted on the receiving screen.
+    void gerarSemValorNaoAdiciona_data()
+    {
+        QTest::addColumn<bool>("excluirTodas");
+        QTest::newRow("installments kept") << false;
+        QTest::newRow("installments deleted") << true;
+    }
+    void gerarSemValorNaoAdiciona()
+    {
+        QFETCH(bool, excluirTodas);
+        gerado(90.0, 2, s("mensal"), d("10/01/2025"));
+        if (excluirTodas) {
+            m->msgs.respostas = {1, 1};
+            cob()->First();
+            QVERIFY(fat->ExcluirParcela());
+            QVERIFY(fat->ExcluirParcela());
+            QCOMPARE(linhas().size(), 0);
+        }
+        at()->Edit();
+        at()->FieldByName(QStringLiteral("VALORTOTAL2")).setValue(0);
+        at()->FieldByName(QStringLiteral("NUMPARCELAS")).setValue(0);
+        at()->Post();
+        QVERIFY(!fat->OfereceAdicionar());
+        m->msgs.limpar();
+        m->msgs.respostas = {1};
+        const ResultadoCadastro r = fat->GerarClick([](DataSet&) { return true; });
+        QVERIFY(!r.ok);
+        QCOMPARE(int(r.foco), int(FocoCadastro::Valor));
+        QVERIFY(m->msgs.textos(QStringLiteral("pergunta")).isEmpty());
+        QCOMPARE(m->msgs.textos(QStringLiteral("aviso")), QStringList{s("Não foi informado o valor do atendimento!")});
+        QCOMPARE(linhas().size(), excluirTodas ? 0 : 2);
     }
 
     void maisDeUmaAVistaViraMensal()

@@ -408,6 +408,22 @@ private Q_SLOTS:
         }
     }
 
+    // A reversed installment keeps its old amount paid: the control sheet neither shows nor sums it.
+    void controleSemPagoDeEstornada()
+    {
+        EXIGIR_FERRAMENTA(pdftotext, "pdftotext");
+        cliente();
+        atendimentos(kTres);
+        dm().zcFirebird->Executar(QStringLiteral("UPDATE COBRANCA SET SITUACAO = 'pendente', DATARECBTO = NULL "
+                                                 "WHERE IDCONTATO = :C AND VALORPAGO > 0"),
+                                  {{QStringLiteral("C"), m_atendimentos[2]}});
+        dm().tbContato->First();
+        auto doc = ImpressoCliente(dm(), kImpressoControleAtendimento);
+        QVERIFY(doc);
+        const QString t = Texto(Pdf(*doc));
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("R\\$ 300,00\\s+R\\$ 0,00\\s*\\n"))), qPrintable(t));
+    }
+
     // A sheet longer than a page: every page has the header with its number and the column titles, every
     // line is printed once, the summary comes at the end.
     void variasPaginas_data()

@@ -186,6 +186,32 @@ private Q_SLOTS:
         QCOMPARE(CentavosDe(dm.tbContato->FieldByName(QStringLiteral("VALORTOTAL2")).asFloat()), qint64(550));
     }
 
+    // Items chosen for an attendance that is already billed: the total and the installment count stay as
+    // the installments have them (the count is not reset to 1).
+    void confirmarEmAtendimentoFaturado()
+    {
+        TdmCliente& dm = *m->fb;
+        const qint64 idContato = atendimento();
+        dm.tbContato->Edit();
+        dm.tbContato->FieldByName(QStringLiteral("VALORTOTAL2")).setValue(90.0);
+        dm.tbContato->FieldByName(QStringLiteral("NUMPARCELAS")).setValue(3);
+        dm.tbContato->Post();
+        for (int i = 1; i <= 3; ++i)
+            fb().Executar(QStringLiteral("INSERT INTO COBRANCA (ID, IDCONTATO, NUMPARCELA, VALOR, SITUACAO) "
+                                         "VALUES (GEN_ID(GEN_COBRANCA_ID, 1), :C, :N, 30, 'pendente')"),
+                          {{"C", idContato}, {"N", QString::number(i)}});
+        SelecaoItens s;
+        s.incluir(item(QStringLiteral("Corte"), QStringLiteral("10")), idContato, QStringLiteral("Corte"), 2, 1000);
+        QCOMPARE(ConfirmarItens(dm, s), QStringLiteral("Corte"));
+        QCOMPARE(itensGravados(idContato), QStringList{"Corte 2x1000=2000"});
+        QCOMPARE(dm.tbContato->FieldByName(QStringLiteral("NUMPARCELAS")).asInteger(), 3);
+        QCOMPARE(CentavosDe(dm.tbContato->FieldByName(QStringLiteral("VALORTOTAL2")).asFloat()), qint64(9000));
+        dm.tbContato->Post();
+        QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT NUMPARCELAS FROM CONTATO WHERE ID = :I"), {{"I", idContato}}).toInt(), 3);
+        QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT CAST(VALORTOTAL2 * 100 AS BIGINT) FROM CONTATO WHERE ID = :I"), {{"I", idContato}}).toLongLong(),
+                 9000);
+    }
+
     // A failure on the Nth insert leaves the previous items untouched and the attendance's value alone.
     void confirmarTudoOuNada_data()
     {

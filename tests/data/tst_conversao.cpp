@@ -10,6 +10,7 @@
 #include "data/Conversao3x.h"
 #include "data/dmFirebird.h"
 #include "data/RegrasComuns.h"
+#include "sync/TransferenciaFtp.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -132,6 +133,8 @@ private Q_SLOTS:
     void falhaNaoImportaNada();
     void perguntasDaConversao_data();
     void perguntasDaConversao();
+    void apagarLevaTudoDoCliente_data();
+    void apagarLevaTudoDoCliente();
     void regrasDaExportacao();
     void exportacaoSemGuidNaoExportaNada();
     void exportarEImportarMantemGuids();
@@ -595,6 +598,43 @@ void TstConversao::depoisDaImportacaoAsTelasGravamComoSempre()
     QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM contato WHERE idcliente = :id AND guid_cliente = :g "
                                             "AND CHAR_LENGTH(guid_contato) = 36 AND nome = 'Depois da Importação'"), pid).toInt(), 6);
     QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM contato WHERE idcliente IS NULL")).toInt(), 0);
+}
+
+// A client with messages, loyalty rows and an attachment: the erase before an import and the transfer
+// window's erase-all both go through (mensagem_cliente has no cascade in Firebird) and leave no row behind.
+void TstConversao::apagarLevaTudoDoCliente_data()
+{
+    QTest::addColumn<bool>("importar");
+    QTest::newRow("erase before a 3.x import") << true;
+    QTest::newRow("erase all (transfer window)") << false;
+}
+
+void TstConversao::apagarLevaTudoDoCliente()
+{
+    QFETCH(bool, importar);
+    dadosExistentes();
+    const QVariant id = fb().ValorUnico(QStringLiteral("SELECT MIN(ID) FROM CLIENTE"));
+    for (int i = 1; i <= 2; ++i)
+        inserir(fb(), QStringLiteral("MENSAGEM_CLIENTE"), {{"ID", i}, {"IDCLIENTE", id}, {"TIPO", "aniversario"}});
+    inserir(fb(), QStringLiteral("FIDELIDADE"), {{"ID", 1}, {"IDCLIENTE", id}, {"NOME", "Pontos"}, {"ENTRADA", 10}});
+    inserir(fb(), QStringLiteral("ANEXO"), {{"ID", fb().ValorUnico(QStringLiteral("SELECT GEN_ID(GEN_ANEXO_ID, 1) FROM RDB$DATABASE"))},
+                                            {"IDCLIENTE", id}, {"DESCRICAO", "RG"}});
+    const qint64 itens = contar(fb(), "ITEM");
+    if (importar) {
+        arquivo3x();
+        QCOMPARE(ImportarDados3x(*m->fb, sq(), true), ResultadoConversao::Concluida);
+        QVERIFY2(m->msgs.textos(QStringLiteral("erro")).isEmpty(), qPrintable(TodasMensagens(m->msgs)));
+        QCOMPARE(linhas(fb(), QStringLiteral("SELECT NOME FROM CLIENTE")), QStringList{"Ana Souza"});
+    } else {
+        ApagarTodoBancoDados(fb());
+        QCOMPARE(contar(fb(), "CLIENTE"), qint64(0));
+        QCOMPARE(contar(fb(), "ITEM"), itens);   // the erase-all keeps the items
+    }
+    // Nothing of the old client is left, in any table.
+    for (const char* t : {"MENSAGEM_CLIENTE", "FIDELIDADE", "ANEXO"})
+        QCOMPARE(contar(fb(), t), qint64(0));
+    QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE NOME = 'Cliente Existente'")).toInt(), 0);
+    QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM COBRANCA WHERE VALOR = 20")).toInt(), 0);
 }
 
 QTEST_MAIN(TstConversao)

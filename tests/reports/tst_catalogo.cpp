@@ -685,6 +685,76 @@ private Q_SLOTS:
         QCOMPARE(static_cast<TReportClientes*>(doc.get())->clientes().size(), 2);
     }
 
+    // A reversed installment keeps the amount once paid: 3.1 and 3.2 count and print the paid amount of a
+    // received installment only, in the PDF and in the spreadsheet.
+    void pagoSoDasRecebidas_data()
+    {
+        QTest::addColumn<ItemRelatorio>("item");
+        QTest::addColumn<QString>("escolha");
+        QTest::addColumn<QString>("valor");   // sum of the values
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("3.1 Todas") << ItemRelatorio::Parcelas << "Todas" << "R$ 120,00" << 3;
+        QTest::newRow("3.1 Pendentes") << ItemRelatorio::Parcelas << "Pendentes" << "R$ 70,00" << 2;
+        QTest::newRow("3.1 Recebidas") << ItemRelatorio::Parcelas << "Recebidas" << "R$ 50,00" << 1;
+        QTest::newRow("3.2") << ItemRelatorio::VencimentosDia << QString() << "R$ 120,00" << 3;
+    }
+    void pagoSoDasRecebidas()
+    {
+        QFETCH(ItemRelatorio, item);
+        QFETCH(QString, escolha);
+        QFETCH(QString, valor);
+        QFETCH(int, linhas);
+        EXIGIR_FERRAMENTA(pdftotext, "pdftotext");
+        Lojas m;
+        VERIFICAR_INICIO(m.okFb, m.msgs);
+        Semear(m.con(kFb));
+        const QDate dia(2025, 7, 10);
+        // Received 50,00; open 30,00; received 40,00 and then reversed (status back to pending, amount kept).
+        const struct {
+            int id;
+            double valor;
+            QVariant pago;
+            const char* situacao;
+        } parcelas[] = {{501, 50.0, 50.0, "recebida"}, {502, 30.0, QVariant(), "pendente"}, {503, 40.0, 40.0, "pendente"}};
+        for (const auto& p : parcelas)
+            Inserir(m.con(kFb), QStringLiteral("COBRANCA"),
+                    {{"ID", p.id}, {"IDCLIENTE", 9001}, {"IDCONTATO", 101}, {"NUMPARCELA", QStringLiteral("P%1").arg(p.id)},
+                     {"DATAVENCTO", dia}, {"VALOR", p.valor}, {"VALORPAGO", p.pago}, {"SITUACAO", s(p.situacao)},
+                     {"FORMAPAGTO", s("Dinheiro")}});
+        const QStringList escolhas = escolha.isEmpty() ? QStringList() : QStringList{escolha};
+        const auto doc = DocumentoCatalogo(*m.fb, item, Filtro(escolhas, dia, dia, dia));
+        QVERIFY2(doc, qPrintable(TodasMensagens(m.msgs)));
+        const QString pago = escolha == QLatin1String("Pendentes") ? QStringLiteral("R$ 0,00") : QStringLiteral("R$ 50,00");
+
+        const QString pdf = m.pasta.caminho(QStringLiteral("parcelas.pdf"));
+        QString erro;
+        QVERIFY2(GravarPdf(*doc, pdf, &erro), qPrintable(erro));
+        const QString t = TextoPdf(pdftotext, pdf);
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("Qtde\\. parcelas:\\s+%1\\b").arg(linhas))), qPrintable(t));
+        QVERIFY2(t.contains(valor), qPrintable(t));
+        QVERIFY2(t.contains(pago), qPrintable(t));
+        QVERIFY2(!t.contains(QStringLiteral("R$ 90,00")) && !t.contains(QStringLiteral("R$ 40,00")), qPrintable(t));
+        // The reversed line shows its value and no amount paid.
+        for (const QString& l : t.split(QLatin1Char('\n')))
+            if (l.contains(QStringLiteral("P503")))
+                QVERIFY2(l.count(QStringLiteral("40,00")) == 1, qPrintable(l));
+
+        const QString arquivo = m.pasta.caminho(QStringLiteral("parcelas.xlsx"));
+        QVERIFY2(GravarXlsx(*doc->tabela(), arquivo, &erro), qPrintable(erro));
+        const auto c = LerXlsx(arquivo);
+        double somaPago = -1;
+        for (int r = 3; r < 3 + linhas + 1; ++r) {
+            const QString a = c.value(QStringLiteral("A%1").arg(r)).valor;
+            if (a == QLatin1String("P503") || a == QLatin1String("P502"))
+                QVERIFY2(!c.contains(QStringLiteral("I%1").arg(r)), qPrintable(a));
+            if (a == QLatin1String("P501"))
+                QCOMPARE(c.value(QStringLiteral("I%1").arg(r)).valor.toDouble(), 50.0);
+            if (a == QLatin1String("Qtde. parcelas:"))
+                somaPago = c.value(QStringLiteral("I%1").arg(r)).valor.toDouble();
+        }
+        QCOMPARE(somaPago, escolha == QLatin1String("Pendentes") ? 0.0 : 50.0);
+    }
+
     // The spreadsheet read back: title, column titles, numbers, dates and money as numbers with their
     // formats, texts as texts, the summary line; the client report's dates too.
     void planilha()

@@ -626,6 +626,33 @@ private Q_SLOTS:
             QVERIFY(!m.texto.contains(kSenhaFtp));
     }
 
+    // The window opens normal or maximised as it was last closed.
+    void estadoDaJanelaGuardado()
+    {
+        const auto maximizada = [] {
+            return LerIni(QStringLiteral("fenlor"), QStringLiteral("TelaCadastro"), QStringLiteral("Maximizada"));
+        };
+        {
+            TFormTransferencia w(nullptr, portaLivre());
+            QVERIFY(!(w.windowState() & Qt::WindowMaximized));
+            w.showMaximized();
+            QVERIFY(w.isMaximized());
+            w.reject();
+        }
+        QCOMPARE(maximizada(), QStringLiteral("1"));
+        {
+            TFormTransferencia w(nullptr, portaLivre());
+            QVERIFY(w.windowState() & Qt::WindowMaximized);
+            w.show();
+            QVERIFY(w.isMaximized());
+            w.showNormal();
+            w.reject();
+        }
+        QCOMPARE(maximizada(), QStringLiteral("0"));
+        TFormTransferencia w(nullptr, portaLivre());
+        QVERIFY(!(w.windowState() & Qt::WindowMaximized));
+    }
+
     void apagarTudoExigeBackupDoDia_data()
     {
         QTest::addColumn<QString>("botao");
@@ -658,6 +685,9 @@ private Q_SLOTS:
         fb.Executar(QStringLiteral("INSERT INTO catcli (id, grupo) VALUES (GEN_ID(GEN_CATCLI_ID, 1), :g)"), {{"g", QStringLiteral("VIP")}});
         fb.Executar(QStringLiteral("INSERT INTO atendente (id, atendente) VALUES (GEN_ID(GEN_TIPOATEND_ID, 1), :a)"), {{"a", QStringLiteral("Bia")}});
         fb.Executar(QStringLiteral("INSERT INTO item (id, descricao) VALUES (GEN_ID(GEN_ITEM_ID, 1), :d)"), {{"d", QStringLiteral("Corte")}});
+        // Rows whose key refuses the client's delete (no cascade) unless they go first.
+        fb.Executar(QStringLiteral("INSERT INTO mensagem_cliente (id, idcliente, tipo) VALUES (1, :c, 'aniversario')"), {{"c", cliente}});
+        fb.Executar(QStringLiteral("INSERT INTO fidelidade (id, idcliente, nome) VALUES (1, :c, 'Pontos')"), {{"c", cliente}});
         auto contar = [&fb](const char* tabela) {
             return fb.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
         };
@@ -699,7 +729,7 @@ private Q_SLOTS:
             QCOMPARE(q.padrao, 1);   // "Não"
         }
         QVERIFY(lojas.msgs.textos(QStringLiteral("erro")).isEmpty());
-        for (const char* t : {"cobranca", "contato", "cliente", "catcli", "atendente"})
+        for (const char* t : {"cobranca", "contato", "cliente", "catcli", "atendente", "mensagem_cliente", "fidelidade"})
             QVERIFY2((contar(t) == 0) == apaga, t);
         QCOMPARE(contar("item"), itens);
         QCOMPARE(gerador("GEN_ITEM_ID"), geradorItem);

@@ -26,7 +26,6 @@ namespace {
 
 const QString kArquivoManual = QStringLiteral("kvg_windows.pdf");
 const QString kEnderecoManuais = QStringLiteral("https://www.velora.com.br/manuais");
-const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");
 
 // Native codes of the two keys. Linux (X11 and Wayland): the XKB key code (evdev + 8) and the keysym.
 // Windows: the set-1 scan code and the virtual key.
@@ -125,7 +124,13 @@ TFormOpcoes::TFormOpcoes(const ContextoTela& contexto, QWidget* pai) : QWidget(p
                          std::pair{kConfiguracoes, agbConfig}, std::pair{kSobre, agbSobre}, std::pair{kItens, agbItens},
                          std::pair{kAtendentes, agbAtendentes}, std::pair{kGrupos, agbGrupos}}) {
         const QString i = id;
-        connect(b, &QPushButton::clicked, this, [this, i] { AbrirJanela(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            AbrirJanela(i);
+            // The server window may have switched the program to another database.
+            if (i == kFirebird)
+                if (TTelaPrincipal* p = TTelaPrincipal::instancia())
+                    p->AtualizarStatusBanco();
+        });
     }
 
     connect(&RegistroTelas::instancia(), &RegistroTelas::alterado, this, &TFormOpcoes::atualizarBotoes);
@@ -227,34 +232,7 @@ void TFormOpcoes::agbManualClick()
 
 void TFormOpcoes::agbRedeClick()
 {
-    // Reconnecting closes every dataset: an edit in progress on another page would be lost.
-    if (m_ctx.dm && EdicaoPendenteNoBanco(*m_ctx.dm)) {
-        Msg().aviso(kPendente);
-        return;
-    }
-    CopiaRede antes;
-    try {
-        antes = CopiarRede();
-        AbrirJanela(kRede);
-        const Reconexao r = ReconectarAposRede(m_ctx.dm, antes);
-        switch (r.resultado) {
-        case ResultadoReconexao::SemMudanca:
-        case ResultadoReconexao::Reconectada:
-            break;
-        case ResultadoReconexao::EdicaoPendente:
-            Msg().aviso(kPendente + QStringLiteral("\r\rAs configurações de rede anteriores foram mantidas."));
-            break;
-        case ResultadoReconexao::Falhou:
-            Msg().erro(QStringLiteral("Não foi possível conectar ao banco de dados com as novas configurações:\r")
-                       + r.erro + QStringLiteral("\r\rAs configurações anteriores foram restauradas."));
-            break;
-        case ResultadoReconexao::SemModulo:
-            Msg().informacao(QStringLiteral("As novas configurações serão usadas na próxima vez que o programa for aberto."));
-            break;
-        }
-    } catch (const ErroIni& x) {
-        Msg().erro(x.mensagem);
-    }
+    ConfigurarRede(m_ctx.dm, [this] { AbrirJanela(kRede); });
     if (TTelaPrincipal* p = TTelaPrincipal::instancia())
         p->AtualizarStatusBanco();
 }

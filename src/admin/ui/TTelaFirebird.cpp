@@ -1,5 +1,6 @@
 #include "admin/ui/TTelaFirebird.h"
 #include "admin/ui/TTelaRede.h"
+#include "admin/Configuracao.h"
 #include "common/Configuracoes.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
@@ -259,12 +260,16 @@ void TTelaFirebird::bbFinalizarClick()
         return;
     }
     Msg().notificar(QStringLiteral("Senha do servidor conferida e gravada."));
-    if (abrirRede) {
-        abrirRede();
-        return;
-    }
-    TTelaRede rede(m_ctx, this);
-    rede.exec();
+    // The network window writes new settings: the program then works on the database they name (schema
+    // upgraded), as after the options page's "Configurações de Rede".
+    ConfigurarRede(m_ctx.dm, [this] {
+        if (abrirRede) {
+            abrirRede();
+            return;
+        }
+        TTelaRede rede(m_ctx, this);
+        rede.exec();
+    });
 }
 
 void TTelaFirebird::reject()

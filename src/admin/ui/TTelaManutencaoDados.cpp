@@ -290,6 +290,9 @@ void TTelaManutencaoDados::bbApagarClick()
 {
     if (!m_ctx.dm || !m_periodoSelecao)
         return;
+    // Clients take their attendances and installments along, attendances their installments: said first.
+    if (const QString aviso = AvisoTabelasRelacionadas(m_escolhaSelecao); !aviso.isEmpty() && !PerguntaApagar(aviso))
+        return;
     PlanoExpurgo plano;
     try {
         plano = PlanoPeriodo(*m_ctx.dm->zcFirebird, m_escolhaSelecao, *m_periodoSelecao);

@@ -1,4 +1,5 @@
 #include "admin/ui/TTelaRede.h"
+#include "admin/Configuracao.h"
 #include "common/Configuracoes.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
@@ -289,7 +290,8 @@ void TTelaRede::bbConfirmarClick()
             return;
         m_fechouBanco = false;
         try {
-            m_ctx.dm->AbrirBaseDados();
+            // The file may have been copied from an older layout: upgraded like every other reconnect.
+            ReabrirBancoDados(*m_ctx.dm);
         } catch (const ErroBanco& e) {
             Msg().erro(e.mensagem);
         }

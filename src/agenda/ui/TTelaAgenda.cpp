@@ -11,8 +11,8 @@
 #include "common/PastaPrograma.h"
 #include "data/DataSet.h"
 #include "data/dmFirebird.h"
-#include "reports/ui/Visualizacao.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QFileDialog>
@@ -356,7 +356,12 @@ void TTelaAgenda::imprimirDireto()
         return;
     DocumentoAgenda doc(m_itens, m_inicio, m_fim, dbPlanner->dia(), dbPlanner->ultimoDia(), dbPlanner->dias(),
                         impressora.pageLayout().orientation());
-    VisualizarImpressao(doc, this);
+    // Straight to the printer, copies and pages the user chose: no preview on a fresh default printer.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool impresso = Imprimir(doc, impressora);
+    QApplication::restoreOverrideCursor();
+    if (!impresso)
+        Msg().erro(QStringLiteral("Não foi possível imprimir na impressora %1.").arg(impressora.printerName()));
 }
 
 QString TTelaAgenda::arquivoParaGravar(const QString& titulo, const QString& filtro, const QString& extensao, const QString& nome)

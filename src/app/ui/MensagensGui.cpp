@@ -94,9 +94,38 @@ int MensagensGui::botoes(const QString& t, TipoMensagem tipo, const QStringList&
     return mostrar({tipo, {}, t, legendas, 0});
 }
 
-void MensagensGui::notificar(const QString& t) { new TAviso(texto(t), janelaPrincipal()); }
+// Inside the form that raised the notice: the modal form or the active window, else the main window.
+static QWidget* janelaDoAviso()
+{
+    QWidget* j = QApplication::activeModalWidget();
+    if (!j)
+        j = QApplication::activeWindow();
+    if (j && (qobject_cast<TAviso*>(j) || !j->isVisible()))
+        j = nullptr;
+    return j ? j : janelaPrincipal();
+}
+
+void MensagensGui::notificar(const QString& t) { new TAviso(texto(t), janelaDoAviso()); }
+
+void MensagensGui::notificarBreve(const QString& t)
+{
+    const QString x = texto(t);
+    new TAviso(x, janelaDoAviso(), TAviso::duracaoBreveMs(x));
+}
+
+static int duracaoSaida(int duracao) { return qMin(250, duracao / 5); }
+
+void NotificarBreve(const QString& texto)
+{
+    if (auto* gui = dynamic_cast<MensagensGui*>(&Msg()))
+        gui->notificarBreve(texto);
+    else
+        Msg().notificar(texto);
+}
 
 int TAviso::duracaoMs(const QString& texto) { return qBound(1500, 1200 + 20 * int(texto.size()), 2500); }
+
+int TAviso::duracaoBreveMs(const QString& texto) { return qBound(500, 400 + 10 * int(texto.size()), 1000); }
 
 QList<TAviso*> TAviso::ativos()
 {
@@ -107,15 +136,16 @@ QList<TAviso*> TAviso::ativos()
     return r;
 }
 
-TAviso::TAviso(const QString& t, QWidget* janela)
-    : QFrame(janela, janela ? Qt::Widget : Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TAviso::TAviso(const QString& t, QWidget* janela, int duracao)
+    : QFrame(janela, janela ? Qt::Widget : Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_duracao(duracao > 0 ? duracao : duracaoMs(t))
 {
     setObjectName(QStringLiteral("avisoTransitorio"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setStyleSheet(QStringLiteral(
-        "#avisoTransitorio { background: #263238; border-radius: 8px; border-left: 5px solid #00BCF2; }"
-        "#avisoTransitorio QLabel { color: white; font-size: 14px; background: transparent; }"));
+        "#avisoTransitorio { background: #FFF8C4; border: 1px solid #E0C860; border-radius: 8px; }"
+        "#avisoTransitorio QLabel { color: #202020; font-size: 10pt; font-weight: bold; background: transparent; }"));
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(16, 12, 18, 12);
     auto* lb = new QLabel(t, this);
@@ -130,7 +160,8 @@ TAviso::TAviso(const QString& t, QWidget* janela)
     reposicionar();
     show();
     raise();
-    QTimer::singleShot(duracaoMs(t), this, &TAviso::sair);
+    // The fade is part of the time shown.
+    QTimer::singleShot(m_duracao - duracaoSaida(m_duracao), this, &TAviso::sair);
 }
 
 void TAviso::mousePressEvent(QMouseEvent*) { close(); }
@@ -140,7 +171,7 @@ void TAviso::sair()
     auto* efeito = new QGraphicsOpacityEffect(this);
     setGraphicsEffect(efeito);
     auto* anim = new QPropertyAnimation(efeito, "opacity", this);
-    anim->setDuration(250);
+    anim->setDuration(duracaoSaida(m_duracao));
     anim->setStartValue(1.0);
     anim->setEndValue(0.0);
     connect(anim, &QPropertyAnimation::finished, this, &QWidget::close);

@@ -17,16 +17,25 @@ public:
     bool pergunta(const QString& texto) override;
     int botoes(const QString& texto, TipoMensagem tipo, const QStringList& legendas) override;
     void notificar(const QString& texto) override;
+    // A notice of a screen whose notices must not linger: 0.5 to 1 s.
+    void notificarBreve(const QString& texto);
 };
 
-// A transient notice: inside the main window at its lower right corner, stacked upwards over the ones
-// still showing; it fades out by itself after 1.5 to 2.5 s (longer texts stay longer).
+// A brief notice (0.5 to 1 s) when the messages go to the windows; an ordinary notice for any other receiver
+// (a test records it, the console prints it).
+void NotificarBreve(const QString& texto);
+
+// A transient notice: a light-yellow rounded box inside the window that raised it (the modal form or the
+// active window, else the main window) at its lower right corner, stacked upwards over the ones still showing;
+// it fades out by itself after 1.5 to 2.5 s, or 0.5 to 1 s for a brief one (longer texts stay longer).
 class TAviso : public QFrame {
     Q_OBJECT
 public:
-    TAviso(const QString& texto, QWidget* janela);
+    TAviso(const QString& texto, QWidget* janela, int duracao = -1);
     static QList<TAviso*> ativos();
     static int duracaoMs(const QString& texto);
+    static int duracaoBreveMs(const QString& texto);
+    int duracao() const { return m_duracao; }
 
 protected:
     void mousePressEvent(QMouseEvent*) override;   // a click dismisses it at once
@@ -34,4 +43,5 @@ protected:
 private:
     void sair();
     static void reposicionar();
+    int m_duracao = 0;
 };

@@ -1,4 +1,5 @@
 #include "billing/ui/TTelaReceber.h"
+#include "app/ui/MensagensGui.h"
 #include "data/ExecutarOperacao.h"
 #include "billing/Parcelas.h"
 #include "billing/Pix.h"
@@ -368,7 +369,7 @@ void TTelaReceber::ConfirmarRecebimento1Click()
     });
     AtualizarParcelas();
     if (recebida)
-        Msg().notificar(QStringLiteral("Parcela recebida com sucesso!"));
+        NotificarBreve(QStringLiteral("Parcela recebida com sucesso!"));
 }
 
 void TTelaReceber::agbEstornarClick()
@@ -380,7 +381,7 @@ void TTelaReceber::agbEstornarClick()
     });
     AtualizarParcelas();
     if (estornada)
-        Msg().notificar(QStringLiteral("Recebimento cancelado!"));
+        NotificarBreve(QStringLiteral("Recebimento cancelado!"));
 }
 
 void TTelaReceber::agbExcluiCobClick()

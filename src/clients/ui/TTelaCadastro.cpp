@@ -932,16 +932,16 @@ void TTelaCadastro::dsContatoDataChange()
     agbProxAtend->setEnabled(b.proximo);
     // Billed (installments stored): count, period and value locked, the button only adds one more.
     bool faturado = false;
+    bool adicionar = false;   // the click follows the caption: both come from the same check
     try {
         faturado = m_fat->Faturado();
+        adicionar = m_fat->OfereceAdicionar();
     } catch (const ErroBanco&) {
     }
-    const bool semValor = a->Active() && !a->IsEmpty() && a->FieldByName(QStringLiteral("VALORTOTAL2")).asFloat() == 0
-        && a->FieldByName(QStringLiteral("NUMPARCELAS")).asInteger() == 0;
-    agbGerar->setText(faturado && !semValor ? QStringLiteral("Adicionar") : QStringLiteral("Gerar"));
+    agbGerar->setText(adicionar ? QStringLiteral("Adicionar") : QStringLiteral("Gerar"));
     agbGerar->setToolTip(QStringLiteral("Gerar parcelas de pagamentos"));
     agbGerar->setEnabled(b.gerar);
-    agbReceber->setEnabled(faturado && !semValor && !(a->Active() && a->EmEdicao()));
+    agbReceber->setEnabled(adicionar && !(a->Active() && a->EmEdicao()));
     dbeParcelas->setEnabled(!faturado);
     cbxPrazo->setEnabled(!faturado);
     dbeValorTotal->setReadOnly(faturado);

@@ -240,6 +240,10 @@ TFormTransferencia::TFormTransferencia(const ContextoTela& contexto, QWidget* pa
     btnAtivarClick();
     if (m_servidor->Ativo())
         txtInfoLabel->setText(kAguardandoInicial);
+
+    // Normal or maximised as it was last closed (the state only, in the client form's section).
+    if (LerIni(QStringLiteral("fenlor"), QStringLiteral("TelaCadastro"), QStringLiteral("Maximizada")) == QLatin1String("1"))
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TFormTransferencia::~TFormTransferencia()
@@ -269,6 +273,12 @@ void TFormTransferencia::done(int r)
     }
     if (ServidorAtivo())
         btnPararClick();
+    try {
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("TelaCadastro"), QStringLiteral("Maximizada"),
+                  isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const ErroIni&) {
+        // The window state is a convenience: a read-only folder must not keep the window open.
+    }
     QDialog::done(r);
 }
 
