@@ -255,14 +255,14 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     connect(agbReceber, &QPushButton::clicked, this, &TTelaCadastro::agbReceberClick);
     // "Próx.Atend": a series of scheduled attendances for this client, once the client itself is saved.
     const auto agbProxAtendClick = [this] {
-        if (!m_cad->SemAlteracoesPendentes())
-            return;
         if (m_dm->tbCliente->EmEdicao()) {
             Msg().aviso(QStringLiteral("Confirme ou cancele as alterações antes de gerar os atendimentos!"));
             pcCadastro->setCurrentIndex(0);
             bbConfirmaCad[0]->setFocus();
             return;
         }
+        if (!m_cad->SemAlteracoesPendentes())
+            return;
         TTelaGeraAtendimentos tela(*m_dm, this);
         tela.exec();
         dsContatoDataChange();
@@ -1118,14 +1118,14 @@ void TTelaCadastro::cepConcluido(ResultadoCep r, const EnderecoCep& e, const QSt
 
 void TTelaCadastro::agbAnexosClick()
 {
-    if (!m_cad->SemAlteracoesPendentes())
-        return;
     if (m_dm->tbCliente->EmEdicao()) {
         pcCadastro->setCurrentIndex(0);
         Msg().aviso(QStringLiteral("Confirme as alterações no cadastro do cliente antes de incluir anexos!"));
         bbConfirmaCad[0]->setFocus();
         return;
     }
+    if (!m_cad->SemAlteracoesPendentes())
+        return;
     const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("anexos"));
     if (!e || !e->classe.valida())
         return;
@@ -1137,8 +1137,6 @@ void TTelaCadastro::agbAnexosClick()
 
 void TTelaCadastro::agbContratosClick()
 {
-    if (!m_cad->SemAlteracoesPendentes())
-        return;
     // The emission saves the client's row when it closes: a row being typed would be saved with it, unconfirmed.
     if (m_dm->tbCliente->EmEdicao()) {
         pcCadastro->setCurrentIndex(0);
@@ -1146,6 +1144,8 @@ void TTelaCadastro::agbContratosClick()
         bbConfirmaCad[0]->setFocus();
         return;
     }
+    if (!m_cad->SemAlteracoesPendentes())
+        return;
     if (m_dm->tbCliente->IsEmpty())
         return;
     const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("emitecontrato"));
