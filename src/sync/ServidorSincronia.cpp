@@ -89,6 +89,8 @@ MHD_Result enviar(MHD_Connection* con, ServidorSincronia::Resposta r)
     }
     if (!r.desafio.isEmpty())
         MHD_add_response_header(res, MHD_HTTP_HEADER_WWW_AUTHENTICATE, r.desafio.constData());
+    if (r.tentarEm > 0)
+        MHD_add_response_header(res, MHD_HTTP_HEADER_RETRY_AFTER, QByteArray::number(r.tentarEm).constData());
     const MHD_Result ok = MHD_queue_response(con, unsigned(r.status), res);
     MHD_destroy_response(res);
     return ok;
@@ -199,7 +201,7 @@ bool ServidorSincronia::Iniciar(QString* erro)
         return falhar(QStringLiteral("Endereço inválido para o servidor de sincronia: %1").arg(m_config.endereco));
 
     m_trabalhador = std::make_unique<TrabalhadorBanco>(
-        QStringLiteral("zcFirebirdSinc%1").arg(++g_numeroConexao), m_log);
+        QStringLiteral("zcFirebirdSinc%1").arg(++g_numeroConexao), m_log, m_config.esperaBloqueio);
     QString motivo;
     if (!m_trabalhador->Iniciar(&motivo)) {
         m_trabalhador.reset();
@@ -208,8 +210,12 @@ bool ServidorSincronia::Iniciar(QString* erro)
     if (m_config.preencherGUIDs) {
         try {
             if (FaltaGUID()) {
-                PreencheGUID();
-                m_log->Adicionar(CanalLog::Aplicacao, QStringLiteral("Registros sem IDENTIFICADOR receberam um novo ID Único."));
+                m_log->Adicionar(CanalLog::Aplicacao,
+                                 QStringLiteral("Preenchendo os IDs Únicos que faltam; um registro em uso por outra estação "
+                                                "é aguardado por até %1 s.").arg(m_config.esperaBloqueio));
+                const int n = PreencheGUID();
+                m_log->Adicionar(CanalLog::Aplicacao,
+                                 QStringLiteral("Registros sem IDENTIFICADOR receberam um novo ID Único: %1.").arg(n));
             }
         } catch (const ErroBanco& e) {
             m_log->Adicionar(CanalLog::Erros, QStringLiteral("Não foi possível preencher os IDENTIFICADORES: ") + e.mensagem);
@@ -294,11 +300,13 @@ bool ServidorSincronia::FaltaGUID()
     return m_trabalhador->Executar([](TdmCliente& dm) { return ::FaltaGUID(dm); });
 }
 
-void ServidorSincronia::PreencheGUID()
+int ServidorSincronia::PreencheGUID()
 {
     if (!m_trabalhador)
         throw ErroServidor(QStringLiteral("O servidor de sincronia está parado."));
-    m_trabalhador->Executar([](TdmCliente& dm) { ::PreencheGUID(dm); });
+    return m_trabalhador->Executar([this](TdmCliente& dm) {
+        return ::PreencheGUID(*dm.zcFirebird, [this](const QString& t) { m_log->Adicionar(CanalLog::Erros, t); });
+    });
 }
 
 void ServidorSincronia::ErroDoEscutador(const QString& texto)
@@ -346,12 +354,11 @@ ServidorSincronia::Resposta ServidorSincronia::Atender(const RequisicaoHttp& req
 
     QString corpo;
     QString falha;
+    int status = 500;
     try {
-        corpo = m_trabalhador->Executar([&](TdmCliente& dm) {
+        corpo = m_trabalhador->ExecutarReconectando([&](TdmCliente& dm) {
             TServerContext ctx(m_log, &dm);
             try {
-                if (!dm.zcFirebird->Conectado())
-                    dm.AbrirBaseDados();   // a dropped connection comes back on the next request
                 return ctx.HandleRequest(req, cmd, m_log);
             } catch (...) {
                 ctx.Desfazer();
@@ -362,6 +369,20 @@ ServidorSincronia::Resposta ServidorSincronia::Atender(const RequisicaoHttp& req
         falha = e.mensagem;
     } catch (const ErroBanco& e) {
         falha = e.mensagem;
+        // Both pass: the app may send the same document again a little later.
+        if (e.classe == ClasseErroBanco::Bloqueio) {
+            status = 503;
+            m_log->Adicionar(CanalLog::Erros, cmd + QStringLiteral(" : registro em uso por outra estação (") + e.mensagem
+                                                  + QStringLiteral(")"));
+            Resposta r;
+            r.status = status;
+            r.tipo = kTipoTextoLatin1;
+            r.corpo = latin1(QStringLiteral("Registro em uso por outra estação; tente novamente em instantes."));
+            r.tentarEm = std::max(1, m_config.esperaBloqueio);
+            return r;
+        }
+        if (e.classe == ClasseErroBanco::ConexaoPerdida)
+            status = 503;
     } catch (const Abortar&) {
         falha = QStringLiteral("Operação cancelada.");
     } catch (const std::exception& e) {
@@ -372,9 +393,11 @@ ServidorSincronia::Resposta ServidorSincronia::Atender(const RequisicaoHttp& req
     if (!falha.isNull()) {
         m_log->Adicionar(CanalLog::Erros, cmd + QStringLiteral(" : ") + falha);
         Resposta r;
-        r.status = 500;
+        r.status = status;
         r.tipo = kTipoTextoLatin1;
         r.corpo = latin1(falha);
+        if (status == 503)
+            r.tentarEm = 5;
         return r;
     }
     m_log->Adicionar(CanalLog::Respostas, corpo);

@@ -27,6 +27,8 @@ struct ConfigServidorSincronia {
     size_t tamanhoMaximoCorpo = 1024 * 1024;        // larger bodies answer 413
     // velora-cli: give the rows that lack a global identifier one before listening.
     bool preencherGUIDs = false;
+    // Seconds a write waits for a row another station holds; then the request answers 503, "try again".
+    int esperaBloqueio = 3;
 };
 
 class ServidorSincronia {
@@ -52,7 +54,8 @@ public:
     // The identifier check and back-fill of the transfer window, run on the server's database thread
     // between requests. Raise ErroServidor when the server is stopped, ErroBanco on a database error.
     bool FaltaGUID();
-    void PreencheGUID();
+    // Rows held by another station are given up after the lock wait and logged; returns how many were filled.
+    int PreencheGUID();
 
     // What the listener answers; public for the listener's callbacks only.
     struct Resposta {
@@ -61,6 +64,7 @@ public:
         QByteArray corpo;
         bool cors = false;
         QByteArray desafio;   // WWW-Authenticate
+        int tentarEm = 0;     // Retry-After, in seconds (a retryable answer)
     };
     Resposta Atender(const RequisicaoHttp& req);
     Resposta GrandeDemais(const RequisicaoHttp& req);
