@@ -276,8 +276,10 @@ private Q_SLOTS:
             return QProcess::execute(QStringLiteral("bash"), {script, cmd, raiz.path(), QString::number(porta)});
         };
         const int rc = privado(QStringLiteral("start"));
+        if (rc == 2)
+            QSKIP("A private Firebird server cannot be had here (it needs root and firebird3.0-server)");
         if (rc != 0)
-            QSKIP("A private Firebird server could not be started here (needs root and firebird3.0-server)");
+            QSKIP("The private Firebird server did not start (see fb.log in its folder)");
         const auto parar = qScopeGuard([&] { privado(QStringLiteral("stop")); });
 
         PastaTeste pasta;
