@@ -1,9 +1,12 @@
 #include "data/AtualizacaoEsquema.h"
+#include "common/FuncoesData.h"
 #include "data/Conexao.h"
+#include "data/FuncoesBanco.h"
 #include "data/ModuloDados.h"
 #include "data/Semeadura.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -67,7 +70,128 @@ const QString kNomeDoCliente = QStringLiteral(
     "UPDATE contato SET nome = (SELECT c.nome FROM cliente c WHERE c.id = contato.idcliente) "
     "WHERE nome IS NULL AND EXISTS (SELECT 1 FROM cliente c WHERE c.id = contato.idcliente)");
 
+// A table's own global identifier, unique: two sync servers (or a retrying phone) that insert the same
+// document at once must end with one row. Missing identifiers are filled first and rows already sharing one
+// are separated, so the index can be made; an empty identifier is a missing one, never a shared value,
+// which the index leaves out (NULLIF in Firebird, a partial index in SQLite).
+struct GuidUnico {
+    const char* indice;
+    const char* tabela;
+    const char* coluna;
+};
+constexpr GuidUnico kGuidsUnicos[] = {{"UNQ_CLIENTE_GUID", "CLIENTE", "GUID_CLIENTE"},
+                                      {"UNQ_CONTATO_GUID", "CONTATO", "GUID_CONTATO"},
+                                      {"UNQ_COBRANCA_GUID", "COBRANCA", "GUID_COBRANCA"}};
+
+// A lock another station holds is waited for this long at most, so a start never hangs on it.
+constexpr int kEsperaBloqueioAtualizacao = 5;
+
+template <int N>
+void PrepararGuidUnico(Conexao& c, const std::function<void(const QString&)>& notificar)
+{
+    const GuidUnico& g = kGuidsUnicos[N];
+    // Every table's missing identifiers at once, as the back-fill gives them (children included), in a
+    // store that has all of them.
+    bool todas = true;
+    for (const GuidUnico& x : kGuidsUnicos)
+        todas = todas && ColunaExiste(c, QLatin1String(x.tabela), QLatin1String(x.coluna));
+    if (N == 0 && todas && ColunaExiste(c, QStringLiteral("CONTATO"), QStringLiteral("GUID_CLIENTE"))
+        && ColunaExiste(c, QStringLiteral("COBRANCA"), QStringLiteral("GUID_CLIENTE"))
+        && ColunaExiste(c, QStringLiteral("COBRANCA"), QStringLiteral("GUID_CONTATO"))) {
+        const int n = PreencheGUID(c, notificar);
+        if (n > 0)
+            notificar(QStringLiteral("%1 registro(s) sem ID Único receberam um novo ID Único.").arg(n));
+    }
+    const int n = SepararGUIDsRepetidos(c, QLatin1String(g.tabela));
+    if (n > 0)
+        notificar(QStringLiteral("%1: %2 registro(s) com ID Único repetido receberam um novo ID Único.")
+                      .arg(QLatin1String(g.tabela)).arg(n));
+}
+
+void AcrescentarGuidsUnicos(QVector<PassoEsquema>& passos)
+{
+    static const PreparoPasso preparos[] = {&PrepararGuidUnico<0>, &PrepararGuidUnico<1>, &PrepararGuidUnico<2>};
+    for (int i = 0; i < 3; ++i) {
+        const GuidUnico& g = kGuidsUnicos[i];
+        const QString nome = QLatin1String(g.indice);
+        const QString fb = QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 COMPUTED BY (NULLIF(%3, ''))")
+                               .arg(nome, QLatin1String(g.tabela), QLatin1String(g.coluna));
+        const QString sq = QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3) WHERE %3 IS NOT NULL AND %3 <> ''")
+                               .arg(nome, QString::fromLatin1(g.tabela).toLower(), QString::fromLatin1(g.coluna).toLower());
+        // Guarded: a store where a row is held by another station still opens, and tries on the next start.
+        const QString falha = QStringLiteral("FALHA ao criar o índice único %1").arg(nome);
+        passos.append({TesteEsquema{Condicao::IndiceAusente, QLatin1String(g.tabela), QLatin1String(g.coluna), nome},
+                       FormaPasso{.preparo = preparos[i], .sql = {fb}, .falha = falha},
+                       FormaPasso{.preparo = preparos[i], .sql = {sq}, .falha = falha}});
+    }
+}
+
 } // namespace
+
+int SepararGUIDsRepetidos(Conexao& c, const QString& tabela)
+{
+    const GuidUnico* g = nullptr;
+    for (const GuidUnico& x : kGuidsUnicos)
+        if (tabela.compare(QLatin1String(x.tabela), Qt::CaseInsensitive) == 0)
+            g = &x;
+    if (!g)
+        throw ErroBanco(QStringLiteral("Tabela sem ID Único: %1").arg(tabela));
+    const QString t = QLatin1String(g->tabela), col = QLatin1String(g->coluna);
+    QStringList repetidos;
+    {
+        QSqlQuery q = c.Consultar(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL AND %2 <> :vazio "
+                                                 "GROUP BY %2 HAVING COUNT(*) > 1").arg(t, col),
+                                  {{QStringLiteral("vazio"), QStringLiteral("")}});
+        while (q.next())
+            repetidos << q.value(0).toString();
+    }
+    if (repetidos.isEmpty())
+        return 0;
+    // The children repeat the identifier: a copy's children follow it to the new one.
+    QVector<std::pair<QString, QString>> filhos;   // child table, link column
+    if (t == QLatin1String("CLIENTE"))
+        filhos = {{QStringLiteral("CONTATO"), QStringLiteral("IDCLIENTE")}, {QStringLiteral("COBRANCA"), QStringLiteral("IDCLIENTE")}};
+    else if (t == QLatin1String("CONTATO"))
+        filhos = {{QStringLiteral("COBRANCA"), QStringLiteral("IDCONTATO")}};
+    for (qsizetype i = filhos.size() - 1; i >= 0; --i)
+        if (!ColunaExiste(c, filhos[i].first, col))
+            filhos.removeAt(i);
+    int alterados = 0;
+    const bool propria = !c.EmTransacao();
+    if (propria)
+        c.IniciarTransacao();
+    try {
+        for (const QString& guid : repetidos) {
+            // The copy the devices kept updating stays the one they know.
+            QVector<QVariant> ids;
+            {
+                QSqlQuery q = c.Consultar(QStringLiteral("SELECT ID FROM %1 WHERE %2 = :g ORDER BY COALESCE(UPDATED, 0) DESC, ID")
+                                              .arg(t, col), {{QStringLiteral("g"), guid}});
+                while (q.next())
+                    ids << q.value(0);
+            }
+            for (qsizetype i = 1; i < ids.size(); ++i) {
+                const QString novo = GerarGUID();
+                if (novo.isEmpty())
+                    throw ErroBanco(QStringLiteral("Não foi possível gerar um identificador global (GUID)."));
+                c.Executar(QStringLiteral("UPDATE %1 SET %2 = :g WHERE ID = :id").arg(t, col),
+                           {{QStringLiteral("g"), novo}, {QStringLiteral("id"), ids[i]}});
+                for (const auto& [filho, ligacao] : filhos)
+                    c.Executar(QStringLiteral("UPDATE %1 SET %2 = :g WHERE %3 = :id").arg(filho, col, ligacao),
+                               {{QStringLiteral("g"), novo}, {QStringLiteral("id"), ids[i]}});
+                ++alterados;
+            }
+        }
+        if (propria)
+            c.Commit();
+    } catch (...) {
+        if (propria)
+            c.Rollback();
+        throw;
+    }
+    return alterados;
+}
+
 
 const QVector<PassoEsquema>& PassosEsquema()
 {
@@ -217,6 +341,7 @@ const QVector<PassoEsquema>& PassosEsquema()
          FormaPasso{.sql = {kNomeDoCliente}, .falha = QStringLiteral("FALHA ao atualizar banco de dados (SDB): v.39"), .aviso = AvisoSDB(39)}},
     };
     AcrescentarIndices(v);
+    AcrescentarGuidsUnicos(v);
     return v;
     }();
     return passos;
@@ -258,9 +383,11 @@ Parametros NaOrdem(const QString& sql, const QVariantList& valores)
     return p;
 }
 
-void Executar(Conexao& c, const TesteEsquema& t, const FormaPasso& f)
+void Executar(Conexao& c, const TesteEsquema& t, const FormaPasso& f, const std::function<void(const QString&)>& notificar)
 {
     auto corpo = [&] {
+        if (f.preparo)
+            f.preparo(c, notificar);
         for (const QString& s : f.sql)
             c.Executar(s);
         if (!f.gatilho.nome.isEmpty() && !GatilhoExiste(c, f.gatilho.nome))
@@ -271,6 +398,16 @@ void Executar(Conexao& c, const TesteEsquema& t, const FormaPasso& f)
         if (t.condicao == Condicao::VersaoAbaixo)
             c.Executar(QStringLiteral("UPDATE DBVersion SET version = %1;").arg(t.versao));
     };
+    // Steps that work on rows wait a bounded time for a row (or, for the index, a table) that another
+    // station holds, so a start never hangs on it; the guarded step then tries again on the next start.
+    const int espera = c.esperaBloqueio();
+    const bool limitar = f.preparo && c.motor() == Motor::Firebird && espera == 0;
+    if (limitar)
+        c.setEsperaBloqueio(kEsperaBloqueioAtualizacao);
+    const auto restaurar = qScopeGuard([&] {
+        if (limitar && !c.EmTransacao())
+            c.setEsperaBloqueio(espera);
+    });
     if (f.recriar.tabela.isEmpty())
         corpo();
     else
@@ -294,7 +431,7 @@ void AtualizarEsquema(ModuloDados& m, const std::function<void(const QString&)>&
         try {
             if (!Precisa(m, p.teste))
                 continue;
-            Executar(c, p.teste, *f);
+            Executar(c, p.teste, *f, notificar);
         } catch (const ErroBanco&) {
             if (f->falha.isEmpty())
                 throw;
@@ -347,6 +484,15 @@ void CriarGatilhoID(Conexao& c, const GatilhoID& g)
     c.Executar(QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE BEFORE INSERT POSITION 0\nAS \nBEGIN \n"
                               "IF (NEW.%4 IS NULL) THEN NEW.%4 = GEN_ID(%3, 1);\nEND;")
                    .arg(g.nome, g.tabela, g.gerador, g.chave));
+}
+
+bool ColunaExiste(Conexao& c, const QString& tabela, const QString& campo)
+{
+    if (c.motor() == Motor::SQLite)
+        return !TipoCampo(c, tabela, campo).isEmpty();
+    return c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE UPPER(TRIM(RDB$RELATION_NAME)) = UPPER(:tabela) "
+                                       "AND UPPER(TRIM(RDB$FIELD_NAME)) = UPPER(:campo)"),
+                        {{QStringLiteral("tabela"), tabela}, {QStringLiteral("campo"), campo}}).toInt() > 0;
 }
 
 int TamanhoCampo(Conexao& c, const QString& tabela, const QString& campo)

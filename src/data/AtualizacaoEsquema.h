@@ -45,9 +45,13 @@ struct Semente {
     QVector<QVariantList> (*linhas)() = nullptr;
 };
 
-// One engine's form of a step, run in this order: rebuild, statements, trigger, seed rows, version.
+// Work a step does on the rows before its statements (the connection, and where its notices go).
+using PreparoPasso = void (*)(Conexao&, const std::function<void(const QString&)>&);
+
+// One engine's form of a step, run in this order: rebuild, preparation, statements, trigger, seed rows, version.
 struct FormaPasso {
     Recriacao recriar;
+    PreparoPasso preparo = nullptr;
     QStringList sql;
     GatilhoID gatilho;
     Semente semente;
@@ -73,10 +77,16 @@ void AtualizarEsquema(ModuloDados& m, const std::function<void(const QString&)>&
 // back, drop the copy, then `depois` (indexes, the version). Any error rolls the whole rebuild back.
 void RecriarTabelaSQLite(Conexao& c, const Recriacao& r, const std::function<void()>& depois = {});
 
+// Rows of `tabela` that share a non-empty `coluna` keep it in one row (the most recently updated, then the
+// oldest); every other copy gets a new identifier, repeated in its children. Returns how many copies changed.
+int SepararGUIDsRepetidos(Conexao& c, const QString& tabela);
+
 // Catalogue queries of the upgrade.
 bool GatilhoExiste(Conexao& c, const QString& gatilho);
 bool IndiceExiste(Conexao& c, const QString& indice);
 void CriarGatilhoID(Conexao& c, const GatilhoID& g);
+// Whether the table has the column (either store's catalogue).
+bool ColunaExiste(Conexao& c, const QString& tabela, const QString& campo);
 // Declared length (characters) of a Firebird text column, 0 when the column is unknown.
 int TamanhoCampo(Conexao& c, const QString& tabela, const QString& campo);
 // Declared type of a SQLite column as PRAGMA table_info gives it, empty when the column is unknown.

@@ -1,5 +1,7 @@
 #include "data/Conexao.h"
+#include "data/ApiFirebird.h"
 #include "data/CursorFirebird.h"
+#include "data/ResultadoFirebird.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,9 +11,40 @@
 #include <QSqlRecord>
 #include <QTime>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+
+static_assert(sizeof(isc_tr_handle) == sizeof(unsigned int));
+
+ClasseErroBanco ClassificarErroBanco(const QString& texto)
+{
+    const QString t = texto.toLower();
+    static const char* const perdida[] = {
+        "error writing data to the connection", "error reading data from the connection", "connection lost to database",
+        "connection shutdown", "unable to complete network request", "connection rejected by remote",
+        "invalid database handle", "no active connection", "a conexão com o banco de dados está fechada",
+    };
+    for (const char* p : perdida)
+        if (t.contains(QLatin1String(p)))
+            return ClasseErroBanco::ConexaoPerdida;
+    static const char* const bloqueio[] = {
+        "lock time-out on wait transaction", "deadlock", "update conflicts with concurrent update",
+        "lock conflict on no wait transaction", "database is locked", "database table is locked",
+    };
+    for (const char* p : bloqueio)
+        if (t.contains(QLatin1String(p)))
+            return ClasseErroBanco::Bloqueio;
+    static const char* const duplicado[] = {
+        "attempt to store duplicate value", "violation of primary or unique key", "unique constraint failed",
+    };
+    for (const char* p : duplicado)
+        if (t.contains(QLatin1String(p)))
+            return ClasseErroBanco::Duplicado;
+    return ClasseErroBanco::Outro;
+}
 
 Conexao::Conexao(const QString& nome, Motor motor) : m_nome(nome), m_motor(motor)
 {
@@ -112,7 +145,10 @@ void Conexao::Conectar()
     if (!d.open()) {
         const QString tecnico = TextoErro(d.lastError());
         d.setPassword(QString());
-        throw ErroBanco(textoConexao(tecnico, m_banco, m_host));
+        // A server that does not answer may come back: its class tells the callers that retry.
+        const ClasseErroBanco classe = ClassificarErroBanco(tecnico) == ClasseErroBanco::ConexaoPerdida
+                                           ? ClasseErroBanco::ConexaoPerdida : ClasseErroBanco::Outro;
+        throw ErroBanco(textoConexao(tecnico, m_banco, m_host), classe);
     }
 }
 
@@ -137,6 +173,13 @@ void Conexao::Desconectar()
 {
     esquecerPreparadas();
     fecharCursores();
+    if (m_trFirebird) {
+        ISC_STATUS_ARRAY s{};
+        isc_tr_handle tr = m_trFirebird;
+        if (isc_rollback_transaction(s, &tr))
+            fb_disconnect_transaction(s, &tr);   // a lost attachment: only the handle is left to free
+        m_trFirebird = 0;
+    }
     QSqlDatabase d = db();
     if (d.isOpen()) {
         if (m_transacao)
@@ -177,6 +220,36 @@ QVariant Conexao::ParaBanco(const QVariant& v) const
     return v;
 }
 
+void Conexao::setEsperaBloqueio(int segundos)
+{
+    if (m_transacao)
+        throw ErroBanco(QStringLiteral("A espera por registros em uso não muda durante uma transação."));
+    m_esperaBloqueio = std::max(0, std::min(segundos, 255));
+}
+
+void Conexao::iniciarTransacaoFirebird(unsigned int* tr)
+{
+    isc_db_handle h = HandleBancoFirebird(*this);
+    if (!h)
+        throw ErroBanco(QStringLiteral("A conexão com o banco de dados está fechada."), ClasseErroBanco::ConexaoPerdida);
+    // Read committed: a row another station committed while this one waited is seen and taken, not
+    // refused as a conflict with an older snapshot.
+    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
+                        isc_tpb_lock_timeout, 1, char(m_esperaBloqueio > 0 ? m_esperaBloqueio : 1)};
+    ISC_STATUS_ARRAY s{};
+    isc_tr_handle t = 0;
+    if (isc_start_transaction(s, &t, 1, &h, short(sizeof tpb), tpb))
+        throw ErroBanco(TextoStatusFirebird(s));
+    *tr = t;
+}
+
+QSqlQuery Conexao::novaQuery()
+{
+    if (direto())
+        return QSqlQuery(new ResultadoFirebird(*this));
+    return QSqlQuery(db());
+}
+
 void Conexao::prepararQuery(QSqlQuery& q, const QString& sql, const Parametros& params)
 {
     if (!q.prepare(sql))
@@ -190,7 +263,7 @@ void Conexao::prepararQuery(QSqlQuery& q, const QString& sql, const Parametros& 
 void Conexao::Executar(const QString& sql, const Parametros& params)
 {
     garantirConexao();
-    QSqlQuery q(db());
+    QSqlQuery q = novaQuery();
     if (params.isEmpty()) {
         if (!q.exec(sql))
             throw ErroBanco(TextoErro(q.lastError()));
@@ -204,7 +277,7 @@ void Conexao::Executar(const QString& sql, const Parametros& params)
 QSqlQuery Conexao::Consultar(const QString& sql, const Parametros& params)
 {
     garantirConexao();
-    QSqlQuery q(db());
+    QSqlQuery q = novaQuery();
     q.setForwardOnly(true);
     prepararQuery(q, sql, params);
     if (!q.exec())
@@ -223,7 +296,7 @@ QVariant Conexao::ValorUnico(const QString& sql, const Parametros& params)
     // Inside a transaction the same statement is usually asked for again and again: prepared once.
     auto it = m_preparadas.find(sql);
     if (it == m_preparadas.end()) {
-        QSqlQuery q(db());
+        QSqlQuery q = novaQuery();
         q.setForwardOnly(true);
         if (!q.prepare(sql))
             throw ErroBanco(TextoErro(q.lastError()));
@@ -266,6 +339,11 @@ void Conexao::IniciarTransacao()
     garantirConexao();
     if (m_transacao)
         throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
+    if (direto()) {
+        iniciarTransacaoFirebird(&m_trFirebird);
+        m_transacao = true;
+        return;
+    }
     if (!db().transaction())
         throw ErroBanco(TextoErro(db().lastError()));
     m_transacao = true;
@@ -277,6 +355,18 @@ void Conexao::Commit()
         return;
     m_transacao = false;
     esquecerPreparadas();
+    if (m_trFirebird) {
+        ISC_STATUS_ARRAY s{};
+        isc_tr_handle tr = m_trFirebird;
+        m_trFirebird = 0;
+        if (isc_commit_transaction(s, &tr)) {
+            const QString erro = TextoStatusFirebird(s);
+            if (isc_rollback_transaction(s, &tr))
+                fb_disconnect_transaction(s, &tr);
+            throw ErroBanco(erro);
+        }
+        return;
+    }
     if (!db().commit())
         throw ErroBanco(TextoErro(db().lastError()));
 }
@@ -287,6 +377,14 @@ void Conexao::Rollback()
         return;
     m_transacao = false;
     esquecerPreparadas();
+    if (m_trFirebird) {
+        ISC_STATUS_ARRAY s{};
+        isc_tr_handle tr = m_trFirebird;
+        m_trFirebird = 0;
+        if (isc_rollback_transaction(s, &tr))
+            fb_disconnect_transaction(s, &tr);
+        return;
+    }
     db().rollback();
 }
 

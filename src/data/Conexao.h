@@ -13,11 +13,25 @@
 enum class Motor { Firebird, SQLite };
 class CursorFirebird;
 
+// What kind of failure a database error is, for those who answer it differently.
+enum class ClasseErroBanco {
+    Outro,
+    Bloqueio,         // a row another transaction holds: the wait ran out, or a deadlock or update conflict
+    Duplicado,        // a unique index or key refused the value
+    ConexaoPerdida,   // the server went away (restarted, stopped, network down)
+};
+
+// The class of an engine's error text (Firebird and SQLite wording).
+ClasseErroBanco ClassificarErroBanco(const QString& texto);
+
 // A database error, with a text for the user.
 class ErroBanco : public std::runtime_error {
 public:
-    explicit ErroBanco(const QString& msg) : std::runtime_error(msg.toStdString()), mensagem(msg) {}
+    explicit ErroBanco(const QString& msg)
+        : std::runtime_error(msg.toStdString()), mensagem(msg), classe(ClassificarErroBanco(msg)) {}
+    ErroBanco(const QString& msg, ClasseErroBanco c) : std::runtime_error(msg.toStdString()), mensagem(msg), classe(c) {}
     QString mensagem;
+    ClasseErroBanco classe;
 };
 
 // Named parameters, in order: {{"ID", 5}, {"Tipo", "x"}} for ":ID", ":Tipo".
@@ -44,6 +58,11 @@ public:
     // When set, opening a dataset on a closed connection connects it first.
     void setReconectarAoAbrir(bool r) { m_reconectar = r; }
     bool reconectarAoAbrir() const { return m_reconectar; }
+    // Firebird: statements wait at most `segundos` for a row that another transaction holds, then fail
+    // with ClasseErroBanco::Bloqueio (0: the driver's own transactions, which wait without limit). Their
+    // transactions are read committed, so a row committed by another station meanwhile is seen.
+    void setEsperaBloqueio(int segundos);
+    int esperaBloqueio() const { return m_esperaBloqueio; }
 
     // Opens the connection; raises ErroBanco with a text a user understands.
     void Conectar();
@@ -66,6 +85,11 @@ public:
     void Rollback();
     bool EmTransacao() const { return m_transacao; }
 
+    // With a lock wait: the client-library transaction that IniciarTransacao opened, or null; and a new
+    // transaction with the connection's parameters into `tr`. For the connection's statements.
+    unsigned int* transacaoFirebird() { return m_trFirebird ? &m_trFirebird : nullptr; }
+    void iniciarTransacaoFirebird(unsigned int* tr);
+
     // Open dataset cursors of this connection (Firebird), ended before the connection closes.
     void registrarCursor(CursorFirebird* c);
     void removerCursor(CursorFirebird* c);
@@ -76,6 +100,8 @@ public:
     QString TextoErro(const QSqlError& e) const;
 
 private:
+    bool direto() const { return m_motor == Motor::Firebird && m_esperaBloqueio > 0; }
+    QSqlQuery novaQuery();
     void prepararQuery(QSqlQuery& q, const QString& sql, const Parametros& params);
     void garantirConexao();
     void fecharCursores();
@@ -87,6 +113,8 @@ private:
     int m_porta = 0;
     bool m_reconectar = true;
     bool m_transacao = false;
+    int m_esperaBloqueio = 0;
+    unsigned int m_trFirebird = 0;
     // Single-value queries prepared inside the running transaction (a key per new row of a long import),
     // kept until it ends: the driver's statements belong to the transaction that prepared them.
     QHash<QString, QSqlQuery> m_preparadas;

@@ -127,7 +127,36 @@ bool FaltaGUID(TdmCliente& dm)
 
 bool PreencheGUID(TdmCliente& dm)
 {
-    Conexao& c = *dm.zcFirebird;
+    PreencheGUID(*dm.zcFirebird);
+    return true;
+}
+
+int PreencheGUID(Conexao& c, const std::function<void(const QString&)>& emUso)
+{
+    // Rows held by another station are skipped one by one only where the wait for them is bounded.
+    const bool porLinha = c.motor() == Motor::Firebird && c.esperaBloqueio() > 0;
+    int preenchidos = 0;
+    // One group of updates: a row and its children, all or nothing. True when it ran.
+    auto grupo = [&](const QString& descricao, const std::function<void()>& corpo) {
+        if (!porLinha) {
+            corpo();
+            return true;
+        }
+        c.Executar(QStringLiteral("SAVEPOINT VELORA_GUID"));
+        try {
+            corpo();
+        } catch (const ErroBanco& e) {
+            if (e.classe != ClasseErroBanco::Bloqueio)
+                throw;
+            c.Executar(QStringLiteral("ROLLBACK TO SAVEPOINT VELORA_GUID"));
+            if (emUso)
+                emUso(QStringLiteral("Registro em uso por outra estação: %1 ficou sem ID Único; "
+                                     "será preenchido na próxima vez.").arg(descricao));
+            return false;
+        }
+        c.Executar(QStringLiteral("RELEASE SAVEPOINT VELORA_GUID"));
+        return true;
+    };
     // One transaction: a failure half-way must never leave children with another identifier than their parent.
     const bool propria = !c.EmTransacao();
     if (propria)
@@ -135,24 +164,32 @@ bool PreencheGUID(TdmCliente& dm)
     try {
         for (const QVariant& id : IdsFaltantes(c, kFaltantes[0])) {
             const QString g = NovoGUID();
-            Atualizar(c, "cliente", "guid_cliente", "id", g, id);
-            Atualizar(c, "contato", "guid_cliente", "idcliente", g, id);
-            Atualizar(c, "cobranca", "guid_cliente", "idcliente", g, id);
+            preenchidos += grupo(QStringLiteral("CLIENTE ID %1").arg(id.toString()), [&] {
+                Atualizar(c, "cliente", "guid_cliente", "id", g, id);
+                Atualizar(c, "contato", "guid_cliente", "idcliente", g, id);
+                Atualizar(c, "cobranca", "guid_cliente", "idcliente", g, id);
+            });
         }
         for (const QVariant& id : IdsFaltantes(c, kFaltantes[1])) {
             const QString g = NovoGUID();
-            Atualizar(c, "contato", "guid_contato", "id", g, id);
-            Atualizar(c, "cobranca", "guid_contato", "idcontato", g, id);
+            preenchidos += grupo(QStringLiteral("CONTATO ID %1").arg(id.toString()), [&] {
+                Atualizar(c, "contato", "guid_contato", "id", g, id);
+                Atualizar(c, "cobranca", "guid_contato", "idcontato", g, id);
+            });
         }
         for (const QVariant& id : IdsFaltantes(c, kFaltantes[2]))
-            Atualizar(c, "cobranca", "guid_cobranca", "id", NovoGUID(), id);
+            preenchidos += grupo(QStringLiteral("COBRANCA ID %1").arg(id.toString()),
+                                 [&] { Atualizar(c, "cobranca", "guid_cobranca", "id", NovoGUID(), id); });
         // A child that lacks its parent's identifier (saved before the parent had one, or without it)
         // takes the one the parent has now; the lists and the app match children to parents by it.
         for (const FilhoSemPai& f : kFilhos)
-            c.Executar(QStringLiteral("UPDATE %1 SET %2 = (SELECT %3.%2 FROM %3 WHERE %3.id = %1.%4) WHERE %5")
-                           .arg(QLatin1String(f.filho), QLatin1String(f.coluna), QLatin1String(f.pai),
-                                QLatin1String(f.ligacao), CondicaoFilhoSemPai(f)),
-                       ParamVazio());
+            grupo(QStringLiteral("%1 sem o ID Único de %2").arg(QString::fromLatin1(f.filho).toUpper(),
+                                                              QString::fromLatin1(f.pai).toUpper()), [&] {
+                c.Executar(QStringLiteral("UPDATE %1 SET %2 = (SELECT %3.%2 FROM %3 WHERE %3.id = %1.%4) WHERE %5")
+                               .arg(QLatin1String(f.filho), QLatin1String(f.coluna), QLatin1String(f.pai),
+                                    QLatin1String(f.ligacao), CondicaoFilhoSemPai(f)),
+                           ParamVazio());
+            });
         if (propria)
             c.Commit();
     } catch (...) {
@@ -160,7 +197,7 @@ bool PreencheGUID(TdmCliente& dm)
             c.Rollback();
         throw;
     }
-    return true;
+    return preenchidos;
 }
 
 bool CopiaRegistro(DataSet& origem, DataSet& destino, const QString& excluido)

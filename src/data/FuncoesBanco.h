@@ -1,7 +1,9 @@
 #pragma once
 // Database helpers: the back-fill of missing global identifiers and the row copies of the conversions.
 #include <QString>
+#include <functional>
 
+class Conexao;
 class DataSet;
 class TdmCliente;
 
@@ -12,6 +14,10 @@ bool FaltaGUID(TdmCliente& dm);
 // the children; then a child lacking its parent's identifier takes the parent's. All or nothing: one
 // transaction (or the caller's, when one is open). Raises ErroBanco.
 bool PreencheGUID(TdmCliente& dm);
+// The same on any store. With a lock wait on a Firebird connection, a row another station holds is given
+// up after that wait (with its children, so they keep matching) and told to `emUso`; the others are filled.
+// Returns how many rows got a new identifier.
+int PreencheGUID(Conexao& c, const std::function<void(const QString&)>& emUso = {});
 
 // Copies the source's current row into the target (a new row when the target is browsing), column by
 // column by name, except `excluido` (exact name). A value that does not convert is skipped and counted;

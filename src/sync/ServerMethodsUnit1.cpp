@@ -184,6 +184,23 @@ void postar(DataSet& ds)
     }
 }
 
+// "Find by GUID, else insert": two servers (or a phone retrying on another address) may both find nothing
+// and insert. The unique GUID index refuses the second insert; that document then updates the row the other
+// one inserted first, once. `desfazer` ends what the refused attempt left open.
+void comoAtualizacaoSeJaIncluido(const QString& guid, const std::function<void()>& gravar, const std::function<void()>& desfazer,
+                                 const std::function<void(const QString&)>& log)
+{
+    try {
+        gravar();
+    } catch (const ErroBanco& e) {
+        if (e.classe != ClasseErroBanco::Duplicado || !e.mensagem.contains(QLatin1String("GUID"), Qt::CaseInsensitive))
+            throw;
+        desfazer();
+        log(QStringLiteral("Incluído por outra estação, atualizando: ") + guid);
+        gravar();
+    }
+}
+
 QString consultaContato(Conexao& c, const QString& guid)
 {
     QSqlQuery q = c.Consultar(QStringLiteral("SELECT * FROM contato WHERE (guid_contato = :guid)"),
@@ -278,21 +295,24 @@ QString TServerMethods1::InsereAtualizaRegistro(const QString& jsontxt)
     const QString guid = MembroObrigatorio(doc, "guid_cliente");
     log(QStringLiteral("ID Único do Cliente: ") + guid);
 
-    DataSet ds(dm().zcFirebird.get(), QStringLiteral("sincCliente"));
-    InstalarRegrasCliente(ds, &kSincronia);
-    ds.setSQL(QStringLiteral("SELECT * FROM CLIENTE WHERE (GUID_CLIENTE = :GUID_SINC)"));
-    ds.setParametro(QStringLiteral("GUID_SINC"), guid);
-    ds.Open();
-    if (!ds.IsEmpty()) {
-        log(QStringLiteral("EDITANDO: ") + guid);
-        ds.Edit();
-    } else {
-        log(QStringLiteral("INCLUINDO: ") + guid);
-        ds.Append();
-    }
-    log(QStringLiteral(" "));
-    atribuirMembros(ds, doc);
-    postar(ds);
+    auto gravar = [&] {
+        DataSet ds(dm().zcFirebird.get(), QStringLiteral("sincCliente"));
+        InstalarRegrasCliente(ds, &kSincronia);
+        ds.setSQL(QStringLiteral("SELECT * FROM CLIENTE WHERE (GUID_CLIENTE = :GUID_SINC)"));
+        ds.setParametro(QStringLiteral("GUID_SINC"), guid);
+        ds.Open();
+        if (!ds.IsEmpty()) {
+            log(QStringLiteral("EDITANDO: ") + guid);
+            ds.Edit();
+        } else {
+            log(QStringLiteral("INCLUINDO: ") + guid);
+            ds.Append();
+        }
+        log(QStringLiteral(" "));
+        atribuirMembros(ds, doc);
+        postar(ds);
+    };
+    comoAtualizacaoSeJaIncluido(guid, gravar, [] {}, [this](const QString& l) { log(l); });
     log(QStringLiteral("Tabela CLIENTES atualizada"));
 
     ordered_json r;
@@ -318,27 +338,33 @@ QString TServerMethods1::InsereAtualizaContato4(const QString& jsontxt)
     const QVariant nomeCliente = q.value(1);
     q.finish();
 
-    dm().IniciarTransacao();
-    // Looked up at the moment of the request, so attendances saved since start-up are found too; on a
-    // dataset of its own, with the rules of the data module's attendance list.
-    DataSet ds(&c, QStringLiteral("sincContato"));
-    regrasDeAtendimento(ds);
-    ds.setSQL(QStringLiteral("SELECT * FROM contato WHERE (guid_contato = :GUID_SINC) ORDER BY datacontato DESC"));
-    ds.setParametro(QStringLiteral("GUID_SINC"), guidContato);
-    ds.Open();
-    if (ds.Locate(QStringLiteral("GUID_CONTATO"), guidContato, LocateExato)) {
-        ds.Edit();
-        log(QStringLiteral("Atualiza Contato: ") + guidContato);
-    } else {
-        ds.Append();   // the new-record rule gives the key and the zero totals
-        log(QStringLiteral("Insere Contato: ") + guidContato);
-    }
-    // The app sends no name: the attendance carries its client's, here where the client is known.
-    ds.FieldByName(QStringLiteral("IDCLIENTE")).setValue(idCliente);
-    ds.FieldByName(QStringLiteral("NOME")).setValue(nomeCliente);
-    atribuirMembros(ds, doc);   // a member IDCLIENTE or NOME of the document overrides
-    postar(ds);
-    dm().Commit();
+    auto gravar = [&] {
+        dm().IniciarTransacao();
+        // Looked up at the moment of the request, so attendances saved since start-up are found too; on a
+        // dataset of its own, with the rules of the data module's attendance list.
+        DataSet ds(&c, QStringLiteral("sincContato"));
+        regrasDeAtendimento(ds);
+        ds.setSQL(QStringLiteral("SELECT * FROM contato WHERE (guid_contato = :GUID_SINC) ORDER BY datacontato DESC"));
+        ds.setParametro(QStringLiteral("GUID_SINC"), guidContato);
+        ds.Open();
+        if (ds.Locate(QStringLiteral("GUID_CONTATO"), guidContato, LocateExato)) {
+            ds.Edit();
+            log(QStringLiteral("Atualiza Contato: ") + guidContato);
+        } else {
+            ds.Append();   // the new-record rule gives the key and the zero totals
+            log(QStringLiteral("Insere Contato: ") + guidContato);
+        }
+        // The app sends no name: the attendance carries its client's, here where the client is known.
+        ds.FieldByName(QStringLiteral("IDCLIENTE")).setValue(idCliente);
+        ds.FieldByName(QStringLiteral("NOME")).setValue(nomeCliente);
+        atribuirMembros(ds, doc);   // a member IDCLIENTE or NOME of the document overrides
+        postar(ds);
+        dm().Commit();
+    };
+    comoAtualizacaoSeJaIncluido(guidContato, gravar, [this] {
+        if (dm().zcFirebird->EmTransacao())
+            dm().Rollback();
+    }, [this](const QString& l) { log(l); });
     log(QStringLiteral("Tabela CONTATOS atualizada"));
 
     doc["STATUS"] = "OK";

@@ -216,7 +216,7 @@ bool ServidorSincronia::Iniciar(QString* erro)
         return falhar(QStringLiteral("Endereço inválido para o servidor de sincronia: %1").arg(m_config.endereco));
 
     m_trabalhador = std::make_unique<TrabalhadorBanco>(
-        QStringLiteral("zcFirebirdSinc%1").arg(++g_numeroConexao), m_log);
+        QStringLiteral("zcFirebirdSinc%1").arg(++g_numeroConexao), m_log, m_config.esperaBloqueio);
     QString motivo;
     if (!m_trabalhador->Iniciar(&motivo)) {
         m_trabalhador.reset();
@@ -225,8 +225,12 @@ bool ServidorSincronia::Iniciar(QString* erro)
     if (m_config.preencherGUIDs) {
         try {
             if (FaltaGUID()) {
-                PreencheGUID();
-                m_log->Adicionar(CanalLog::Aplicacao, QStringLiteral("Registros sem IDENTIFICADOR receberam um novo ID Único."));
+                m_log->Adicionar(CanalLog::Aplicacao,
+                                 QStringLiteral("Preenchendo os IDs Únicos que faltam; um registro em uso por outra estação "
+                                                "é aguardado por até %1 s.").arg(m_config.esperaBloqueio));
+                const int n = PreencheGUID();
+                m_log->Adicionar(CanalLog::Aplicacao,
+                                 QStringLiteral("Registros sem IDENTIFICADOR receberam um novo ID Único: %1.").arg(n));
             }
         } catch (const ErroBanco& e) {
             m_log->Adicionar(CanalLog::Erros, QStringLiteral("Não foi possível preencher os IDENTIFICADORES: ") + e.mensagem);
@@ -361,11 +365,13 @@ bool ServidorSincronia::FaltaGUID()
     return m_trabalhador->Executar([](TdmCliente& dm) { return ::FaltaGUID(dm); });
 }
 
-void ServidorSincronia::PreencheGUID()
+int ServidorSincronia::PreencheGUID()
 {
     if (!m_trabalhador)
         throw ErroServidor(QStringLiteral("O servidor de sincronia está parado."));
-    m_trabalhador->Executar([](TdmCliente& dm) { ::PreencheGUID(dm); });
+    return m_trabalhador->Executar([this](TdmCliente& dm) {
+        return ::PreencheGUID(*dm.zcFirebird, [this](const QString& t) { m_log->Adicionar(CanalLog::Erros, t); });
+    });
 }
 
 void ServidorSincronia::ErroDoEscutador(const QString& texto)
@@ -412,12 +418,11 @@ ServidorSincronia::Resposta ServidorSincronia::Atender(const RequisicaoHttp& req
 
     QString corpo;
     QString falha;
+    int status = 500;
     try {
-        corpo = m_trabalhador->Executar([&](TdmCliente& dm) {
+        corpo = m_trabalhador->ExecutarReconectando([&](TdmCliente& dm) {
             TServerContext ctx(m_log, &dm);
             try {
-                if (!dm.zcFirebird->Conectado())
-                    dm.AbrirBaseDados();   // a dropped connection comes back on the next request
                 return ctx.HandleRequest(req, cmd, m_log);
             } catch (...) {
                 ctx.Desfazer();
@@ -428,6 +433,20 @@ ServidorSincronia::Resposta ServidorSincronia::Atender(const RequisicaoHttp& req
         falha = e.mensagem;
     } catch (const ErroBanco& e) {
         falha = e.mensagem;
+        // Both pass: the app may send the same document again a little later.
+        if (e.classe == ClasseErroBanco::Bloqueio) {
+            status = 503;
+            m_log->Adicionar(CanalLog::Erros, cmd + QStringLiteral(" : registro em uso por outra estação (") + e.mensagem
+                                                  + QStringLiteral(")"));
+            Resposta r;
+            r.status = status;
+            r.tipo = kTipoTextoLatin1;
+            r.corpo = latin1(QStringLiteral("Registro em uso por outra estação; tente novamente em instantes."));
+            r.repetirApos = std::max(1, m_config.esperaBloqueio);
+            return r;
+        }
+        if (e.classe == ClasseErroBanco::ConexaoPerdida)
+            status = 503;
     } catch (const Abortar&) {
         falha = QStringLiteral("Operação cancelada.");
     } catch (const std::exception& e) {
@@ -438,9 +457,11 @@ ServidorSincronia::Resposta ServidorSincronia::Atender(const RequisicaoHttp& req
     if (!falha.isNull()) {
         m_log->Adicionar(CanalLog::Erros, cmd + QStringLiteral(" : ") + falha);
         Resposta r;
-        r.status = 500;
+        r.status = status;
         r.tipo = kTipoTextoLatin1;
         r.corpo = latin1(falha);
+        if (status == 503)
+            r.repetirApos = 5;
         return r;
     }
     m_log->Adicionar(CanalLog::Respostas, corpo);

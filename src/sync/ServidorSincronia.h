@@ -31,6 +31,8 @@ struct ConfigServidorSincronia {
     bool preencherGUIDs = false;
     // With authentication on: how failed attempts from one address slow it down and then lock it out.
     LimitesAutenticacao autenticacao;
+    // Seconds a write waits for a row another station holds; then the request answers 503, "try again".
+    int esperaBloqueio = 3;
 };
 
 class ServidorSincronia {
@@ -58,7 +60,8 @@ public:
     // The identifier check and back-fill of the transfer window, run on the server's database thread
     // between requests. Raise ErroServidor when the server is stopped, ErroBanco on a database error.
     bool FaltaGUID();
-    void PreencheGUID();
+    // Rows held by another station are given up after the lock wait and logged; returns how many were filled.
+    int PreencheGUID();
 
     // What the listener answers; public for the listener's callbacks only.
     struct Resposta {

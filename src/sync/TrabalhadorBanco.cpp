@@ -5,9 +5,32 @@
 #include "sync/MensagensServidor.h"
 #include "sync/ServerUtils.h"
 
-TrabalhadorBanco::TrabalhadorBanco(QString nomeConexao, LogSincronia* log)
-    : m_nomeConexao(std::move(nomeConexao)), m_log(log)
+TrabalhadorBanco::TrabalhadorBanco(QString nomeConexao, LogSincronia* log, int esperaBloqueio)
+    : m_nomeConexao(std::move(nomeConexao)), m_log(log), m_esperaBloqueio(esperaBloqueio)
 {
+}
+
+void TrabalhadorBanco::reconectar(TdmCliente& dm, const QString& motivo)
+{
+    m_log->Adicionar(CanalLog::Erros, QStringLiteral("Conexão com o banco de dados perdida (%1); reconectando.").arg(motivo));
+    dm.FecharArquivos();
+    conectado(dm);
+}
+
+void TrabalhadorBanco::conectado(TdmCliente& dm)
+{
+    if (dm.zcFirebird->Conectado())
+        return;
+    try {
+        dm.AbrirBaseDados();
+    } catch (const ErroBanco& e) {
+        // Closed again: the next request tries once more.
+        dm.FecharArquivos();
+        throw ErroBanco(QStringLiteral("O servidor do banco de dados não está acessível; tente novamente em instantes. (%1)")
+                            .arg(e.mensagem),
+                        ClasseErroBanco::ConexaoPerdida);
+    }
+    m_log->Adicionar(CanalLog::Aplicacao, QStringLiteral("Conexão com o banco de dados restabelecida."));
 }
 
 TrabalhadorBanco::~TrabalhadorBanco() { Parar(); }
@@ -78,6 +101,7 @@ void TrabalhadorBanco::laco()
     auto dm = std::make_unique<TdmCliente>(m_nomeConexao);
     // This module writes the app's records only: they keep the identifiers they bring.
     dm->setOpcoesGravacao(OpcoesGravacao::Sincronia());
+    dm->zcFirebird->setEsperaBloqueio(m_esperaBloqueio);
     const bool ok = dm->DataModuleCreate();
     {
         std::lock_guard<std::mutex> l(m_mutex);

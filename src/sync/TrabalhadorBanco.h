@@ -1,6 +1,9 @@
 #pragma once
 // The one thread that owns the synchronisation server's data module and its connection. Requests hand their
-// database work to it as jobs; it runs them one at a time, in arrival order.
+// database work to it as jobs; it runs them one at a time, in arrival order. Its writes wait a bounded time
+// for rows other stations hold, so one held row never stops the others' requests for long.
+#include "data/Conexao.h"
+
 #include <QString>
 #include <condition_variable>
 #include <deque>
@@ -15,7 +18,8 @@ class LogSincronia;
 
 class TrabalhadorBanco {
 public:
-    TrabalhadorBanco(QString nomeConexao, LogSincronia* log);
+    // `esperaBloqueio`: seconds a statement waits for a row another station holds (see Conexao).
+    TrabalhadorBanco(QString nomeConexao, LogSincronia* log, int esperaBloqueio);
     ~TrabalhadorBanco();
     TrabalhadorBanco(const TrabalhadorBanco&) = delete;
     TrabalhadorBanco& operator=(const TrabalhadorBanco&) = delete;
@@ -39,12 +43,37 @@ public:
         return f.get();
     }
 
+    // Executar, for the requests: when the job finds the connection lost (the database server restarted),
+    // the worker connects again and runs the job once more. A server that is still down raises ErroBanco
+    // of class ConexaoPerdida with a text that says so.
+    template <class F>
+    auto ExecutarReconectando(F&& job) -> decltype(job(std::declval<TdmCliente&>()))
+    {
+        return Executar([this, &job](TdmCliente& dm) {
+            conectado(dm);
+            try {
+                return job(dm);
+            } catch (const ErroBanco& e) {
+                if (e.classe != ClasseErroBanco::ConexaoPerdida)
+                    throw;
+                reconectar(dm, e.mensagem);
+            }
+            return job(dm);
+        });
+    }
+
+    int EsperaBloqueio() const { return m_esperaBloqueio; }
+
 private:
+    // Connects again when the connection was closed (a failed reconnection); raises as reconectar does.
+    void conectado(TdmCliente& dm);
+    void reconectar(TdmCliente& dm, const QString& motivo);
     void enfileirar(std::function<void(TdmCliente&)> job);
     void laco();
 
     QString m_nomeConexao;
     LogSincronia* m_log;
+    int m_esperaBloqueio;
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;

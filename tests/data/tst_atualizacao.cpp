@@ -361,6 +361,90 @@ private Q_SLOTS:
         QCOMPARE(m->CheckVersionDB(), kVersaoAtual);
     }
 
+    // Each table's own GUID is unique in both stores. Rows already sharing one keep it in the copy updated
+    // last, the other copies get new ones (their children follow), missing ones are filled and the notices
+    // count both; an empty GUID never collides with another.
+    void guidUnicoPorTabela_data()
+    {
+        QTest::addColumn<bool>("firebird");
+        QTest::newRow("firebird") << true;
+        QTest::newRow("sqlite") << false;
+    }
+    void guidUnicoPorTabela()
+    {
+        QFETCH(bool, firebird);
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        {
+            std::unique_ptr<ModuloDados> m = Modulo(firebird, QStringLiteral("guid1"));
+            VERIFICAR_INICIO(Criar(*m), msgs);
+            for (const char* i : {"UNQ_CLIENTE_GUID", "UNQ_CONTATO_GUID", "UNQ_COBRANCA_GUID"})
+                QVERIFY2(IndiceExiste(m->conexaoPrincipal(), QLatin1String(i)), i);
+        }
+        // As a store made before the index stood.
+        const QString arquivo = pasta.caminho(firebird ? QStringLiteral("clientes.fdb") : QStringLiteral("clientes.sdb"));
+        NoArquivo(arquivo, firebird ? Motor::Firebird : Motor::SQLite, [&](Conexao& c) {
+            for (const char* i : {"UNQ_CLIENTE_GUID", "UNQ_CONTATO_GUID", "UNQ_COBRANCA_GUID"})
+                c.Executar(QStringLiteral("DROP INDEX %1").arg(QLatin1String(i)));
+            const QString cli = QStringLiteral("INSERT INTO cliente (ID, NOME, GUID_CLIENTE, UPDATED) VALUES (:id, :nome, :g, :u)");
+            c.Executar(cli, {{"id", 1}, {"nome", QStringLiteral("Ana 1")}, {"g", QStringLiteral("g-a")}, {"u", 5}});
+            c.Executar(cli, {{"id", 2}, {"nome", QStringLiteral("Ana 2")}, {"g", QStringLiteral("g-a")}, {"u", 9}});
+            c.Executar(cli, {{"id", 3}, {"nome", QStringLiteral("Ana 3")}, {"g", QStringLiteral("g-a")}, {"u", QVariant()}});
+            c.Executar(cli, {{"id", 4}, {"nome", QStringLiteral("Sem 1")}, {"g", QStringLiteral("")}, {"u", 1}});
+            c.Executar(cli, {{"id", 5}, {"nome", QStringLiteral("Sem 2")}, {"g", QVariant()}, {"u", 1}});
+            c.Executar(cli, {{"id", 6}, {"nome", QStringLiteral("Beto")}, {"g", QStringLiteral("g-b")}, {"u", 1}});
+            const QString ct = QStringLiteral("INSERT INTO contato (ID, IDCLIENTE, GUID_CLIENTE, GUID_CONTATO) VALUES (:id, :cli, :gc, :g)");
+            c.Executar(ct, {{"id", 10}, {"cli", 1}, {"gc", QStringLiteral("g-a")}, {"g", QStringLiteral("at-x")}});
+            c.Executar(ct, {{"id", 11}, {"cli", 2}, {"gc", QStringLiteral("g-a")}, {"g", QStringLiteral("at-x")}});
+            const QString cb = QStringLiteral("INSERT INTO cobranca (ID, IDCLIENTE, IDCONTATO, GUID_CLIENTE, GUID_CONTATO, GUID_COBRANCA) "
+                                              "VALUES (:id, :cli, :ct, :gc, :gt, :g)");
+            c.Executar(cb, {{"id", 20}, {"cli", 1}, {"ct", 10}, {"gc", QStringLiteral("g-a")}, {"gt", QStringLiteral("at-x")}, {"g", QStringLiteral("cb-1")}});
+            c.Executar(cb, {{"id", 21}, {"cli", 2}, {"ct", 11}, {"gc", QStringLiteral("g-a")}, {"gt", QStringLiteral("at-x")}, {"g", QStringLiteral("cb-1")}});
+        });
+        msgs.limpar();
+        std::unique_ptr<ModuloDados> m = Modulo(firebird, QStringLiteral("guid2"));
+        VERIFICAR_INICIO(Criar(*m), msgs);
+        const QStringList avisos = msgs.textos(QStringLiteral("notificar"));
+        QVERIFY2(avisos.contains(QStringLiteral("2 registro(s) sem ID Único receberam um novo ID Único.")), qPrintable(avisos.join('|')));
+        QVERIFY2(avisos.contains(QStringLiteral("CLIENTE: 2 registro(s) com ID Único repetido receberam um novo ID Único.")), qPrintable(avisos.join('|')));
+        QVERIFY2(avisos.contains(QStringLiteral("CONTATO: 1 registro(s) com ID Único repetido receberam um novo ID Único.")), qPrintable(avisos.join('|')));
+        QVERIFY2(avisos.contains(QStringLiteral("COBRANCA: 1 registro(s) com ID Único repetido receberam um novo ID Único.")), qPrintable(avisos.join('|')));
+        Conexao& c = m->conexaoPrincipal();
+        for (const char* i : {"UNQ_CLIENTE_GUID", "UNQ_CONTATO_GUID", "UNQ_COBRANCA_GUID"})
+            QVERIFY2(IndiceExiste(c, QLatin1String(i)), i);
+        auto guid = [&](const char* tabela, const char* coluna, int id) {
+            return c.ValorUnico(QStringLiteral("SELECT %1 FROM %2 WHERE ID = :id").arg(QLatin1String(coluna), QLatin1String(tabela)),
+                                {{"id", id}}).toString();
+        };
+        // The copy the devices updated last keeps the GUID; every client now has one of its own.
+        QCOMPARE(guid("cliente", "GUID_CLIENTE", 2), QStringLiteral("g-a"));
+        QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(DISTINCT GUID_CLIENTE) FROM cliente")).toInt(), 6);
+        for (int id : {1, 3, 4, 5})
+            QCOMPARE(guid("cliente", "GUID_CLIENTE", id).size(), 36);
+        // Children follow their parent's new GUID.
+        QCOMPARE(guid("contato", "GUID_CLIENTE", 10), guid("cliente", "GUID_CLIENTE", 1));
+        QCOMPARE(guid("cobranca", "GUID_CLIENTE", 20), guid("cliente", "GUID_CLIENTE", 1));
+        QCOMPARE(guid("contato", "GUID_CLIENTE", 11), QStringLiteral("g-a"));
+        QVERIFY(guid("contato", "GUID_CONTATO", 10) != guid("contato", "GUID_CONTATO", 11));
+        QCOMPARE(guid("cobranca", "GUID_CONTATO", 20), guid("contato", "GUID_CONTATO", 10));
+        QCOMPARE(guid("cobranca", "GUID_CONTATO", 21), guid("contato", "GUID_CONTATO", 11));
+        QVERIFY(guid("cobranca", "GUID_COBRANCA", 20) != guid("cobranca", "GUID_COBRANCA", 21));
+
+        // A shared GUID is refused from now on; empty ones are missing ones, never a shared value.
+        try {
+            c.Executar(QStringLiteral("INSERT INTO cliente (ID, NOME, GUID_CLIENTE) VALUES (7, 'X', 'g-b')"));
+            QFAIL("a second row with the GUID g-b was stored");
+        } catch (const ErroBanco& e) {
+            QCOMPARE(int(e.classe), int(ClasseErroBanco::Duplicado));
+        }
+        c.Executar(QStringLiteral("INSERT INTO cliente (ID, NOME, GUID_CLIENTE) VALUES (8, 'Y', '')"));
+        c.Executar(QStringLiteral("INSERT INTO cliente (ID, NOME, GUID_CLIENTE) VALUES (9, 'Z', '')"));
+        c.Executar(QStringLiteral("INSERT INTO cliente (ID, NOME) VALUES (10, 'W')"));
+        c.Executar(QStringLiteral("INSERT INTO cliente (ID, NOME) VALUES (11, 'V')"));
+        m.reset();
+        QCOMPARE(SegundoInicio(firebird, QStringLiteral("guid3"), msgs), QString());
+    }
+
     // A data step that fails does not keep the store from opening; the version stays, so the next start
     // tries again.
     void passoDeDadosComFalhaTentaDeNovo()
@@ -406,7 +490,8 @@ private Q_SLOTS:
         QCOMPARE(indices, (QStringList{"IDX_ANEXO_IDCLIENTE", "IDX_CLIENTE_GUID", "IDX_CLIENTE_NOME", "IDX_CLIENTE_NOMESEMACENTO", "IDX_CLIENTE_UPDATED",
                                        "IDX_COBRANCA_DATAVENCTO", "IDX_COBRANCA_GUID", "IDX_COBRANCA_IDCONTATO", "IDX_CONTATOITEM_IDCONTATO",
                                        "IDX_CONTATO_DATACONTATO", "IDX_CONTATO_GUID", "IDX_CONTATO_GUIDCLIENTE", "IDX_CONTATO_IDCLIENTE",
-                                       "IDX_CONTATO_UPDATED", "idx_clausula_contrato", "idx_clausula_numero", "idx_data", "idx_logs_fulldate", "idx_todo_chk",
+                                       "IDX_CONTATO_UPDATED",
+                                       "UNQ_CLIENTE_GUID", "UNQ_COBRANCA_GUID", "UNQ_CONTATO_GUID", "idx_clausula_contrato", "idx_clausula_numero", "idx_data", "idx_logs_fulldate", "idx_todo_chk",
                                        "idx_todo_data", "idx_todo_datafull", "idx_todo_situacao", "idx_todo_tipo", "idx_todotipo_tipo",
                                        "idx_vencimento"}));
         for (const char* t : {"todo", "todo_tipo", "contato_item", "logs", "fidelidade", "mensagem_cliente", "clausula"})
