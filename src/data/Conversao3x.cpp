@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -530,6 +531,7 @@ public:
             copiarColunas(cli, linhaCli, gCli.colunas(), mCli);
             try {
                 regrasCliente(gCli, linhaCli);
+                guidClienteUnico(gCli, linhaCli);
                 int atendimentos = 0;
                 while (haCt && idOrigem(*qCt, oCtIdCliente) < idCliOrigem) {
                     pularParcelas(idOrigem(*qCt, oCtId));
@@ -541,7 +543,7 @@ public:
                     QVector<QVariant> linhaCt = novoAtendimento(gCt, gCli, linhaCli);
                     copiarColunas(ct, linhaCt, gCt.colunas(), mCt);
                     regrasAtendimento(gCt, gCli, linhaCli, linhaCt, oCt, ct);
-                    gCt.gravar(linhaCt);
+                    gravarComGuidUnico(gCt, linhaCt, "GUID_CONTATO");
                     ++n.atendimentos;
                     ++atendimentos;
                     int parcelas = 0;
@@ -550,7 +552,7 @@ public:
                         QVector<QVariant> linhaCb = novaParcela(gCb, gCli, linhaCli, gCt, linhaCt, ++parcelas);
                         copiarColunas(cb, linhaCb, gCb.colunas(), mCb);
                         regrasParcela(gCb, gCli, linhaCli, gCt, linhaCt, linhaCb, oCb, cb);
-                        gCb.gravar(linhaCb);
+                        gravarComGuidUnico(gCb, linhaCb, "GUID_COBRANCA");
                         ++n.parcelas;
                         haCb = qCb->next();
                     }
@@ -611,6 +613,39 @@ private:
             return QStringLiteral("1");
         }
         return QString();
+    }
+
+    // Each table's GUID is unique in the store. A client whose GUID is already stored (an import run again) or
+    // already written by this import gets a new one before its children copy it.
+    void guidClienteUnico(const Gravacao& g, QVector<QVariant>& l)
+    {
+        const int col = g.col("GUID_CLIENTE");
+        const QString guid = valorEm(l, col).toString().trimmed();
+        m_guidClienteAntigo.clear();
+        if (guid.isEmpty())
+            return;
+        const bool repetido = m_guidsClientes.contains(guid)
+            || (!m_apagado && m_fb.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM cliente WHERE guid_cliente = :g"),
+                                              {{QStringLiteral("g"), guid}}).toInt() > 0);
+        if (repetido) {
+            m_guidClienteAntigo = guid;
+            m_guidClienteNovo = GerarGUID();
+            definir(l, col, m_guidClienteNovo, g.colunas());
+        }
+        m_guidsClientes.insert(valorEm(l, col).toString());
+    }
+    // An attendance or installment refused for a GUID already stored is written again with a new one; its
+    // children, written after it, copy the new one.
+    static void gravarComGuidUnico(Gravacao& g, QVector<QVariant>& l, const char* coluna)
+    {
+        try {
+            g.gravar(l);
+        } catch (const ErroBanco& e) {
+            if (e.classe != ClasseErroBanco::Duplicado)
+                throw;
+            definir(l, g.col(coluna), GerarGUID(), g.colunas());
+            g.gravar(l);
+        }
     }
 
     // A new client: its reserved key, its code, the client rules' defaults (the GUID is the one it brings).
@@ -685,8 +720,9 @@ private:
         auto daOrigem = [&](const char* nome) { return valorEm(origem, indiceDe(oCb, QLatin1String(nome))); };
         definir(l, g.col("IDCLIENTE"), valorEm(cli, gCli.col("ID")), c);
         definir(l, g.col("IDCONTATO"), valorEm(ct, gCt.col("ID")), c);
-        // Read as text: a missing one is the empty text.
-        definir(l, g.col("GUID_CLIENTE"), daOrigem("GUID_CLIENTE").toString(), c);
+        // Read as text: a missing one is the empty text; a client GUID replaced by this import is followed.
+        const QString guidCliente = daOrigem("GUID_CLIENTE").toString();
+        definir(l, g.col("GUID_CLIENTE"), guidCliente == m_guidClienteAntigo && !m_guidClienteAntigo.isEmpty() ? m_guidClienteNovo : guidCliente, c);
         if (const int a = g.col("DATAVENCTO"); a >= 0) {
             l[a] = QVariant();
             definir(l, a, tipado(daOrigem("DATAVENCTO"), QMetaType::QDate), c);
@@ -720,6 +756,8 @@ private:
     bool m_apagado;
     Chaves m_idCliente, m_idContato, m_idCobranca, m_idCateg, m_idAtendente, m_idItem;
     bool m_codigoAuto = false, m_semClientes = false;
+    QSet<QString> m_guidsClientes;                       // written by this import
+    QString m_guidClienteAntigo, m_guidClienteNovo;      // the current client's GUID, when it was replaced
     std::optional<qint64> m_ultimoCodigo, m_codigoInicial;
 };
 

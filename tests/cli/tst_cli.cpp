@@ -160,7 +160,7 @@ private Q_SLOTS:
             c.Conectar();
             const QString sql = QStringLiteral("INSERT INTO COBRANCA (ID, VALOR, GUID_COBRANCA, SITUACAO) VALUES (:id, :v, :g, :s)");
             c.Executar(sql, {{"id", 1}, {"v", 80.0}, {"g", guid}, {"s", QStringLiteral("pendente")}});
-            c.Executar(sql, {{"id", 2}, {"v", 50.0}, {"g", guid}, {"s", QStringLiteral("recebida")}});
+            c.Executar(sql, {{"id", 2}, {"v", 50.0}, {"g", QStringLiteral("4a3c9d2f-0e5b-4c8f-9a11-2b3c4d5e6f70")}, {"s", QStringLiteral("recebida")}});
             // Only the exact "recebida" counts as received.
             c.Executar(sql, {{"id", 3}, {"v", 1234.56}, {"g", QVariant()}, {"s", QStringLiteral("Recebida")}});
             c.Desconectar();

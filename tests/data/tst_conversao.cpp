@@ -319,7 +319,14 @@ void TstConversao::importarDuasVezesDuplica()
     for (const auto& [tabela, linhas] : {std::pair{"CLIENTE", 4}, std::pair{"CONTATO", 6}, std::pair{"COBRANCA", 4},
                                         std::pair{"CATCLI", 2}, std::pair{"ATENDENTE", 2}, std::pair{"ITEM", 2}, std::pair{"TODO", 2}})
         QCOMPARE(contar(fb(), tabela), qint64(linhas));
-    QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE GUID_CLIENTE = :g"), {{"g", kG1}}).toInt(), 2);
+    // Each copy has GUIDs of its own: a store holds one row per GUID, so the second copy's rows got new ones and
+    // its installments follow its client's.
+    QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE GUID_CLIENTE = :g"), {{"g", kG1}}).toInt(), 1);
+    for (const char* sql : {"SELECT COUNT(DISTINCT GUID_CLIENTE) FROM CLIENTE", "SELECT COUNT(DISTINCT GUID_CONTATO) FROM CONTATO",
+                            "SELECT COUNT(DISTINCT GUID_COBRANCA) FROM COBRANCA"})
+        QCOMPARE(fb().ValorUnico(QString::fromLatin1(sql)).toInt(), fb().ValorUnico(QString::fromLatin1(sql).replace("DISTINCT ", "")).toInt());
+    QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM COBRANCA b JOIN CLIENTE k ON k.ID = b.IDCLIENTE "
+                                            "WHERE b.GUID_CLIENTE = k.GUID_CLIENTE")).toInt(), 4);
     // Keys are new in each copy, and each copy's children point at their own parents.
     QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM CLIENTE")).toInt(), 4);
     QCOMPARE(fb().ValorUnico(QStringLiteral("SELECT COUNT(*) FROM COBRANCA b JOIN CONTATO c ON c.ID = b.IDCONTATO "
@@ -329,7 +336,7 @@ void TstConversao::importarDuasVezesDuplica()
     // Newest attendance first: within each copy the newer attendance got the smaller key.
     const QStringList primeiros = linhas(fb(), QStringLiteral(
         "SELECT c.DATACONTATO FROM CONTATO c WHERE c.ID IN (SELECT MIN(ID) FROM CONTATO GROUP BY IDCLIENTE) "
-        "AND c.IDCLIENTE IN (SELECT ID FROM CLIENTE WHERE GUID_CLIENTE = :g)"), {{QStringLiteral("g"), kG1}});
+        "AND c.IDCLIENTE IN (SELECT ID FROM CLIENTE WHERE NOME = :n)"), {{QStringLiteral("n"), QStringLiteral("Ana Souza")}});
     QCOMPARE(primeiros, (QStringList{"2024-03-10", "2024-03-10"}));
 }
 
@@ -445,7 +452,9 @@ void TstConversao::perguntasDaConversao()
 
 void TstConversao::regrasDaExportacao()
 {
-    // Two Firebird clients share a GUID; a third has its own. Items of clientes.sdb are not touched.
+    // Two Firebird clients share a GUID, as a store from before the unique index could hold; a third has its
+    // own. Items of clientes.sdb are not touched.
+    fb().Executar(QStringLiteral("DROP INDEX UNQ_CLIENTE_GUID"));
     inserir(sq(), QStringLiteral("cliente"), {{"NOME", "Antigo"}, {"GUID_CLIENTE", GerarGUID()}});
     inserir(sq(), QStringLiteral("item"), {{"DESCRICAO", "Item do aparelho"}});
     auto cliente = [&](int id, const char* nome, const QString& guid) {

@@ -8,7 +8,6 @@
 #include "data/AtualizacaoEsquema.h"
 #include "data/Conexao.h"
 #include "data/Esquema.h"
-#include "data/ModoTrabalho.h"
 #include "data/dmFirebird.h"
 #include "sync/LogSincronia.h"
 #include "sync/ServerUtils.h"
@@ -111,9 +110,9 @@ private Q_SLOTS:
             QSKIP("No Firebird server on 127.0.0.1 (install firebird3.0-server)");
         }
         PrepararFirebird();
-        DefinirModoTrabalho(QStringLiteral("sinc"));
+
     }
-    void cleanupTestCase() { DefinirModoTrabalho(QString()); }
+    void cleanupTestCase() {}
 
     // Fault: two servers on one database stored a document that reached both at once twice (80 rows for
     // 40 GUIDs). The unique GUID refuses the second insert, which then updates the first one's row.
