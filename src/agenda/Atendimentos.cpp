@@ -164,8 +164,5 @@ ResultadoSerie GerarAtendimentos(TdmCliente& dm, const QVariant& idCliente, cons
         Msg().erro(QStringLiteral("Erro ao gerar os atendimentos:\r%1\rNenhum atendimento foi gravado.").arg(r.erro));
         r.gravados = 0;
     }
-    // A pending attendance row of the form is left to its own confirm or cancel.
-    if (r.ok && dm.tbContato->Active() && !dm.tbContato->EmEdicao() && !dm.tbContato->mestre()->EmEdicao())
-        dm.tbContato->Refresh();
     return r;
 }

@@ -47,6 +47,6 @@ struct ResultadoSerie {
 };
 // Checks, then writes one attendance of the stored client `idCliente` per ticked date through the attendance
 // rules, and stamps the client once; all in one transaction: a failure leaves no row and is reported.
-// `progresso` is told the number written so far. Refreshes the client's attendance list.
+// `progresso` is told the number written so far. The screens showing the attendances refresh themselves.
 ResultadoSerie GerarAtendimentos(TdmCliente& dm, const QVariant& idCliente, const PedidoSerie& p, const QDate& hoje,
                                  const std::function<void(int)>& progresso = {});

@@ -201,7 +201,8 @@ private Q_SLOTS:
         QVERIFY2(r.ok, qPrintable(TodasMensagens(m->msgs)));
         QCOMPARE(r.gravados, 9);
         QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));
-        QCOMPARE(dm().tbContato->RecordCount(), antes + 9);   // the form's grid shows them
+        dm().tbContato->Refresh();   // as the dialog does for the form's grid
+        QCOMPARE(dm().tbContato->RecordCount(), antes + 9);
 
         QSqlQuery q = dm().zcFirebird->Consultar(QStringLiteral(R"(SELECT datacontato, horacontato, horafinal, motivocontato, situacao,
   nome, tipocontato, prazo_parcelas, valortotal2, numparcelas, parcelaspagas, id_server, guid_cliente, guid_contato,

@@ -3,6 +3,7 @@
 #include "common/Configuracoes.h"
 #include "common/Mensagens.h"
 #include "common/ui/EscolhaLista.h"
+#include "data/ExecutarOperacao.h"
 #include "data/dmFirebird.h"
 
 #include <QCheckBox>
@@ -265,6 +266,10 @@ void TTelaGeraAtendimentos::bbGerarAtdClick()
     });
     m_gerando = false;
     bbCancelar->setEnabled(true);
+    // The form's attendance grid shows the new rows; a pending row there is left to its own confirm or cancel.
+    DataSet* atendimentos = m_dm.tbContato;
+    if (r.ok && atendimentos->Active() && !atendimentos->Modificado() && !atendimentos->mestre()->Modificado())
+        ExecutarOperacao([&] { atendimentos->Refresh(); });
     if (!r.ok) {
         // Nothing was written (the core said so): the user may correct and try again.
         pbProgresso->setValue(0);
