@@ -62,11 +62,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         srv = ServidorDeTeste();
-        if (!srv.disponivel()) {
-            if (EmCI())
-                QFAIL("The Firebird server for the LAN tests did not start");
-            QSKIP("No Firebird server on 127.0.0.1 (install firebird3.0-server)");
-        }
+        EXIGIR_SERVIDOR_LAN(srv);
     }
 
     void doLocalAoCentralizadorEDeVolta()

@@ -64,3 +64,12 @@ struct ServidorFirebird {
 ServidorFirebird ServidorDeTeste();
 // True under CI, where a missing LAN server is a failure instead of a skip.
 bool EmCI();
+// In a LAN test's initTestCase: skips the tests when the suite's server is missing (fails them under CI).
+#define EXIGIR_SERVIDOR_LAN(srv)                                                       \
+    do {                                                                              \
+        if (!(srv).disponivel()) {                                                    \
+            if (EmCI())                                                               \
+                QFAIL("The Firebird server for the LAN tests did not start");         \
+            QSKIP("No Firebird server on 127.0.0.1 (install firebird3.0-server)");    \
+        }                                                                             \
+    } while (0)
