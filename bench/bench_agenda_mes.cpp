@@ -7,7 +7,7 @@
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/DataSet.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 #include "LojaBench.h"
 
 #include <QGuiApplication>

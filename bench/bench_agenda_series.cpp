@@ -11,7 +11,7 @@
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "admin/Backup.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
 #include "data/Conversao3x.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

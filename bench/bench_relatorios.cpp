@@ -7,7 +7,7 @@
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 #include "reports/RelatorioParcelas.h"
 
 #include <QGuiApplication>

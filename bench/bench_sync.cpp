@@ -5,7 +5,7 @@
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 #include "sync/LogSincronia.h"
 #include "sync/ServidorSincronia.h"
 

@@ -3,7 +3,7 @@
 #include "common/Configuracoes.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // one transaction that first counts again and refuses when the numbers changed meanwhile; an error rolls back
 // everything ("Nada foi apagado."). Rows that refer to deleted rows go with them (children first), so no
 // attendance, installment, item, attachment or message is left without its parent.
-#include "agenda/Periodo.h"
+#include "common/Periodo.h"
 #include "clients/ExportacaoClientes.h"
 #include "data/Conexao.h"
 

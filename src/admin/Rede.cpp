@@ -5,7 +5,7 @@
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
 #include "data/CriacaoBanco.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

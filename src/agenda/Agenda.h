@@ -2,7 +2,7 @@
 // The agenda's logic: the attendances of a period as planner items, where each item sits in its day
 // column, the printed planner, the HTML file and the iCalendar export. No widgets: the planner widget and
 // the printed page are painted by the same PintarPlanner.
-#include "reports/Documento.h"
+#include "common/DocumentoImpresso.h"
 
 #include <QColor>
 #include <QDate>

@@ -8,7 +8,7 @@
 #include "data/RegrasCliente.h"
 #include "data/RegrasComuns.h"
 #include "data/RegrasListas.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

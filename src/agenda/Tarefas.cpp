@@ -2,7 +2,7 @@
 
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 void CarregarTarefasAPartirDe(TdmCliente& dm, const QDate& hoje)
 {

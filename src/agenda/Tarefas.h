@@ -1,7 +1,7 @@
 #pragma once
 // The task list's rules and queries over the shared tbTodo dataset: which tasks are loaded, the done mark,
 // the titles of the screen and the checks before a task is saved.
-#include "agenda/Periodo.h"
+#include "common/Periodo.h"
 
 #include <QDate>
 #include <QString>

@@ -2,10 +2,10 @@
 #include "common/Inifile.h"
 #include "common/Dicas.h"
 #include "common/FuncoesData.h"
-#include "common/Holliday.h"
+#include "common/Feriados.h"
 #include "common/PastaPrograma.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 namespace {
 int contar(TdmCliente& dm, const QString& sql, const Parametros& p)

@@ -4,8 +4,8 @@
 #include "common/PastaPrograma.h"
 #include "common/SaidaPorSinal.h"
 #include "data/CriacaoBanco.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "billing/Parcelas.h"
 
-#include "clients/Itens.h"
+#include "common/Dinheiro.h"
 #include "common/FuncoesData.h"
 #include "common/FuncoesTexto.h"
 #include "common/Inifile.h"
@@ -11,7 +11,7 @@
 #include "data/RegrasComuns.h"
 #include "data/RegrasListas.h"
 #include "data/RegrasParcela.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -158,25 +158,6 @@ CorParcela CorDaParcela(const QDate& vencimento, const QString& situacao, const 
     if (situacao == kParcelaRecebida)
         return CorParcela::Recebida;
     return CorParcela::Padrao;
-}
-
-ContagemParcelas ContarParcelas(Conexao& c, const QVariant& idContato)
-{
-    ContagemParcelas r;
-    if (!idContato.isValid() || idContato.isNull())
-        return r;
-    // The sum as whole cents from the database: no binary fraction is ever added up here.
-    QSqlQuery q = c.Consultar(QStringLiteral(R"(SELECT COUNT(*),
-  COALESCE(SUM(CASE WHEN situacao = 'recebida' THEN 1 ELSE 0 END), 0),
-  COALESCE(SUM(CAST(ROUND(COALESCE(valor, 0) * 100, 0) AS BIGINT)), 0)
-FROM cobranca WHERE idcontato = :id)"),
-                              {{QStringLiteral("id"), idContato}});
-    if (q.next()) {
-        r.total = q.value(0).toInt();
-        r.recebidas = q.value(1).toInt();
-        r.somaCentavos = q.value(2).toLongLong();
-    }
-    return r;
 }
 
 void GravarParcelas(Conexao& c, const PedidoParcelas& p)

@@ -3,6 +3,7 @@
 // generation in one transaction, the single extra installment, the counters, receiving, reversing and
 // deleting, and the text line an installment's QR code carries. Messages go through Msg().
 #include "clients/Cadastro.h"
+#include "data/RegrasParcela.h"
 
 #include <QDate>
 #include <QString>
@@ -43,15 +44,6 @@ bool ParcelaRecebida(const QString& situacao);
 enum class CorParcela { Padrao, Atrasada, Recebida };
 // Overdue: due before `hoje` and "pendente" in any letter case; then received; otherwise the default.
 CorParcela CorDaParcela(const QDate& vencimento, const QString& situacao, const QDate& hoje);
-
-struct ContagemParcelas {
-    int total = 0;
-    int recebidas = 0;
-    qint64 somaCentavos = 0;
-    int pendentes() const { return total - recebidas; }
-};
-// Counted and summed by the database: an attendance's installments, without reading them into a dataset.
-ContagemParcelas ContarParcelas(Conexao& c, const QVariant& idContato);
 
 // What one generation writes; every installment row of the attendance in one transaction.
 struct PedidoParcelas {

@@ -1,5 +1,5 @@
 #include "clients/Cadastro.h"
-#include "billing/Parcelas.h"
+#include "data/RegrasParcela.h"
 #include "clients/Clientes.h"
 #include "data/RegrasCliente.h"
 #include "data/RegrasComuns.h"
@@ -8,7 +8,7 @@
 #include "common/Configuracoes.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QSqlQuery>
 #include <algorithm>

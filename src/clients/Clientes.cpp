@@ -1,7 +1,7 @@
 #include "clients/Clientes.h"
 #include "common/Configuracoes.h"
 #include "common/Inifile.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 void TodosOsClientes(TdmCliente& dm)
 {

@@ -5,7 +5,7 @@
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
 #include "data/Regras.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QFile>
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
 #include "data/DataSet.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QFontMetricsF>
 #include <QPageSize>

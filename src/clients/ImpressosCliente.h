@@ -3,7 +3,7 @@
 // client tabs, the attendance control sheet (401) and the client's attendance report (402) of the attendance
 // tab. Each is a document of bands that flow over as many A4 pages as they need, with the page header and
 // footer on every page. The data is read once when the sheet is made, so the preview can repaint at will.
-#include "reports/Documento.h"
+#include "common/DocumentoImpresso.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -2,8 +2,8 @@
 // The prints of the client list: the report "RELATÓRIO DE CLIENTES" (one block per client), the listing
 // "LISTAGEM DE CLIENTES" (one line per client) and the address labels (Letter paper, 3 x 10). They are made
 // over the rows the list shows, read once when the document is made; the set's cursor does not move.
-#include "reports/Documento.h"
-#include "reports/TabelaRelatorio.h"
+#include "common/DocumentoImpresso.h"
+#include "common/TabelaRelatorio.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,8 @@
 #pragma once
-// The item picker's work without widgets: the in-memory selection of an attendance's items, money in whole
-// cents, the catalogue search, and the replacement of the stored items.
+// The item picker's work without widgets: the in-memory selection of an attendance's items (money in whole
+// cents), the catalogue search, and the replacement of the stored items.
+#include "common/Dinheiro.h"
+
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -8,13 +10,6 @@
 class Conexao;
 class DataSet;
 class TdmCliente;
-
-// Money as whole cents: sums never meet a binary fraction.
-qint64 CentavosDe(double valor);
-// "R$ 1.234,56" (the "R$ ###,##0.00" mask with Brazilian separators).
-QString FormatarReais(qint64 centavos);
-// "1.234,56", "1234,5", "12" or "12.50" typed into a grid cell; nothing when it is not an amount.
-std::optional<qint64> CentavosDeTexto(const QString& texto);
 
 struct ItemSelecionado {
     qint64 id = 0;

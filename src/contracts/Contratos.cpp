@@ -4,7 +4,7 @@
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
 #include "data/RegrasComuns.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
 #include "contracts/EmissaoContrato.h"
-#include "clients/Itens.h"
+#include "common/Dinheiro.h"
 #include "common/Extenso.h"
 #include "common/Formatos.h"
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -19,8 +19,8 @@
 #include "data/RegrasListas.h"
 #include "data/RegrasParcela.h"
 #include "data/TabelasCliente.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QAtomicInt>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "data/FuncoesBanco.h"
 #include "common/FuncoesData.h"
 #include "data/DataSet.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QRegularExpression>
 

@@ -8,7 +8,7 @@
 #include "data/RegrasComuns.h"
 #include "data/RegrasListas.h"
 #include "data/RegrasParcela.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 using namespace regras;
 

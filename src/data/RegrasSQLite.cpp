@@ -7,7 +7,7 @@
 #include "data/RegrasComuns.h"
 #include "data/RegrasListas.h"
 #include "data/RegrasParcela.h"
-#include "data/dmSQLite.h"
+#include "data/TdmClienteSQL.h"
 
 using namespace regras;
 

@@ -2,10 +2,10 @@
 #include "clients/ImpressosLista.h"
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 #include "reports/RelatorioParcelas.h"
 #include "reports/ReportAtendimentos.h"
-#include "reports/ReportTabela.h"
+#include "reports/TReportTabela.h"
 
 #include <QCollator>
 #include <QLocale>

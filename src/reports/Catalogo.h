@@ -3,8 +3,8 @@
 // the answers of its filter (a period, one or two pick-list choices): a client list in a report mode, a
 // printed document or a chart. The form, the command line and the tests all run these same operations.
 // Every filter value reaches the database as a bound parameter.
-#include "reports/Documento.h"
-#include "reports/TabelaRelatorio.h"
+#include "common/DocumentoImpresso.h"
+#include "common/TabelaRelatorio.h"
 
 #include <QDate>
 #include <QPair>

@@ -1,5 +1,5 @@
 #include "reports/DocumentoTabular.h"
-#include "clients/Itens.h"
+#include "common/Dinheiro.h"
 #include "common/Formatos.h"
 #include "data/Conexao.h"
 

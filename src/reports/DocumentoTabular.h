@@ -3,7 +3,7 @@
 // margins; the report's title, the rows of its own header, "Tipo/Período", a rule and the column titles in a
 // fixed height; detail lines of one height; after the last line a rule, "Qtde. ...:" with the count and the
 // listing's sums; the software footer. Every page keeps room for the summary, so the last one always has it.
-#include "reports/Documento.h"
+#include "common/DocumentoImpresso.h"
 
 #include <QDate>
 #include <QFont>

@@ -3,7 +3,7 @@
 // received installments) and "3.2. Vencimentos do Dia" (installments due today). Both print the layout
 // TReportParcelas; the rows are read once, when the document is made.
 #include "reports/DocumentoTabular.h"
-#include "reports/TabelaRelatorio.h"
+#include "common/TabelaRelatorio.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "reports/ReportAtendimentos.h"
-#include "clients/Itens.h"
+#include "common/Dinheiro.h"
 #include "common/Formatos.h"
 #include "common/FuncoesData.h"
 #include "common/Mensagens.h"
 #include "data/Conexao.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // FINANCEIRO", value column and total). Both print the layout TReportAtendimentos; the rows are read once,
 // when the document is made.
 #include "reports/DocumentoTabular.h"
-#include "reports/TabelaRelatorio.h"
+#include "common/TabelaRelatorio.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -8,7 +8,7 @@
 #include "data/Conexao.h"
 #include "data/DataSet.h"
 #include "data/Regras.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QFile>
 #include <QRegularExpression>

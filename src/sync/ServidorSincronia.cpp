@@ -3,9 +3,9 @@
 #include "common/Mensagens.h"
 #include "data/Conexao.h"
 #include "data/FuncoesBanco.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 #include "sync/LogSincronia.h"
-#include "sync/ServerHandleContext.h"
+#include "sync/TServerContext.h"
 #include "sync/TrabalhadorBanco.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "sync/TrabalhadorBanco.h"
 #include "common/Mensagens.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 #include "sync/LogSincronia.h"
 #include "sync/MensagensServidor.h"
 #include "sync/ServerUtils.h"

@@ -4,7 +4,7 @@
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "admin/ui/TTelaBackup.h"
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 

@@ -7,7 +7,7 @@
 #include "admin/Configuracao.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QDir>
 #include <QFile>

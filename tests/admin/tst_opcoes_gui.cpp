@@ -8,12 +8,12 @@
 #include "admin/ui/TFormOpcoes.h"
 #include "admin/ui/TTelaConfig.h"
 #include "app/ui/Ladrilho.h"
-#include "app/ui/Principal.h"
-#include "app/ui/RegistroTelas.h"
-#include "app/ui/TDI.h"
+#include "app/ui/TTelaPrincipal.h"
+#include "common/ui/RegistroTelas.h"
+#include "app/ui/TTDI.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

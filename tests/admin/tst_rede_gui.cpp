@@ -7,7 +7,7 @@
 #include "Verificacoes.h"
 #include "admin/ui/TTelaFirebird.h"
 #include "admin/ui/TTelaRede.h"
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"

@@ -7,11 +7,11 @@
 #include "Verificacoes.h"
 #include "admin/Atualizacao.h"
 #include "admin/ui/TTelaSobre.h"
-#include "app/ui/Principal.h"
+#include "app/ui/TTelaPrincipal.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // and end, the planner's lanes, and the three outputs (printed PDF, HTML file, iCalendar).
 #include "LojasTeste.h"
 #include "agenda/Agenda.h"
-#include "reports/Documento.h"
+#include "common/DocumentoImpresso.h"
 
 #include <QProcess>
 #include <QUuid>

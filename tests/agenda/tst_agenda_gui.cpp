@@ -7,12 +7,12 @@
 #include "agenda/Agenda.h"
 #include "agenda/ui/DBPlanner.h"
 #include "agenda/ui/TTelaAgenda.h"
-#include "agenda/ui/TTelaPeriodo.h"
-#include "billing/ui/TTelaImprimir.h"
+#include "common/ui/TTelaPeriodo.h"
+#include "common/ui/TTelaImprimir.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "common/Inifile.h"
-#include "reports/Documento.h"
-#include "reports/ui/Visualizacao.h"
+#include "common/DocumentoImpresso.h"
+#include "common/ui/Visualizacao.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

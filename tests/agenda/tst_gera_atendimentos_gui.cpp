@@ -5,7 +5,7 @@
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "agenda/ui/TTelaGeraAtendimentos.h"
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 #include "clients/Cadastro.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "common/Inifile.h"

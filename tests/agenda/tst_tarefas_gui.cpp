@@ -3,12 +3,12 @@
 // refused close; and the period dialog it filters with (units, hints, steps, "Data inválida").
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "agenda/Periodo.h"
+#include "common/Periodo.h"
 #include "agenda/Tarefas.h"
-#include "agenda/ui/TTelaPeriodo.h"
+#include "common/ui/TTelaPeriodo.h"
 #include "agenda/ui/TTelaTodo.h"
 #include "app/Indicadores.h"
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -6,8 +6,8 @@
 #include "app/Inicializacao.h"
 #include "common/Inifile.h"
 #include "common/Dicas.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QtTest>
 

@@ -6,11 +6,11 @@
 #include "common/ModoTela.h"
 #include "common/Inifile.h"
 #include "app/ui/Ladrilho.h"
-#include "app/ui/Principal.h"
-#include "app/ui/RegistroTelas.h"
-#include "app/ui/TDI.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "app/ui/TTelaPrincipal.h"
+#include "common/ui/RegistroTelas.h"
+#include "app/ui/TTDI.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QAction>
 #include <QDialog>

@@ -1,7 +1,7 @@
 // The tab host's page rules: one page per screen unless asked otherwise, cycling through pages of one
 // class, closing one page after the current event or all at once, the default page put back, and forms
 // that refuse to close.
-#include "app/ui/TDI.h"
+#include "app/ui/TTDI.h"
 #include "common/Mensagens.h"
 
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 // in the request, the failure text), and the Pix receiver saved normalised only when its key is valid.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 #include "billing/Pix.h"
 #include "billing/ui/TTelaEmpresa.h"
 #include "common/Inifile.h"

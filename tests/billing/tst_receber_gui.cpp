@@ -7,7 +7,7 @@
 #include "Verificacoes.h"
 #include "billing/Parcelas.h"
 #include "billing/Pix.h"
-#include "billing/ReportRecibo.h"
+#include "billing/TReportRecibo.h"
 #include "billing/ui/TTelaGerarParcela.h"
 #include "billing/ui/TTelaQrTexto.h"
 #include "clients/ui/TTelaQrcode.h"
@@ -15,8 +15,8 @@
 #include "billing/ui/TTelaReceber.h"
 #include "clients/Cadastro.h"
 #include "common/Inifile.h"
-#include "reports/Documento.h"
-#include "reports/ui/Visualizacao.h"
+#include "common/DocumentoImpresso.h"
+#include "common/ui/Visualizacao.h"
 
 #include <QAction>
 #include <QApplication>

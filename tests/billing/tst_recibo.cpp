@@ -4,7 +4,7 @@
 #include "FerramentasTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "billing/ReportRecibo.h"
+#include "billing/TReportRecibo.h"
 
 #include <QFile>
 #include <QRegularExpression>

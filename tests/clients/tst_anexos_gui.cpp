@@ -5,7 +5,7 @@
 // the folder remembered for the next opening, and the way in from the client form.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "clients/ui/TTelaCadastroDoctos.h"
 #include "common/Inifile.h"

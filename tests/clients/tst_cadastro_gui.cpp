@@ -4,8 +4,8 @@
 // attendance cancelled untouched, its registration as the "cadastro" entry, and a screenshot of each tab.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "app/ui/Principal.h"
-#include "app/ui/RegistroTelas.h"
+#include "app/ui/TTelaPrincipal.h"
+#include "common/ui/RegistroTelas.h"
 #include "clients/Clientes.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "common/Inifile.h"

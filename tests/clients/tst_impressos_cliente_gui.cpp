@@ -2,11 +2,11 @@
 // preview, nothing for "Fechar", and no print while a row is being edited.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "billing/ui/TTelaImprimir.h"
+#include "common/ui/TTelaImprimir.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "common/ModoTela.h"
-#include "reports/Documento.h"
-#include "reports/ui/Visualizacao.h"
+#include "common/DocumentoImpresso.h"
+#include "common/ui/Visualizacao.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // clearing, cancelling and confirming (with the attendance's value and installments), and the search.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "clients/Itens.h"
+#include "common/Dinheiro.h"
 #include "clients/ui/TTelaTabelaCheck.h"
 
 #include <QLabel>

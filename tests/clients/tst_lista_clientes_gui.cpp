@@ -6,8 +6,8 @@
 #include "DialogoModal.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "app/ui/RegistroTelas.h"
-#include "billing/ui/TTelaImprimir.h"
+#include "common/ui/RegistroTelas.h"
+#include "common/ui/TTelaImprimir.h"
 #include "clients/ImpressosLista.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "clients/ui/TTelaListaClientes.h"
@@ -16,7 +16,7 @@
 #include "common/Inifile.h"
 #include "common/ModoTela.h"
 #include "data/DataSetModel.h"
-#include "reports/ui/Visualizacao.h"
+#include "common/ui/Visualizacao.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // the screen registry.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "app/ui/RegistroTelas.h"
-#include "clients/ui/GradeEditavel.h"
+#include "common/ui/RegistroTelas.h"
+#include "common/ui/GradeEditavel.h"
 #include "clients/ui/TTelaCadastroItem.h"
 #include "clients/ui/TTelaCategoria.h"
 #include "common/ModoTela.h"

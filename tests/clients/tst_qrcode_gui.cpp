@@ -5,7 +5,7 @@
 #include "FerramentasTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "app/ui/Principal.h"
+#include "app/ui/TTelaPrincipal.h"
 #include "clients/Clientes.h"
 #include "clients/QrCliente.h"
 #include "clients/ui/TTelaCadastro.h"

@@ -5,15 +5,15 @@
 // the preview it opens and the values kept when it closes.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 #include "clients/Cadastro.h"
 #include "clients/ui/TTelaCadastro.h"
-#include "clients/ui/TTelaMemo.h"
+#include "common/ui/TTelaMemo.h"
 #include "common/FuncoesTexto.h"
 #include "common/Inifile.h"
 #include "contracts/ui/TTelaContrato.h"
 #include "contracts/ui/TTelaEmiteContrato.h"
-#include "reports/ui/Visualizacao.h"
+#include "common/ui/Visualizacao.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "common/Inifile.h"
 #include "data/AtualizacaoEsquema.h"
 #include "data/Esquema.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -4,7 +4,7 @@
 #include "TesteUtil.h"
 #include "common/Inifile.h"
 #include "data/Esquema.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QtTest>
 #include <QUuid>

@@ -8,7 +8,7 @@
 #include "agenda/Atendimentos.h"
 #include "clients/Cadastro.h"
 #include "data/Conversao3x.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 #include "data/RegrasComuns.h"
 #include "sync/TransferenciaFtp.h"
 

@@ -2,8 +2,8 @@
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "data/FuncoesBanco.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QtTest>
 

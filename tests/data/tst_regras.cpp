@@ -5,8 +5,8 @@
 #include "common/Inifile.h"
 #include "common/FuncoesData.h"
 #include "data/OpcoesGravacao.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QtTest>
 

@@ -6,16 +6,16 @@
 #include "FerramentasTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "agenda/ui/TTelaPeriodo.h"
-#include "app/ui/RegistroTelas.h"
-#include "app/ui/TDI.h"
+#include "common/ui/TTelaPeriodo.h"
+#include "common/ui/RegistroTelas.h"
+#include "app/ui/TTDI.h"
 #include "clients/ui/TTelaListaClientes.h"
 #include "common/FuncoesData.h"
 #include "common/ModoTela.h"
 #include "data/DataSetModel.h"
-#include "reports/TabelaRelatorio.h"
+#include "common/TabelaRelatorio.h"
 #include "reports/ui/TFormRelatorios.h"
-#include "reports/ui/Visualizacao.h"
+#include "common/ui/Visualizacao.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

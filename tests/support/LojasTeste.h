@@ -3,8 +3,8 @@
 // test: making them is the slow part. Tests whose rows run over either store take the store from a `loja`
 // column (kFb or kSq).
 #include "TesteUtil.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "DialogoModal.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 #include "clients/ui/TTelaListaClientes.h"
 #include "common/Inifile.h"
 #include "common/ModoTela.h"

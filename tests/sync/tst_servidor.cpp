@@ -4,7 +4,7 @@
 #include "TesteUtil.h"
 #include "common/Inifile.h"
 #include "data/Conexao.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 #include "sync/LogSincronia.h"
 #include "sync/ServerUtils.h"
 #include "sync/ServidorSincronia.h"

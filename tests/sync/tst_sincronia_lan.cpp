@@ -8,7 +8,7 @@
 #include "data/AtualizacaoEsquema.h"
 #include "data/Conexao.h"
 #include "data/Esquema.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 #include "sync/LogSincronia.h"
 #include "sync/ServerUtils.h"
 #include "sync/ServidorSincronia.h"

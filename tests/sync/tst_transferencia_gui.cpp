@@ -7,13 +7,13 @@
 #include "ServidorFtpTeste.h"
 #include "TesteUtil.h"
 #include "admin/Backup.h"
-#include "app/ui/Principal.h"
-#include "app/ui/RegistroTelas.h"
+#include "app/ui/TTelaPrincipal.h"
+#include "common/ui/RegistroTelas.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
-#include "data/dmFirebird.h"
-#include "sync/ui/uTransferencia.h"
+#include "data/TdmCliente.h"
+#include "sync/ui/TFormTransferencia.h"
 
 #include <QApplication>
 #include <QCheckBox>

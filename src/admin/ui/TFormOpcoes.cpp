@@ -1,11 +1,11 @@
 #include "admin/ui/TFormOpcoes.h"
 #include "admin/Configuracao.h"
-#include "app/ui/Principal.h"
-#include "app/ui/TDI.h"
+#include "app/ui/TTelaPrincipal.h"
+#include "app/ui/TTDI.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QApplication>
 #include <QDesktopServices>

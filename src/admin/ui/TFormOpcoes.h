@@ -3,7 +3,7 @@
 // catalogue, the lookup lists, the company profile and the contract templates, each modally. Every window
 // comes from the screen registry; its button stays disabled until that window has registered. Ctrl+Shift+4
 // and Ctrl+Shift+6 open the two table browsers while this page has the focus.
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 
 #include <QMap>
 #include <QWidget>

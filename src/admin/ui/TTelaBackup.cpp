@@ -4,8 +4,8 @@
 #include "common/PastaPrograma.h"
 #include "common/ui/SelecionaPasta.h"
 #include "data/Conversao3x.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QApplication>
 #include <QButtonGroup>

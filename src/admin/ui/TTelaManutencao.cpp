@@ -3,8 +3,8 @@
 #include "common/PastaPrograma.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
-#include "data/dmFirebird.h"
-#include "data/dmSQLite.h"
+#include "data/TdmCliente.h"
+#include "data/TdmClienteSQL.h"
 
 #include <QApplication>
 #include <QDate>

@@ -6,8 +6,8 @@
 // open table and of the table list; emptying the open table (SQLite) after a count, a backup offer and a
 // question. The work itself is admin/Manutencao.
 #include "admin/Manutencao.h"
-#include "app/ui/RegistroTelas.h"
-#include "clients/ui/GradeEditavel.h"
+#include "common/ui/RegistroTelas.h"
+#include "common/ui/GradeEditavel.h"
 
 #include <QPointer>
 #include <functional>

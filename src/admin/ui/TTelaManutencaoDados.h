@@ -5,8 +5,8 @@
 // runs in one transaction (admin/Manutencao). The period steps like the period dialog's, with a unit of this
 // window's own, and the chosen period is the one the period dialog remembers.
 #include "admin/Manutencao.h"
-#include "agenda/ui/PainelPeriodo.h"
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/PainelPeriodo.h"
+#include "common/ui/RegistroTelas.h"
 
 #include <QDialog>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "common/ui/EscolhaLista.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -4,7 +4,7 @@
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,16 +1,16 @@
 #include "agenda/ui/TTelaAgenda.h"
 
 #include "agenda/ui/DBPlanner.h"
-#include "agenda/ui/TTelaPeriodo.h"
-#include "app/ui/Principal.h"
-#include "billing/ui/TTelaImprimir.h"
+#include "common/ui/TTelaPeriodo.h"
+#include "app/ui/TTelaPrincipal.h"
+#include "common/ui/TTelaImprimir.h"
 #include "clients/Clientes.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/DataSet.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

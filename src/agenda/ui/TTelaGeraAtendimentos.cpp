@@ -4,7 +4,7 @@
 #include "common/Mensagens.h"
 #include "common/ui/EscolhaLista.h"
 #include "data/ExecutarOperacao.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

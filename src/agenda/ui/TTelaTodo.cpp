@@ -1,11 +1,11 @@
 #include "agenda/ui/TTelaTodo.h"
 
 #include "agenda/Tarefas.h"
-#include "agenda/ui/TTelaPeriodo.h"
-#include "clients/ui/GradeEditavel.h"
+#include "common/ui/TTelaPeriodo.h"
+#include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
 #include "data/DataSetModel.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The task list ("Lista de Tarefas para Fazer"): a grid over tbTodo, the current task's edit area and the
 // period filter. Modal, opened by the main window after it has loaded today's and later tasks.
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 
 #include <QDate>
 #include <QDialog>

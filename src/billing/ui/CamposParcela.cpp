@@ -1,6 +1,6 @@
 #include "billing/ui/CamposParcela.h"
-#include "clients/Itens.h"
-#include "clients/ui/Vinculo.h"
+#include "common/Dinheiro.h"
+#include "common/ui/Vinculo.h"
 #include "common/Formatos.h"
 
 #include <QLineEdit>

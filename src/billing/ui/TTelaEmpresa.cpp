@@ -2,11 +2,11 @@
 #include "data/ExecutarOperacao.h"
 #include "billing/Pix.h"
 #include "clients/Cadastro.h"
-#include "clients/Cep.h"
-#include "clients/ui/Vinculo.h"
+#include "common/Cep.h"
+#include "common/ui/Vinculo.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "billing/ui/TTelaRecebeParcela.h"
 #include "billing/Parcelas.h"
 #include "billing/ui/CamposParcela.h"
-#include "clients/ui/Vinculo.h"
+#include "common/ui/Vinculo.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,21 +1,21 @@
 #include "billing/ui/TTelaReceber.h"
-#include "app/ui/MensagensGui.h"
+#include "common/ui/MensagensGui.h"
 #include "data/ExecutarOperacao.h"
 #include "billing/Parcelas.h"
 #include "billing/Pix.h"
 #include "billing/ui/TTelaRecebeParcela.h"
-#include "clients/Itens.h"
-#include "clients/ui/Vinculo.h"
+#include "common/Dinheiro.h"
+#include "common/ui/Vinculo.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "data/DataSetModel.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
-#include "billing/ReportRecibo.h"
+#include "billing/TReportRecibo.h"
 #include "billing/ui/TTelaQrTexto.h"
 #include "common/ModoTela.h"
 #include "clients/ui/TTelaQrcode.h"
-#include "reports/ui/Visualizacao.h"
+#include "common/ui/Visualizacao.h"
 
 #include <QAction>
 #include <QColor>

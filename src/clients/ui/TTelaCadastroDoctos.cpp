@@ -1,11 +1,11 @@
 #include "clients/ui/TTelaCadastroDoctos.h"
 #include "clients/Anexos.h"
-#include "clients/ui/GradeEditavel.h"
-#include "clients/ui/Vinculo.h"
+#include "common/ui/GradeEditavel.h"
+#include "common/ui/Vinculo.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "data/DataSetModel.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

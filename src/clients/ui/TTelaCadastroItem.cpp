@@ -1,8 +1,8 @@
 #include "clients/ui/TTelaCadastroItem.h"
-#include "clients/ui/GradeEditavel.h"
+#include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
 #include "common/ModoTela.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 // TTelaCadastroItem ("Tabela de Itens"): the catalogue of products and services (ITEM through tbItem),
 // edited in the grid or in the single controls below it. Resets the screen mode to 0 on close.
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 
-#include "clients/ui/GradeEditavel.h"
+#include "common/ui/GradeEditavel.h"
 
 class DataSet;
 class ModeloEditavel;

@@ -1,9 +1,9 @@
 #pragma once
 // TTelaCategoria ("Tabela"): edits one lookup list in place, attendants (screen mode 12, ATENDENTE of
 // tbAtendente) or client groups (screen mode 14, GRUPO of tbCateg). Resets the screen mode to 0 on close.
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 
-#include "clients/ui/GradeEditavel.h"
+#include "common/ui/GradeEditavel.h"
 
 class DataSet;
 class ModeloEditavel;

@@ -6,7 +6,7 @@
 // From here a client opens in the client form, the rows are exported, printed or shown as QR codes, and
 // clients are imported. The rules, statements and files are ListaClientes', ExportacaoClientes',
 // ImportacaoCsv' and ImpressosLista'.
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 #include "clients/ListaClientes.h"
 
 #include <QPointer>

@@ -1,5 +1,5 @@
 #include "clients/ui/TTelaQrcode.h"
-#include "app/ui/Principal.h"
+#include "app/ui/TTelaPrincipal.h"
 #include "clients/QrCliente.h"
 #include "common/Mensagens.h"
 #include "common/ModoTela.h"

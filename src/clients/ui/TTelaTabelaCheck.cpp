@@ -1,8 +1,8 @@
 #include "clients/ui/TTelaTabelaCheck.h"
-#include "clients/ui/GradeEditavel.h"
+#include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
 #include "data/DataSetModel.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>

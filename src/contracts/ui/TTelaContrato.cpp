@@ -1,14 +1,14 @@
 #include "contracts/ui/TTelaContrato.h"
-#include "clients/ui/GradeEditavel.h"
-#include "clients/ui/TTelaMemo.h"
-#include "clients/ui/Vinculo.h"
+#include "common/ui/GradeEditavel.h"
+#include "common/ui/TTelaMemo.h"
+#include "common/ui/Vinculo.h"
 #include "common/FuncoesTexto.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "contracts/Contratos.h"
 #include "contracts/ui/EntradaLatin1.h"
 #include "data/ExecutarOperacao.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

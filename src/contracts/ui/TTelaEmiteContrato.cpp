@@ -1,13 +1,13 @@
 #include "contracts/ui/TTelaEmiteContrato.h"
-#include "clients/Itens.h"
-#include "clients/ui/Vinculo.h"
+#include "common/Dinheiro.h"
+#include "common/ui/Vinculo.h"
 #include "common/Formatos.h"
 #include "common/Mensagens.h"
 #include "contracts/ui/EntradaLatin1.h"
 #include "data/DataSetModel.h"
 #include "data/ExecutarOperacao.h"
-#include "data/dmFirebird.h"
-#include "reports/ui/Visualizacao.h"
+#include "data/TdmCliente.h"
+#include "common/ui/Visualizacao.h"
 
 #include <QAbstractItemView>
 #include <QDoubleSpinBox>

@@ -1,14 +1,14 @@
 #include "reports/ui/TFormRelatorios.h"
-#include "agenda/ui/TTelaPeriodo.h"
-#include "app/ui/Principal.h"
-#include "app/ui/TDI.h"
+#include "common/ui/TTelaPeriodo.h"
+#include "app/ui/TTelaPrincipal.h"
+#include "app/ui/TTDI.h"
 #include "clients/ui/TTelaListaClientes.h"
 #include "common/Mensagens.h"
 #include "common/ModoTela.h"
 #include "data/Conexao.h"
 #include "data/DataSet.h"
 #include "reports/ui/TTelaGrafico.h"
-#include "reports/ui/Visualizacao.h"
+#include "common/ui/Visualizacao.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -3,8 +3,8 @@
 // collapsible categories; an item asks its pick lists and its period, runs its catalogue operation and
 // shows the result: the client list in a report mode (with the report's own rows), the print preview or
 // the chart window. A cancelled question ends the item silently.
-#include "agenda/Periodo.h"
-#include "app/ui/RegistroTelas.h"
+#include "common/Periodo.h"
+#include "common/ui/RegistroTelas.h"
 #include "common/ui/EscolhaLista.h"   // EscolherDaLista, the real escolherLista
 #include "reports/Catalogo.h"
 

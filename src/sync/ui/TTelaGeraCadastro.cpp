@@ -5,7 +5,7 @@
 #include "common/ModoTela.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
-#include "data/dmFirebird.h"
+#include "data/TdmCliente.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // TTelaGeraCadastro ("Gera Cadastro Online" of the client list): sends the client the sign-up site's
 // address (clipboard, WhatsApp, Telegram), loads the ".cad" file the client sends back, shows a summary and,
 // on "Confirmar", inserts the client. The file format and the insert are sync/CadastroOnline.
-#include "app/ui/RegistroTelas.h"
+#include "common/ui/RegistroTelas.h"
 #include "sync/CadastroOnline.h"
 
 #include <QDialog>

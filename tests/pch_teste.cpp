@@ -1,0 +1,2 @@
+// Only the carrier of the test programs' precompiled headers: never run.
+int main() { return 0; }
