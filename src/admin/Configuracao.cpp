@@ -7,8 +7,6 @@
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
-const QString kRede = QStringLiteral("rede");
 const QString kConfig = QStringLiteral("Config");
 
 QString lerFenlor(const char* chave) { return LerIni(kFenlor, kConfig, QLatin1String(chave)); }

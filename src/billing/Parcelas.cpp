@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kCobranca = QStringLiteral("Cobranca");
 const QString kFormaPagamento = QStringLiteral("FormaPagamento");
 

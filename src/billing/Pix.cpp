@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kSecaoPix = QStringLiteral("Pix");
 
 constexpr int kMaxChave = 77;       // merchant account template: 99 minus the GUI subfield and the key's header

@@ -84,7 +84,7 @@ void TReportRecibo::pintarPagina(QPainter& p, int, const QRectF& area)
 
 namespace {
 // One line of text with its top at y; returns the line's height.
-double Linha(QPainter& p, const QFont& f, double x, double y, const QString& texto)
+double EscreverLinha(QPainter& p, const QFont& f, double x, double y, const QString& texto)
 {
     const QFontMetricsF m(f);
     p.setFont(f);
@@ -93,20 +93,20 @@ double Linha(QPainter& p, const QFont& f, double x, double y, const QString& tex
 }
 
 // The same cut to a width with an ellipsis.
-double Linha(QPainter& p, const QFont& f, double x, double y, const QString& texto, double largura)
+double EscreverLinha(QPainter& p, const QFont& f, double x, double y, const QString& texto, double largura)
 {
     const QFontMetricsF m(f);
-    return Linha(p, f, x, y, m.elidedText(texto, Qt::ElideRight, largura));
+    return EscreverLinha(p, f, x, y, m.elidedText(texto, Qt::ElideRight, largura));
 }
 
 // Right-aligned at `direita`.
 double LinhaDireita(QPainter& p, const QFont& f, double direita, double y, const QString& texto)
 {
     const QFontMetricsF m(f);
-    return Linha(p, f, direita - m.horizontalAdvance(texto), y, texto);
+    return EscreverLinha(p, f, direita - m.horizontalAdvance(texto), y, texto);
 }
 
-bool CnpjImpresso(const QString& cnpj)
+bool ImprimeCnpj(const QString& cnpj)
 {
     const QString c = cnpj.trimmed();
     return !c.isEmpty() && c != QLatin1String("0");
@@ -159,19 +159,19 @@ void TReportRecibo::pintarVia(QPainter& p, const QRectF& caixa, const QString& m
         }
         y += mNome.height();
     }
-    y += Linha(p, normal, x, y, m_dados.site, largura);
-    y += Linha(p, negrito, x, y, CnpjImpresso(m_dados.cnpj) ? m_dados.cnpj.trimmed() : QString(), largura);
+    y += EscreverLinha(p, normal, x, y, m_dados.site, largura);
+    y += EscreverLinha(p, negrito, x, y, ImprimeCnpj(m_dados.cnpj) ? m_dados.cnpj.trimmed() : QString(), largura);
     y += mm(2);
 
     // "RECIBO" and the amount on one line.
-    Linha(p, grande, x, y, QStringLiteral("RECIBO"));
+    EscreverLinha(p, grande, x, y, QStringLiteral("RECIBO"));
     y += LinhaDireita(p, grande, direita, y, FormatarReais(m_valor));
     y += mm(2);
 
-    y += Linha(p, legenda, x, y, QStringLiteral("RECEBI (EMOS) DE"));
-    y += Linha(p, destaque, x, y, m_dados.nome, largura) + mm(1.5);
+    y += EscreverLinha(p, legenda, x, y, QStringLiteral("RECEBI (EMOS) DE"));
+    y += EscreverLinha(p, destaque, x, y, m_dados.nome, largura) + mm(1.5);
 
-    y += Linha(p, legenda, x, y, QStringLiteral("A IMPORTÂNCIA DE"));
+    y += EscreverLinha(p, legenda, x, y, QStringLiteral("A IMPORTÂNCIA DE"));
     {
         // Long amounts take a second line.
         const QFontMetricsF m(valor);
@@ -197,8 +197,8 @@ void TReportRecibo::pintarVia(QPainter& p, const QRectF& caixa, const QString& m
     const double hLegenda = QFontMetricsF(legenda).height();
     for (const Coluna& c : colunas) {
         const double w = largura * c.fracao;
-        Linha(p, legenda, cx, y, c.legenda);
-        Linha(p, valor, cx, y + hLegenda, c.valor, w - mm(2));
+        EscreverLinha(p, legenda, cx, y, c.legenda);
+        EscreverLinha(p, valor, cx, y + hLegenda, c.valor, w - mm(2));
         cx += w;
     }
     y += hLegenda + QFontMetricsF(valor).height() + mm(1.5);

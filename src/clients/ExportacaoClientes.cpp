@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
 
 // 0x80..0x9F of Windows-1252; 0 where the code page leaves the byte undefined.
 constexpr char16_t kAlto1252[32] = {

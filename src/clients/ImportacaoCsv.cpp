@@ -27,7 +27,7 @@ enum Col {
     cBairro, cCidade, cUf, cCep, cEmail, cTelefoneTrabalho, cDataCadastro, cDataNascimento, cTipoPessoa, cCpfCnpj,
     cObservacoes, cEndCobranca, cTotal
 };
-const char* const kColunas[cTotal] = {
+const char* const kColunasCsv[cTotal] = {
     "NOME", "CODIGO", "SEGMENTO", "SITUACAO", "CELULAR", "TELEFONE", "REDESOCIAL2", "ENDERECO", "ENDNUMERO",
     "ENDCOMPLEMENTO", "BAIRRO", "CIDADE", "UF", "CEP", "EMAIL", "TELEFONETRABALHO", "DATACADASTRO", "DATANASCIMENTO",
     "TIPOPESSOA", "CPFCNPJ", "OBSERVACOES", "ENDCOBRANCA",
@@ -386,7 +386,7 @@ Mapa MapaDaExportacao(const QStringList& titulos)
     for (int i = 0; i < titulos.size(); ++i) {
         const QString campo = campoDoTitulo.value(titulos[i]);
         for (int c = 0; c < cTotal; ++c)
-            if (campo == QLatin1String(kColunas[c]) && m[c] < 0)
+            if (campo == QLatin1String(kColunasCsv[c]) && m[c] < 0)
                 m[c] = i;
     }
     return m;
@@ -526,8 +526,8 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
     try {
         rascunho.Open();
         for (int c = 0; c < cTotal; ++c) {
-            tamanho[c] = dm.GetFieldSize(QStringLiteral("CLIENTE"), QLatin1String(kColunas[c]));
-            coluna[c] = rascunho.coluna(QLatin1String(kColunas[c]));
+            tamanho[c] = dm.GetFieldSize(QStringLiteral("CLIENTE"), QLatin1String(kColunasCsv[c]));
+            coluna[c] = rascunho.coluna(QLatin1String(kColunasCsv[c]));
         }
         const int colIdServer = rascunho.coluna(QStringLiteral("ID_SERVER"));
         QSet<QString> nomesExistentes, cpfsExistentes;
@@ -612,7 +612,7 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
                 const int c = i == 0 ? cDataCadastro : cDataNascimento;
                 datas[i] = DataDoCsv(v[c], i == 1);
                 if (!datas[i])
-                    throw Parada{QStringLiteral("'%1' não é uma data válida (%2).").arg(v[c], QLatin1String(kColunas[c]))};
+                    throw Parada{QStringLiteral("'%1' não é uma data válida (%2).").arg(v[c], QLatin1String(kColunasCsv[c]))};
             }
             // What the database would refuse (a value longer than its column, a character its ISO8859_1 text
             // cannot hold) is refused here with the field's name, and the import goes on.
@@ -621,11 +621,11 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
                 if (!presente[c] || c == cDataCadastro || c == cDataNascimento)
                     continue;
                 if (tamanho[c] > 0 && v[c].size() > tamanho[c])
-                    recusa = QStringLiteral("O campo %1 tem %2 caracteres; o máximo é %3.").arg(QLatin1String(kColunas[c])).arg(v[c].size()).arg(tamanho[c]);
+                    recusa = QStringLiteral("O campo %1 tem %2 caracteres; o máximo é %3.").arg(QLatin1String(kColunasCsv[c])).arg(v[c].size()).arg(tamanho[c]);
                 for (qsizetype i = 0; i < v[c].size() && recusa.isEmpty(); ++i)
                     if (v[c][i].unicode() > 0xFF)
                         recusa = QStringLiteral("O campo %1 contém o caractere \"%2\", que o banco de dados não aceita.")
-                                     .arg(QLatin1String(kColunas[c]), v[c].mid(i, v[c][i].isHighSurrogate() ? 2 : 1));
+                                     .arg(QLatin1String(kColunasCsv[c]), v[c].mid(i, v[c][i].isHighSurrogate() ? 2 : 1));
             }
             if (!recusa.isEmpty()) {
                 rel.recusadas.append({reg.linha, reg.valores.value(0), int(reg.valores.size()), recusa});
@@ -644,11 +644,11 @@ RelatorioImportacao ImportarClientesCsv(TdmCliente& dm, const QString& arquivo, 
                         if (c == cDataCadastro || c == cDataNascimento) {
                             const QDate d = *datas[c == cDataCadastro ? 0 : 1];
                             if (d.isValid())
-                                rascunho.FieldByName(QLatin1String(kColunas[c])).setValue(d);
+                                rascunho.FieldByName(QLatin1String(kColunasCsv[c])).setValue(d);
                         } else if (c == cCodigo && v[c].isEmpty()) {
                             // No code in the file: the one the new-record rule gave stays.
                         } else {
-                            rascunho.FieldByName(QLatin1String(kColunas[c])).setValue(v[c]);
+                            rascunho.FieldByName(QLatin1String(kColunasCsv[c])).setValue(v[c]);
                         }
                     }
                     if (colIdServer >= 0)

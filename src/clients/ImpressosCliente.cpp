@@ -82,7 +82,7 @@ double AlturaTitulosTabela() { return Altura(FonteTituloTabela()) + mm(1.6); }
 
 // ---- painting
 
-QString UmaLinha(QString t)
+QString UmaLinhaImpressa(QString t)
 {
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -103,7 +103,7 @@ void Texto(QPainter& p, const QFont& f, const QRectF& caixa, const QString& t,
 {
     p.setFont(f);
     p.drawText(caixa, int(alinhamento) | Qt::TextSingleLine,
-               QFontMetricsF(f).elidedText(UmaLinha(t), Qt::ElideRight, caixa.width()));
+               QFontMetricsF(f).elidedText(UmaLinhaImpressa(t), Qt::ElideRight, caixa.width()));
 }
 
 void Regua(QPainter& p, double x1, double x2, double y, double espessura = mm(0.25))

@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QColor kMarrom(128, 0, 0);
 const QColor kMarinho(0, 0, 128);
 const QColor kVerdeEscuro(0, 100, 0);

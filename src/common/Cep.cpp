@@ -1,4 +1,5 @@
 #include "common/Cep.h"
+#include "common/Inifile.h"
 #include "common/Configuracoes.h"
 
 #include <QJsonDocument>
@@ -11,7 +12,6 @@
 #include <QXmlStreamReader>
 
 namespace {
-const QString kRede = QStringLiteral("rede");
 const QString kSecaoCep = QStringLiteral("CEP");
 }
 

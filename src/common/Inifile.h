@@ -14,6 +14,10 @@ public:
     QString mensagem;
 };
 
+// Stems of the program folder's two settings files.
+inline const QString kRede = QStringLiteral("rede");
+inline const QString kFenlor = QStringLiteral("fenlor");
+
 // Writes one key; the file (program folder + stem + ".ini") is created when absent. Raises ErroIni on failure.
 void GravarIni(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor);
 // The stored text, or the empty text when the file, the section or the key is missing.

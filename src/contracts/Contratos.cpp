@@ -9,7 +9,6 @@
 #include <QSqlQuery>
 
 namespace {
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kSecao = QStringLiteral("Contrato");
 const QString kUm = QStringLiteral("1");
 const QString kZero = QStringLiteral("0");

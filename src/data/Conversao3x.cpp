@@ -46,7 +46,7 @@ bool tipoInteiro(int t)
         || t == QMetaType::ULongLong || t == QMetaType::UShort || t == QMetaType::Long || t == QMetaType::ULong;
 }
 bool tipoReal(int t) { return t == QMetaType::Double || t == QMetaType::Float; }
-bool tipoNumerico(int t) { return tipoInteiro(t) || tipoReal(t); }
+bool tipoNumericoCampo(int t) { return tipoInteiro(t) || tipoReal(t); }
 
 // A column as a dataset of its store types it: SQLite by its declared DATE, TIME, DATETIME and BOOLEAN (the
 // driver reads them as text or numbers), integers as 64 bits; Firebird as the driver describes it.
@@ -140,7 +140,7 @@ QVariant valorLido(const QVariant& v, int tipo, Motor motor)
                          || (r.metaType().id() == QMetaType::QDateTime && r.toDateTime().isValid());
         return valido ? r : v;
     }
-    if (tipo == QMetaType::Bool && tipoNumerico(t))
+    if (tipo == QMetaType::Bool && tipoNumericoCampo(t))
         return v.toDouble() != 0;
     return v;
 }
@@ -159,9 +159,9 @@ bool paraTipo(QVariant& v, int alvo)
         return TextoParaTipo(v.toString(), alvo, v);
     if (alvo == QMetaType::QString && tipo == QMetaType::Bool) {
         v = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    } else if (alvo == QMetaType::QString && tipoNumerico(tipo)) {
+    } else if (alvo == QMetaType::QString && tipoNumericoCampo(tipo)) {
         v = tipoReal(tipo) ? NumeroComVirgula(v.toDouble()) : v.toString();
-    } else if (tipoNumerico(alvo) && tipoNumerico(tipo) && alvo != tipo) {
+    } else if (tipoNumericoCampo(alvo) && tipoNumericoCampo(tipo) && alvo != tipo) {
         if (tipoReal(alvo)) {
             v = v.toDouble();
         } else if (!tipoReal(tipo)) {

@@ -9,7 +9,6 @@
 namespace regras {
 
 namespace {
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kConfig = QStringLiteral("Config");
 } // namespace
 

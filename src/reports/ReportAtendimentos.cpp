@@ -27,7 +27,7 @@ QTime HoraDe(const QVariant& v)
     return QTime::fromString(v.toString().trimmed().left(8), QStringLiteral("HH:mm:ss"));
 }
 
-CabecalhoAtendimentos LerCabecalho(Conexao& con)
+CabecalhoAtendimentos LerCabecalhoAtendimentos(Conexao& con)
 {
     CabecalhoAtendimentos c;
     c.nomeFantasia = LerPerfilRelatorio(con).nomeFantasia;
@@ -91,7 +91,7 @@ std::unique_ptr<TReportAtendimentos> Montar(TdmCliente& dm, bool cobrancas, cons
             Msg().informacao(QStringLiteral("Não existem registros para impressão."));
             return nullptr;
         }
-        cab = LerCabecalho(con);
+        cab = LerCabecalhoAtendimentos(con);
     } catch (const ErroBanco& e) {
         Msg().erro(e.mensagem);
         return nullptr;
@@ -119,13 +119,13 @@ std::unique_ptr<TReportAtendimentos> RelatorioCobrancas(TdmCliente& dm, const QD
 
 namespace {
 using Coluna = DocumentoTabular::Coluna;
-constexpr int kNumColunas = 7;
-const Coluna kColunasValor[kNumColunas] = {
+constexpr int kNumColunasAtend = 7;
+const Coluna kColunasValor[kNumColunasAtend] = {
     {"Nº Atend.", 0.09, false}, {"Data", 0.10, false}, {"Hora", 0.07, false},        {"Tipo", 0.15, false},
     {"Cliente", 0.28, false},   {"Situação", 0.14, false}, {"Vlr. Cobrado", 0.17, true},
 };
 // The description needs the room the value leaves.
-const Coluna kColunasDescricao[kNumColunas] = {
+const Coluna kColunasDescricao[kNumColunasAtend] = {
     {"Nº Atend.", 0.09, false}, {"Data", 0.10, false}, {"Hora", 0.07, false},     {"Tipo", 0.13, false},
     {"Cliente", 0.24, false},   {"Situação", 0.12, false}, {"Descrição", 0.25, false},
 };
@@ -173,18 +173,18 @@ void TReportAtendimentos::pintarPagina(QPainter& p, int pagina, const QRectF& ar
              m_cabecalho.emissao.toString(FormatoData() + QLatin1Char(' ') + FormatoHora()), Qt::AlignLeft);
     escrever(p, fTexto, QRectF(xPagina, y, largPagina, hEmpresa), QString::number(pagina + 1), Qt::AlignLeft);
     y += hEmpresa + mm(0.5);
-    pintarTitulosColunas(p, area, y, colunas, kNumColunas);
+    pintarTitulosColunas(p, area, y, colunas, kNumColunasAtend);
     y = area.top() + alturaCabecalho();
 
     // Detail lines.
     const auto [de, ate] = linhasDaPagina(pagina, area);
     for (int i = de; i < ate; ++i) {
         const LinhaAtendimento& l = m_linhas[i];
-        const QString valores[kNumColunas] = {
+        const QString valores[kNumColunasAtend] = {
             QString::number(l.id), textoData(l.data), TextoHora(l.hora), l.tipo, l.cliente, l.situacao,
             comValor ? numero(l.valor) : l.descricao,
         };
-        pintarCelulas(p, fonteLinha(), area, y, colunas, valores, kNumColunas);
+        pintarCelulas(p, fonteLinha(), area, y, colunas, valores, kNumColunasAtend);
         y += h;
     }
 
@@ -192,7 +192,7 @@ void TReportAtendimentos::pintarPagina(QPainter& p, int pagina, const QRectF& ar
     if (ate == m_linhas.size()) {
         y = pintarResumo(p, area, y, QStringLiteral("Qtde. pedidos:"), m_linhas.size());
         if (comValor) {
-            const QRectF c = celula(colunas, area, kNumColunas - 1, y, h);
+            const QRectF c = celula(colunas, area, kNumColunasAtend - 1, y, h);
             escrever(p, fonteResumo(), QRectF(c.right() - mm(40), y, mm(40), h), FormatarReais(m_total), Qt::AlignRight);
         }
     }
@@ -223,7 +223,7 @@ const TabelaRelatorio* TReportAtendimentos::tabela() const
     resumo[0] = QStringLiteral("Qtde. pedidos:");
     resumo[1] = qint64(m_linhas.size());
     if (comValor)
-        resumo[kNumColunas - 1] = m_total;
+        resumo[kNumColunasAtend - 1] = m_total;
     t->totais.append(resumo);
     m_tabela = std::move(t);
     return m_tabela.get();

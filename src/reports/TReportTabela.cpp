@@ -37,7 +37,7 @@ bool Direita(const ColunaTabela& c)
 }
 
 // Left edge and width of each column.
-QVector<QPair<double, double>> Colunas(const TabelaRelatorio& t, const QRectF& area)
+QVector<QPair<double, double>> PosicoesColunas(const TabelaRelatorio& t, const QRectF& area)
 {
     double soma = 0;
     QVector<double> pesos;
@@ -97,7 +97,7 @@ void TReportTabela::pintarPagina(QPainter& p, int pagina, const QRectF& area)
     const QFont fTexto = FonteDocumento(8);
     const QFont fColuna = FonteDocumento(8, true);
     const double h = AlturaLinha();
-    const auto colunas = Colunas(m_tabela, area);
+    const auto colunas = PosicoesColunas(m_tabela, area);
 
     double y = area.top();
     const double hTitulo = QFontMetricsF(fTitulo).height();

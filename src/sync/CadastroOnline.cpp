@@ -43,7 +43,6 @@ const CampoCadastroOnline kCampos[] = {
     {"escolaridade", nullptr, 0},
 };
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kSecao = QStringLiteral("CadastroOnline");
 const QString kSim = QStringLiteral("&Sim");
 const QString kNao = QStringLiteral("&Não");

@@ -41,7 +41,6 @@ const bool registroBackupRapido = (RegistroTelas::instancia().registrarAcao(
                                        }),
                                    true);
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kSecao = QStringLiteral("Backup");
 const QString kFiltro = QStringLiteral("Arquivos de backup (*.zip);;Todos os arquivos (*)");
 

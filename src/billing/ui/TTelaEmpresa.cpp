@@ -27,7 +27,6 @@ VELORA_REGISTRAR_MODAL("empresa", TTelaEmpresa);
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");
 const QString kTabela = QStringLiteral("PERFIL");
 

@@ -63,7 +63,6 @@ VELORA_REGISTRAR_MODAL("cadastro", TTelaCadastro);
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kSecaoJanela = QStringLiteral("TelaCadastro");
 const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");
 

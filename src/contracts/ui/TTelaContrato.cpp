@@ -29,7 +29,6 @@ VELORA_REGISTRAR_MODAL("contratos", TTelaContrato);
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kSecaoJanela = QStringLiteral("TelaContrato");
 const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");
 const QString kErroGravacao = QStringLiteral("Erro na gravação do arquivo!");
