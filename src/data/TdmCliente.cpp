@@ -52,8 +52,6 @@ TdmCliente::TdmCliente(const QString& nomeConexao, QObject* parent)
     qryCalendario->setTabela(QStringLiteral("contato"));
     qryCalendario->setCamposCalculados({QStringLiteral("NOTES")});
     qrySQL = criar(c, QStringLiteral("qrySQL"), QString());
-    qrySQL2 = criar(c, QStringLiteral("qrySQL2"), QString());
-    ZTable1 = criar(c, QStringLiteral("ZTable1"), QString());
     InstalarRegras(*this);
 }
 
