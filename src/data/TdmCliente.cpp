@@ -63,6 +63,7 @@ TdmCliente::~TdmCliente()
         try {
             ds->Descartar();
         } catch (const ErroBanco&) {
+            // Nothing to keep: the module and its rows go together.
         }
     }
     zcFirebird->Desconectar();
@@ -158,6 +159,7 @@ void TdmCliente::FecharArquivos()
         try {
             ds->Close();
         } catch (const ErroBanco&) {
+            // Nothing is pending (checked above): a close that fails loses no row.
         }
     }
     zcFirebird->Desconectar();

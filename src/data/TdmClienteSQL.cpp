@@ -56,6 +56,7 @@ TdmClienteSQL::~TdmClienteSQL()
         try {
             ds->Descartar();
         } catch (const ErroBanco&) {
+            // Nothing to keep: the module and its rows go together.
         }
     }
     zcSQLite->Desconectar();

@@ -246,6 +246,7 @@ TTelaManutencao::~TTelaManutencao()
         try {
             m_tabela->Close();
         } catch (const ErroBanco&) {
+            // The window is going: a table its server already dropped has nothing left to close.
         }
     }
 }

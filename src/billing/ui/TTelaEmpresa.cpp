@@ -315,6 +315,7 @@ void TTelaEmpresa::vincular()
         try {
             limite = m_dm->GetFieldSize(kTabela, QLatin1String(campo));
         } catch (const ErroBanco&) {
+            // No declared size: the field takes any length and the save still refuses a text too long.
         }
         v.ligar(w, p, QLatin1String(campo), Caixa::Normal, limite);
     }
@@ -421,6 +422,7 @@ void TTelaEmpresa::definir(const QString& campo, const QString& valor)
     try {
         limite = m_dm->GetFieldSize(kTabela, campo);
     } catch (const ErroBanco&) {
+        // No declared size: the value goes whole and the save still refuses a text too long.
     }
     m_dm->tbPerfil->FieldByName(campo).setValue(limite > 0 ? valor.left(limite) : valor);
 }
@@ -537,6 +539,7 @@ void TTelaEmpresa::sbSelecionarClick()
     try {
         limite = m_dm->GetFieldSize(kTabela, QStringLiteral("LOGOTIPO"));
     } catch (const ErroBanco&) {
+        // No declared size: the path is kept whole and the save still refuses one too long.
     }
     // Cutting the path would store a file that does not exist.
     if (limite > 0 && arquivo.size() > limite) {

@@ -331,6 +331,7 @@ void TTelaReceber::dsCobrancaDataChange()
         try {
             aberta = !ParcelaRecebida(m_dm.tbCobranca->FieldByName(QStringLiteral("SITUACAO")).asString());
         } catch (const ErroBanco&) {
+            // State unreadable: Pix stays off until the row reads again.
         }
     }
     GerarQRCode1->setEnabled(true);   // with no installment it says so
@@ -348,6 +349,7 @@ void TTelaReceber::AtualizarParcelas()
         if (a->Active() && (a->EmEdicao() || !a->IsEmpty()))
             total = a->FieldByName(QStringLiteral("VALORTOTAL2")).value();
     } catch (const ErroBanco&) {
+        // Display only: zero until the row reads again.
     }
     lbValor->setText(DataSetModel::formatar(total.isNull() ? QVariant(0.0) : total, QStringLiteral("moeda")));
 }

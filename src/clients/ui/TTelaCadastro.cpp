@@ -937,6 +937,7 @@ void TTelaCadastro::dsContatoDataChange()
         faturado = m_fat->Faturado();
         adicionar = m_fat->OfereceAdicionar();
     } catch (const ErroBanco&) {
+        // Display only: the caption shows "Gerar" until the next change reads the state again.
     }
     agbGerar->setText(adicionar ? QStringLiteral("Adicionar") : QStringLiteral("Gerar"));
     agbGerar->setToolTip(QStringLiteral("Gerar parcelas de pagamentos"));
@@ -959,6 +960,7 @@ void TTelaCadastro::dsContatoDataChange()
     try {
         n = ContarAtendimento(*m_dm);
     } catch (const ErroBanco&) {
+        // Display only: the counters show zero until the next change reads them.
     }
     lbTotalAtend->setText(QStringLiteral("Atendimentos: %1").arg(n.atendimentos));
     lbQtdItens->setText(QStringLiteral("Quantidade de itens: %1").arg(n.itens));
@@ -1419,6 +1421,7 @@ void TTelaCadastro::done(int r)
         if (m_dm->tbContatoItem->Active())
             m_dm->tbContatoItem->Close();
     } catch (const ErroBanco&) {
+        // podeFechar() left no row pending: a close that fails loses nothing.
     }
     if (auto* p = TTelaPrincipal::instancia())
         p->lbTela->setText(m_legendaPrincipal);

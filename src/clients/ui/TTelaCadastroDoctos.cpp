@@ -185,6 +185,7 @@ void TTelaCadastroDoctos::dsAnexoDataChange()
     try {
         tem = TemAnexo(*m_ds);
     } catch (const ErroBanco&) {
+        // An unreadable row offers nothing to delete or open.
     }
     bbExcluir->setEnabled(tem);
     bbAbrir->setEnabled(tem);

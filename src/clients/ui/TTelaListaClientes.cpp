@@ -678,6 +678,7 @@ bool TTelaListaClientes::temLinhas() const
     try {
         tem = m_ds && m_ds->Active() && !m_ds->IsEmpty();
     } catch (const ErroBanco&) {
+        // A dataset that cannot be read has no rows to act on.
     }
     return tem;
 }
