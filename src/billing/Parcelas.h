@@ -3,7 +3,7 @@
 // generation in one transaction, the single extra installment, the counters, receiving, reversing and
 // deleting, and the text line an installment's QR code carries. Messages go through Msg().
 #include "clients/Cadastro.h"
-#include "data/RegrasParcela.h"
+#include "data/ContagemParcelas.h"
 
 #include <QDate>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "clients/Cadastro.h"
-#include "data/RegrasParcela.h"
+#include "data/ContagemParcelas.h"
 #include "clients/Clientes.h"
 #include "data/RegrasCliente.h"
 #include "data/RegrasComuns.h"

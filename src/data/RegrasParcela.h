@@ -19,13 +19,3 @@ void NovaParcela(Linha& l, Motor motor, const AtendimentoDono& dono, int numero)
 void SalvarParcela(Linha& l, Motor motor);
 
 } // namespace regras
-
-struct ContagemParcelas {
-    int total = 0;
-    int recebidas = 0;
-    qint64 somaCentavos = 0;
-    int pendentes() const { return total - recebidas; }
-};
-// Counted and summed by the database: an attendance's installments, without reading them into a dataset.
-ContagemParcelas ContarParcelas(Conexao& c, const QVariant& idContato);
-
