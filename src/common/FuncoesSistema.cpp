@@ -360,16 +360,6 @@ QString InstanciaFirebird()
 
 bool FirebirdAtivo() { return processoFirebird() || PortaEscutando(3050); }
 
-bool Windows64() { return false; }
-
-QString LerRegistro(const QString&, const QString&, const QString&) { return {}; }
-
-QString ValorVersaoWindows(const QString& valor)
-{
-    return LerRegistro(QStringLiteral("HKEY_LOCAL_MACHINE"),
-                       QStringLiteral("\\Software\\Microsoft\\Windows NT\\CurrentVersion"), valor);
-}
-
 QString VersaoDirectX() { return QStringLiteral("0"); }
 
 bool JavaInstalado() { return !QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty(); }

@@ -49,11 +49,7 @@ bool FirebirdInstalado();
 QString InstanciaFirebird();
 bool FirebirdAtivo();
 
-// Windows-only facts: a 64-bit Windows, the registry, DirectX. Here they are never present.
-bool Windows64();
-// Text of a registry value; there is no registry here, so always empty.
-QString LerRegistro(const QString& raiz, const QString& chave, const QString& valor);
-QString ValorVersaoWindows(const QString& valor);
+// DirectX is a Windows-only fact: here it is never present.
 QString VersaoDirectX();     // "0"
 // A Java runtime on the PATH, and its version in the form "17" or "1.8"; empty when unknown.
 bool JavaInstalado();

@@ -118,6 +118,7 @@ bool GuardarValoresContrato(DataSet& cliente, const ValoresContrato& v)
             if (cliente.EmEdicao())
                 cliente.Cancel();
         } catch (const ErroBanco&) {
+            // Only this call's own edit is undone; a connection that is gone has nothing to undo.
         }
     };
     if (!cliente.Active() || cliente.IsEmpty()) {

@@ -1037,6 +1037,7 @@ void atualizarDatasets(TdmCliente& dm)
             if (ds && ds->Active() && ds->State() == EstadoDataSet::Navegacao)
                 ds->Refresh();
         } catch (const ErroBanco&) {
+            // The rows are stored; a dataset that fails to refresh reads them when next opened.
         }
     }
 }
@@ -1182,6 +1183,7 @@ ResultadoConversao ExportarDados3x(TdmCliente& dm, Conexao& destino, bool semCob
     try {
         clientes = int(contar(fb, QStringLiteral("SELECT COUNT(*) FROM cliente")));
     } catch (const ErroBanco&) {
+        // The count only sizes the progress bar.
     }
     MostrarProgresso(QStringLiteral("Processando... CLIENTES"), QString(), clientes, true);
     ContagemConversao n;

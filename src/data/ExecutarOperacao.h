@@ -7,18 +7,24 @@
 
 #include <utility>
 
-// True when the operation ran to its end.
+// True when the operation ran to its end. `m`: where the error is shown (a screen's own messages).
 template <class F>
-bool ExecutarOperacao(F&& f)
+bool ExecutarOperacao(Mensagens& m, F&& f)
 {
     try {
         std::forward<F>(f)();
         return true;
     } catch (const Abortar&) {
     } catch (const ErroBanco& e) {
-        Msg().erro(e.mensagem);
+        m.erro(e.mensagem);
     } catch (const ErroIni& e) {
-        Msg().erro(e.mensagem);
+        m.erro(e.mensagem);
     }
     return false;
+}
+
+template <class F>
+bool ExecutarOperacao(F&& f)
+{
+    return ExecutarOperacao(Msg(), std::forward<F>(f));
 }

@@ -52,8 +52,6 @@ TdmCliente::TdmCliente(const QString& nomeConexao, QObject* parent)
     qryCalendario->setTabela(QStringLiteral("contato"));
     qryCalendario->setCamposCalculados({QStringLiteral("NOTES")});
     qrySQL = criar(c, QStringLiteral("qrySQL"), QString());
-    qrySQL2 = criar(c, QStringLiteral("qrySQL2"), QString());
-    ZTable1 = criar(c, QStringLiteral("ZTable1"), QString());
     InstalarRegras(*this);
 }
 
@@ -65,6 +63,7 @@ TdmCliente::~TdmCliente()
         try {
             ds->Descartar();
         } catch (const ErroBanco&) {
+            // Nothing to keep: the module and its rows go together.
         }
     }
     zcFirebird->Desconectar();
@@ -160,6 +159,7 @@ void TdmCliente::FecharArquivos()
         try {
             ds->Close();
         } catch (const ErroBanco&) {
+            // Nothing is pending (checked above): a close that fails loses no row.
         }
     }
     zcFirebird->Desconectar();

@@ -54,6 +54,4 @@ public:
     DataSet* tbTodo;
     DataSet* qryCalendario;
     DataSet* qrySQL;
-    DataSet* qrySQL2;
-    DataSet* ZTable1;
 };

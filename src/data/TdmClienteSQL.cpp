@@ -44,7 +44,6 @@ TdmClienteSQL::TdmClienteSQL(const QString& prefixoConexao, QObject* parent)
     tbContatoItem->setOrdenacao(QStringLiteral("ID"));
     tbCobranca2 = criar(c, QStringLiteral("tbCobranca2"), QStringLiteral("SELECT * FROM cobranca\nORDER BY datavencto"));
     qrySQL = criar(c, QStringLiteral("qrySQL"), QString());
-    ZTable1 = criar(c, QStringLiteral("ZTable1"), QString());
     zqMsgCli = criar(zcSQLiteMsg.get(), QStringLiteral("zqMsgCli"), QStringLiteral("SELECT * FROM climsg"));
     InstalarRegras(*this);
 }
@@ -57,6 +56,7 @@ TdmClienteSQL::~TdmClienteSQL()
         try {
             ds->Descartar();
         } catch (const ErroBanco&) {
+            // Nothing to keep: the module and its rows go together.
         }
     }
     zcSQLite->Desconectar();

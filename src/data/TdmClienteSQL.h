@@ -43,6 +43,5 @@ public:
     DataSet* tbContatoItem;
     DataSet* tbCobranca2;
     DataSet* qrySQL;
-    DataSet* ZTable1;
     DataSet* zqMsgCli;
 };

@@ -13,6 +13,8 @@
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
 #include "data/TdmCliente.h"
+#include "sync/ui/PaginaFtp.h"
+#include "sync/ui/PaginaSincronia.h"
 #include "sync/ui/TFormTransferencia.h"
 
 #include <QApplication>
@@ -101,7 +103,7 @@ bool mostrarAbaTransferencia(TFormTransferencia& w)
     if (!QTest::qWaitForWindowExposed(&w))
         return false;
     w.pcTransferencia->setCurrentIndex(1);
-    return w.bbConectar->isVisible();
+    return w.Transferencia()->bbConectar->isVisible();
 }
 
 #define EXIGIR_PYFTPDLIB()                                                                   \
@@ -136,11 +138,11 @@ private Q_SLOTS:
         const int porta = portaLivre();
         auto w = std::make_unique<TFormTransferencia>(nullptr, porta);
         QVERIFY2(w->ServidorAtivo(), qPrintable(m_msgs->textos({}).join('\n')));
-        QCOMPARE(w->txtInfoLabel->text(), QStringLiteral("Aguardando Requisições..."));
-        QVERIFY(!w->btnAtivar->isEnabled());
-        QVERIFY(w->btnParar->isEnabled());
-        QCOMPARE(w->lbPorta->text(), QString::number(porta));
-        QCOMPARE(w->lbIdServidor->text(), QStringLiteral("1"));
+        QCOMPARE(w->Sincronia()->txtInfoLabel->text(), QStringLiteral("Aguardando Requisições..."));
+        QVERIFY(!w->Sincronia()->btnAtivar->isEnabled());
+        QVERIFY(w->Sincronia()->btnParar->isEnabled());
+        QCOMPARE(w->Sincronia()->lbPorta->text(), QString::number(porta));
+        QCOMPARE(w->Sincronia()->lbIdServidor->text(), QStringLiteral("1"));
         QCOMPARE(w->pcTransferencia->tabText(0), QStringLiteral(" Sincronia "));
         QCOMPARE(w->pcTransferencia->tabText(1), QStringLiteral(" Transferência "));
         QVERIFY(w->pcTransferencia->isTabEnabled(1));
@@ -172,21 +174,21 @@ private Q_SLOTS:
 
         // A failed request: "Parar" saves its line too, marked as an error.
         QCOMPARE(pedir(porta, "/GetListaRegistros3/abc/2").status, 500);
-        QTest::mouseClick(w.btnParar, Qt::LeftButton);
+        QTest::mouseClick(w.Sincronia()->btnParar, Qt::LeftButton);
         QVERIFY(!w.ServidorAtivo());
-        QCOMPARE(w.txtInfoLabel->text(), QStringLiteral("Servidor parado."));
+        QCOMPARE(w.Sincronia()->txtInfoLabel->text(), QStringLiteral("Servidor parado."));
         QVERIFY(lerArquivo(arquivo).contains(QStringLiteral("\r\nErro: GET /GetListaRegistros3/abc/2 HTTP/1.1 : ")));
-        QVERIFY(w.btnAtivar->isEnabled());
-        QVERIFY(!w.btnParar->isEnabled());
+        QVERIFY(w.Sincronia()->btnAtivar->isEnabled());
+        QVERIFY(!w.Sincronia()->btnParar->isEnabled());
         QCOMPARE(pedir(porta, "/").status, 0);
         QVERIFY(lerArquivo(arquivo).contains(QStringLiteral("Servidor finalizado em : ")));
-        QTRY_VERIFY(w.memoReq->toPlainText().contains(QStringLiteral("Servidor finalizado em : ")));
+        QTRY_VERIFY(w.Sincronia()->memoReq->toPlainText().contains(QStringLiteral("Servidor finalizado em : ")));
 
-        QTest::mouseClick(w.btnAtivar, Qt::LeftButton);
+        QTest::mouseClick(w.Sincronia()->btnAtivar, Qt::LeftButton);
         QVERIFY(w.ServidorAtivo());
-        QCOMPARE(w.txtInfoLabel->text(), QStringLiteral("Aguardando requisições..."));
-        QVERIFY(!w.btnAtivar->isEnabled());
-        QVERIFY(w.btnParar->isEnabled());
+        QCOMPARE(w.Sincronia()->txtInfoLabel->text(), QStringLiteral("Aguardando requisições..."));
+        QVERIFY(!w.Sincronia()->btnAtivar->isEnabled());
+        QVERIFY(w.Sincronia()->btnParar->isEnabled());
         const Resposta r = pedir(porta, "/ConsultaCadastro");
         QCOMPARE(r.status, 200);
         QCOMPARE(r.corpo, QStringLiteral(R"({"STATUS":"-1","MENSAGEM":"Total de argumentos menor que o esperado"})"));
@@ -201,9 +203,9 @@ private Q_SLOTS:
         TFormTransferencia w(nullptr, porta);
         for (int i = 0; i < 20; ++i) {
             QVERIFY(w.ServidorAtivo());
-            QTest::mouseClick(w.btnParar, Qt::LeftButton);
+            QTest::mouseClick(w.Sincronia()->btnParar, Qt::LeftButton);
             QVERIFY(!w.ServidorAtivo());
-            QTest::mouseClick(w.btnAtivar, Qt::LeftButton);
+            QTest::mouseClick(w.Sincronia()->btnAtivar, Qt::LeftButton);
         }
         QCOMPARE(pedir(porta, "/").corpo, kMetodo);
     }
@@ -218,18 +220,18 @@ private Q_SLOTS:
         QCOMPARE(pedir(porta, "/Nada/1").corpo, kMetodo);
         QCOMPARE(pedir(porta, "/GetListaContatos/0/3/").status, 200);
 
-        QTRY_VERIFY(w.memoReq->toPlainText().contains(QStringLiteral("okhttp/teste\nGET /Nada/1 HTTP/1.1")));
-        QTRY_VERIFY(w.memoReq->toPlainText().contains(QStringLiteral("GET /GetListaContatos/0/3/ HTTP/1.1")));
-        QTRY_VERIFY(w.memoResp->toPlainText().contains(kMetodo));
-        QVERIFY(w.logApp->toPlainText().startsWith(QStringLiteral("Servidor iniciado em : ")));
-        QVERIFY(w.memoReq->toPlainText().startsWith(QStringLiteral("Servidor iniciado em : ")));
+        QTRY_VERIFY(w.Sincronia()->memoReq->toPlainText().contains(QStringLiteral("okhttp/teste\nGET /Nada/1 HTTP/1.1")));
+        QTRY_VERIFY(w.Sincronia()->memoReq->toPlainText().contains(QStringLiteral("GET /GetListaContatos/0/3/ HTTP/1.1")));
+        QTRY_VERIFY(w.Sincronia()->memoResp->toPlainText().contains(kMetodo));
+        QVERIFY(w.Sincronia()->logApp->toPlainText().startsWith(QStringLiteral("Servidor iniciado em : ")));
+        QVERIFY(w.Sincronia()->memoReq->toPlainText().startsWith(QStringLiteral("Servidor iniciado em : ")));
 
         w.resize(1000, 680);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/tela_transferencia.png")));
 
-        QTest::mouseClick(w.bbGravarLogs, Qt::LeftButton);
+        QTest::mouseClick(w.Sincronia()->bbGravarLogs, Qt::LeftButton);
         const QString logs = lerArquivo(TFormTransferencia::ArquivoLogs());
         QCOMPARE(TFormTransferencia::ArquivoLogs(), m_pasta->caminho(QStringLiteral("logs_server.txt")));
         const qsizetype req = logs.indexOf(QStringLiteral("GET /Nada/1 HTTP/1.1"));
@@ -254,22 +256,22 @@ private Q_SLOTS:
         QCOMPARE(erros.size(), 1);
         QVERIFY(erros.first().contains(QString::number(porta)));
         QVERIFY(erros.first().contains(QStringLiteral("em uso")));
-        QCOMPARE(w.txtInfoLabel->text(), QStringLiteral("Servidor parado."));
-        QVERIFY(w.btnAtivar->isEnabled());
-        QVERIFY(!w.btnParar->isEnabled());
-        QTRY_VERIFY(w.logApp->toPlainText().contains(QStringLiteral("Erro: ")));
+        QCOMPARE(w.Sincronia()->txtInfoLabel->text(), QStringLiteral("Servidor parado."));
+        QVERIFY(w.Sincronia()->btnAtivar->isEnabled());
+        QVERIFY(!w.Sincronia()->btnParar->isEnabled());
+        QTRY_VERIFY(w.Sincronia()->logApp->toPlainText().contains(QStringLiteral("Erro: ")));
 
         // The application log holds only the failed start, marked as an error: "Gravar Logs" saves it.
-        QTest::mouseClick(w.bbGravarLogs, Qt::LeftButton);
+        QTest::mouseClick(w.Sincronia()->bbGravarLogs, Qt::LeftButton);
         const QString logs = lerArquivo(TFormTransferencia::ArquivoLogs());
         QVERIFY2(logs.startsWith(QStringLiteral("Erro: Não foi possível escutar")), qPrintable(logs));
         QVERIFY(logs.contains(QString::number(porta)));
 
         // A second try while the port is still busy says so again; once it is free, "Ativar" starts.
-        QTest::mouseClick(w.btnAtivar, Qt::LeftButton);
+        QTest::mouseClick(w.Sincronia()->btnAtivar, Qt::LeftButton);
         QCOMPARE(m_msgs->textos(QStringLiteral("erro")).size(), 2);
         bloqueio.reset();
-        QTest::mouseClick(w.btnAtivar, Qt::LeftButton);
+        QTest::mouseClick(w.Sincronia()->btnAtivar, Qt::LeftButton);
         QVERIFY(w.ServidorAtivo());
         QCOMPARE(pedir(porta, "/").corpo, kMetodo);
     }
@@ -314,7 +316,7 @@ private Q_SLOTS:
         if (preenche) {
             QCOMPARE(guidAna.toString().size(), 36);
             QCOMPARE(guidContato.toString(), QStringLiteral("bbbbbbbb-0000-0000-0000-000000000002"));
-            QTRY_VERIFY(w.logApp->toPlainText().contains(QStringLiteral("receberam um novo ID Único")));
+            QTRY_VERIFY(w.Sincronia()->logApp->toPlainText().contains(QStringLiteral("receberam um novo ID Único")));
         } else {
             QVERIFY(guidAna.isNull());
             QVERIFY(guidContato.isNull());
@@ -412,33 +414,35 @@ private Q_SLOTS:
         if (!ipGravado.isEmpty())
             GravarIni(QStringLiteral("fenlor"), QStringLiteral("FTP"), QStringLiteral("IP"), ipGravado);
         TFormTransferencia w(nullptr, portaLivre());
-        QCOMPARE(w.edtHost->text(), host);
-        QCOMPARE(w.edtPorta->text(), QStringLiteral("51042"));
-        QVERIFY(!w.edtPorta->isEnabled());
-        QVERIFY(w.bbConectar->isEnabled());
-        for (QWidget* c : std::initializer_list<QWidget*>{w.bbDesconectar, w.bbTransferir, w.rbReceber, w.rbEnviar, w.bbTransferirArquivo})
+        QCOMPARE(w.Transferencia()->edtHost->text(), host);
+        QCOMPARE(w.Transferencia()->edtPorta->text(), QStringLiteral("51042"));
+        QVERIFY(!w.Transferencia()->edtPorta->isEnabled());
+        QVERIFY(w.Transferencia()->bbConectar->isEnabled());
+        for (QWidget* c : std::initializer_list<QWidget*>{w.Transferencia()->bbDesconectar, w.Transferencia()->bbTransferir,
+                                                          w.Transferencia()->rbReceber, w.Transferencia()->rbEnviar,
+                                                          w.Transferencia()->bbTransferirArquivo})
             QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
-        QVERIFY(w.bbCompatibilidade->isEnabled());
-        QVERIFY(w.bbApagarDados->isEnabled());
-        QCOMPARE(w.bbTransferirArquivo->text(), QStringLiteral("(Sem Conexão)"));
-        QCOMPARE(w.lblStatus1->text(), QStringLiteral("Desconectado"));
-        QVERIFY(w.rbReceber->isChecked());
-        QCOMPARE(w.lbDirecao->text(), QStringLiteral("ANDROID PARA PC"));
-        QVERIFY(w.pCompartilha->isHidden());
-        QCOMPARE(w.lbIpLocal->text(), w.lbIp->text());
-        QVERIFY(w.bbCancelarTransferencia->isHidden());
+        QVERIFY(w.Transferencia()->bbCompatibilidade->isEnabled());
+        QVERIFY(w.Transferencia()->bbApagarDados->isEnabled());
+        QCOMPARE(w.Transferencia()->bbTransferirArquivo->text(), QStringLiteral("(Sem Conexão)"));
+        QCOMPARE(w.Transferencia()->lblStatus1->text(), QStringLiteral("Desconectado"));
+        QVERIFY(w.Transferencia()->rbReceber->isChecked());
+        QCOMPARE(w.Transferencia()->lbDirecao->text(), QStringLiteral("ANDROID PARA PC"));
+        QVERIFY(w.Transferencia()->pCompartilha->isHidden());
+        QCOMPARE(w.Transferencia()->lbIpLocal->text(), w.Sincronia()->lbIp->text());
+        QVERIFY(w.Transferencia()->bbCancelarTransferencia->isHidden());
 
-        w.rbEnviarClick();
-        QCOMPARE(w.lbDirecao->text(), QStringLiteral("PC PARA ANDROID"));
-        QCOMPARE(w.lbDica->text(), QStringLiteral("Após CRIAR o arquivo no computador clique no botão TRANSFERIR para enviá-lo "
+        w.Transferencia()->rbEnviarClick();
+        QCOMPARE(w.Transferencia()->lbDirecao->text(), QStringLiteral("PC PARA ANDROID"));
+        QCOMPARE(w.Transferencia()->lbDica->text(), QStringLiteral("Após CRIAR o arquivo no computador clique no botão TRANSFERIR para enviá-lo "
                                                   "para o aplicativo Android."));
-        w.rbReceberClick();
-        QVERIFY(w.rbReceber->isChecked());
-        QCOMPARE(w.lbDica->text(), QStringLiteral("Após CRIAR o arquivo no aplicativo Android, clique no botão TRANSFERIR para recebê-lo."));
+        w.Transferencia()->rbReceberClick();
+        QVERIFY(w.Transferencia()->rbReceber->isChecked());
+        QCOMPARE(w.Transferencia()->lbDica->text(), QStringLiteral("Após CRIAR o arquivo no aplicativo Android, clique no botão TRANSFERIR para recebê-lo."));
 
         // The host is kept when the field is left.
-        w.edtHost->setText(QStringLiteral("10.0.0.9"));
-        Q_EMIT w.edtHost->editingFinished();
+        w.Transferencia()->edtHost->setText(QStringLiteral("10.0.0.9"));
+        Q_EMIT w.Transferencia()->edtHost->editingFinished();
         QCOMPARE(LerIni(QStringLiteral("fenlor"), QStringLiteral("FTP"), QStringLiteral("IP")), QStringLiteral("10.0.0.9"));
         QVERIFY(m_msgs->mensagens.isEmpty());
     }
@@ -447,14 +451,14 @@ private Q_SLOTS:
     {
         TFormTransferencia w(nullptr, portaLivre());
         QVERIFY(mostrarAbaTransferencia(w));
-        w.edtHost->setText(QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(w.bbConectar, Qt::LeftButton);
+        w.Transferencia()->edtHost->setText(QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(w.Transferencia()->bbConectar, Qt::LeftButton);
         QCOMPARE(m_msgs->textos(QStringLiteral("erro")),
                  QStringList{QStringLiteral("Este IP 127.0.0.1 (LOCALHOST) não está configurado corretamente!\r\rVerifique se o "
                                             "computador está conectado a uma rede Wi-Fi válida (iniciando com 192.168...) e tente novamente.")});
         QVERIFY(!w.Ftp()->Ocupada());
         QVERIFY(!w.Ftp()->Conectado());
-        QVERIFY(w.bbConectar->isEnabled());
+        QVERIFY(w.Transferencia()->bbConectar->isEnabled());
     }
 
     // Not connected, the panel asks first; "Cancelar" closes it.
@@ -464,19 +468,19 @@ private Q_SLOTS:
         QVERIFY(mostrarAbaTransferencia(w));
         QVERIFY(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/tela_transferencia_ftp.png")));
         m_msgs->respostas = {1};   // "Não"
-        QTest::mouseClick(w.bbCompatibilidade, Qt::LeftButton);
+        QTest::mouseClick(w.Transferencia()->bbCompatibilidade, Qt::LeftButton);
         QCOMPARE(m_msgs->textos(QStringLiteral("botoes")), QStringList{QStringLiteral("Dispositivo não conectado.\r\rDeseja prosseguir?")});
-        QVERIFY(!w.pCompartilha->isVisible());
+        QVERIFY(!w.Transferencia()->pCompartilha->isVisible());
         m_msgs->respostas = {0};   // "Sim"
-        QTest::mouseClick(w.bbCompatibilidade, Qt::LeftButton);
-        QVERIFY(w.pCompartilha->isVisible());
-        QVERIFY(!w.bbConectar->isVisible());   // in place of the steps
-        QCOMPARE(w.bbTransferirArquivo->text(), QStringLiteral("(Sem Conexão)"));
-        QVERIFY(!w.bbTransferirArquivo->isEnabled());
+        QTest::mouseClick(w.Transferencia()->bbCompatibilidade, Qt::LeftButton);
+        QVERIFY(w.Transferencia()->pCompartilha->isVisible());
+        QVERIFY(!w.Transferencia()->bbConectar->isVisible());   // in place of the steps
+        QCOMPARE(w.Transferencia()->bbTransferirArquivo->text(), QStringLiteral("(Sem Conexão)"));
+        QVERIFY(!w.Transferencia()->bbTransferirArquivo->isEnabled());
         QVERIFY(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/tela_transferencia_compatibilidade.png")));
-        QTest::mouseClick(w.bbCancel, Qt::LeftButton);
-        QVERIFY(!w.pCompartilha->isVisible());
-        QVERIFY(w.bbConectar->isVisible());
+        QTest::mouseClick(w.Transferencia()->bbCancel, Qt::LeftButton);
+        QVERIFY(!w.Transferencia()->pCompartilha->isVisible());
+        QVERIFY(w.Transferencia()->bbConectar->isVisible());
     }
 
     // A real FTP server on 127.0.0.1 (reached as "localhost": the field refuses 127.0.0.1 itself): connect,
@@ -494,37 +498,39 @@ private Q_SLOTS:
         TFormTransferencia w(contexto, nullptr, portaLivre());
         QVERIFY(mostrarAbaTransferencia(w));
         QSignalSpy fim(w.Ftp(), &TransferenciaFtp::concluida);
-        w.edtHost->setText(QStringLiteral("localhost"));
-        w.edtPorta->setText(QString::number(servidor.porta()));
-        w.edtUsuario->setText(kUsuarioFtp);
-        w.edtSenha->setText(kSenhaFtp);
+        w.Transferencia()->edtHost->setText(QStringLiteral("localhost"));
+        w.Transferencia()->edtPorta->setText(QString::number(servidor.porta()));
+        w.Transferencia()->edtUsuario->setText(kUsuarioFtp);
+        w.Transferencia()->edtSenha->setText(kSenhaFtp);
 
-        QTest::mouseClick(w.bbConectar, Qt::LeftButton);
+        QTest::mouseClick(w.Transferencia()->bbConectar, Qt::LeftButton);
         QVERIFY(w.Ftp()->Ocupada());
-        QVERIFY(!w.bbConectar->isEnabled());
+        QVERIFY(!w.Transferencia()->bbConectar->isEnabled());
         QVERIFY(fim.wait(20000));
         QVERIFY2(lojas.msgs.mensagens.isEmpty(), qPrintable(lojas.msgs.textos({}).join('\n')));
-        QCOMPARE(w.lblStatus1->text(), QStringLiteral("Conectado"));
-        QVERIFY(!w.bbConectar->isEnabled());
-        for (QWidget* c : std::initializer_list<QWidget*>{w.bbDesconectar, w.bbTransferir, w.rbReceber, w.rbEnviar, w.bbTransferirArquivo})
+        QCOMPARE(w.Transferencia()->lblStatus1->text(), QStringLiteral("Conectado"));
+        QVERIFY(!w.Transferencia()->bbConectar->isEnabled());
+        for (QWidget* c : std::initializer_list<QWidget*>{w.Transferencia()->bbDesconectar, w.Transferencia()->bbTransferir,
+                                                          w.Transferencia()->rbReceber, w.Transferencia()->rbEnviar,
+                                                          w.Transferencia()->bbTransferirArquivo})
             QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
-        QCOMPARE(w.bbTransferirArquivo->text(), QStringLiteral("Transferir Arquivo"));
+        QCOMPARE(w.Transferencia()->bbTransferirArquivo->text(), QStringLiteral("Transferir Arquivo"));
         QCOMPARE(LerIni(QStringLiteral("fenlor"), QStringLiteral("FTP"), QStringLiteral("IP")), QStringLiteral("localhost"));
 
         // Send, from the compatibility panel (connected: no question): clientes.sdb as it is.
-        QTest::mouseClick(w.bbCompatibilidade, Qt::LeftButton);
-        QVERIFY(w.pCompartilha->isVisible());
-        QTest::mouseClick(w.rbEnviar, Qt::LeftButton);
-        QCOMPARE(w.lbDirecao->text(), QStringLiteral("PC PARA ANDROID"));
-        QTest::mouseClick(w.bbTransferirArquivo, Qt::LeftButton);
+        QTest::mouseClick(w.Transferencia()->bbCompatibilidade, Qt::LeftButton);
+        QVERIFY(w.Transferencia()->pCompartilha->isVisible());
+        QTest::mouseClick(w.Transferencia()->rbEnviar, Qt::LeftButton);
+        QCOMPARE(w.Transferencia()->lbDirecao->text(), QStringLiteral("PC PARA ANDROID"));
+        QTest::mouseClick(w.Transferencia()->bbTransferirArquivo, Qt::LeftButton);
         QVERIFY(w.Ftp()->Ocupada());
-        QVERIFY(!w.bbConverter34->isEnabled());
+        QVERIFY(!w.Transferencia()->bbConverter34->isEnabled());
         QVERIFY(fim.wait(20000));
-        QTest::mouseClick(w.bbCancel, Qt::LeftButton);
+        QTest::mouseClick(w.Transferencia()->bbCancel, Qt::LeftButton);
         QCOMPARE(lojas.msgs.textos(QStringLiteral("notificar")), QStringList{QStringLiteral("Arquivo enviado com sucesso!\r(Restaure os dados no Android)")});
         const QString noApp = servidor.arquivo(QStringLiteral("cli_sync.sdb"));
         QCOMPARE(lerBytes(noApp), lerBytes(lojas.pasta.caminho(QStringLiteral("clientes.sdb"))));
-        QCOMPARE(w.lstRemoto->findItems(QStringLiteral("cli_sync.sdb"), Qt::MatchExactly).size(), 1);
+        QCOMPARE(w.Transferencia()->lstRemoto->findItems(QStringLiteral("cli_sync.sdb"), Qt::MatchExactly).size(), 1);
 
         // The app's database now holds a client the desktop does not have.
         QVERIFY(executarSqlite(noApp, QStringLiteral("INSERT INTO cliente (nome, nomesemacento, guid_cliente, situacao) VALUES (?, ?, ?, ?)"),
@@ -532,8 +538,8 @@ private Q_SLOTS:
                                 QStringLiteral("aaaaaaaa-1111-2222-3333-444444444444"), QStringLiteral("Efetivo")}));
         lojas.msgs.limpar();
         lojas.msgs.respostas = {1, 1};   // erase the desktop's data first: "Não"; import: yes
-        QVERIFY(w.rbEnviar->isChecked());
-        QTest::mouseClick(w.bbTransferir, Qt::LeftButton);   // always receives
+        QVERIFY(w.Transferencia()->rbEnviar->isChecked());
+        QTest::mouseClick(w.Transferencia()->bbTransferir, Qt::LeftButton);   // always receives
         QVERIFY(fim.wait(30000));
         QVERIFY2(lojas.msgs.textos(QStringLiteral("notificar")).contains(QStringLiteral("Arquivo transferido com sucesso!\rConvertendo dados...")),
                  qPrintable(lojas.msgs.textos({}).join('\n')));
@@ -542,13 +548,13 @@ private Q_SLOTS:
         QCOMPARE(lojas.valor(kFb, QStringLiteral("SELECT COUNT(*) FROM cliente WHERE guid_cliente = :g"),
                              {{"g", QStringLiteral("aaaaaaaa-1111-2222-3333-444444444444")}}).toInt(), 1);
 
-        QTest::mouseClick(w.bbDesconectar, Qt::LeftButton);
+        QTest::mouseClick(w.Transferencia()->bbDesconectar, Qt::LeftButton);
         QVERIFY(fim.wait(20000));
-        QCOMPARE(w.lblStatus1->text(), QStringLiteral("Desconectado"));
-        QVERIFY(w.bbConectar->isEnabled());
-        QVERIFY(!w.bbTransferir->isEnabled());
-        QCOMPARE(w.bbTransferirArquivo->text(), QStringLiteral("(Sem Conexão)"));
-        QCOMPARE(w.lstRemoto->count(), 0);
+        QCOMPARE(w.Transferencia()->lblStatus1->text(), QStringLiteral("Desconectado"));
+        QVERIFY(w.Transferencia()->bbConectar->isEnabled());
+        QVERIFY(!w.Transferencia()->bbTransferir->isEnabled());
+        QCOMPARE(w.Transferencia()->bbTransferirArquivo->text(), QStringLiteral("(Sem Conexão)"));
+        QCOMPARE(w.Transferencia()->lstRemoto->count(), 0);
         for (const MensagemGravada& m : lojas.msgs.mensagens)
             QVERIFY(!m.texto.contains(kSenhaFtp));
     }
@@ -583,41 +589,41 @@ private Q_SLOTS:
         TFormTransferencia w(contexto, nullptr, portaLivre());
         QVERIFY(mostrarAbaTransferencia(w));
         QSignalSpy fim(w.Ftp(), &TransferenciaFtp::concluida);
-        w.edtHost->setText(QStringLiteral("localhost"));
+        w.Transferencia()->edtHost->setText(QStringLiteral("localhost"));
         QTcpServer fechado;
         QVERIFY(fechado.listen(QHostAddress::LocalHost, 0));
         const int portaFechada = fechado.serverPort();
         fechado.close();
-        w.edtPorta->setText(QString::number(caso == QLatin1String("porta") ? portaFechada : servidor.porta()));
-        w.edtUsuario->setText(kUsuarioFtp);
-        w.edtSenha->setText(caso == QLatin1String("senha") ? kSenhaFtp + QStringLiteral("x") : kSenhaFtp);
+        w.Transferencia()->edtPorta->setText(QString::number(caso == QLatin1String("porta") ? portaFechada : servidor.porta()));
+        w.Transferencia()->edtUsuario->setText(kUsuarioFtp);
+        w.Transferencia()->edtSenha->setText(caso == QLatin1String("senha") ? kSenhaFtp + QStringLiteral("x") : kSenhaFtp);
         if (caso == QLatin1String("invalido")) {
             QFile f(servidor.arquivo(QStringLiteral("cli_sync.sdb")));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("não é um banco SQLite");
         }
 
-        QTest::mouseClick(w.bbConectar, Qt::LeftButton);
+        QTest::mouseClick(w.Transferencia()->bbConectar, Qt::LeftButton);
         QVERIFY(fim.wait(20000));
         if (caso == QLatin1String("senha") || caso == QLatin1String("porta")) {
             const QStringList erros = lojas.msgs.textos(QStringLiteral("erro"));
             QCOMPARE(erros.size(), 1);
             QVERIFY2(erros.first().startsWith(inicio) && erros.first().contains(trecho), qPrintable(erros.first()));
-            QCOMPARE(w.lblStatus1->text(), QStringLiteral("Desconectado"));
-            QVERIFY(w.bbConectar->isEnabled());
-            QVERIFY(!w.bbTransferir->isEnabled());
-            QCOMPARE(w.bbTransferirArquivo->text(), QStringLiteral("(Sem Conexão)"));
+            QCOMPARE(w.Transferencia()->lblStatus1->text(), QStringLiteral("Desconectado"));
+            QVERIFY(w.Transferencia()->bbConectar->isEnabled());
+            QVERIFY(!w.Transferencia()->bbTransferir->isEnabled());
+            QCOMPARE(w.Transferencia()->bbTransferirArquivo->text(), QStringLiteral("(Sem Conexão)"));
         } else {
-            QCOMPARE(w.lblStatus1->text(), QStringLiteral("Conectado"));
-            QTest::mouseClick(w.bbTransferir, Qt::LeftButton);
+            QCOMPARE(w.Transferencia()->lblStatus1->text(), QStringLiteral("Conectado"));
+            QTest::mouseClick(w.Transferencia()->bbTransferir, Qt::LeftButton);
             QVERIFY(fim.wait(20000));
             const QStringList erros = lojas.msgs.textos(QStringLiteral("erro"));
             QCOMPARE(erros.size(), 1);
             QVERIFY2(erros.first().startsWith(inicio) && erros.first().contains(trecho), qPrintable(erros.first()));
             QVERIFY(lojas.msgs.textos(QStringLiteral("pergunta")).isEmpty());
             QVERIFY(lojas.msgs.textos(QStringLiteral("botoes")).isEmpty());
-            QCOMPARE(w.lblStatus1->text(), QStringLiteral("Conectado"));   // the window stays usable
-            QVERIFY(w.bbTransferir->isEnabled());
+            QCOMPARE(w.Transferencia()->lblStatus1->text(), QStringLiteral("Conectado"));   // the window stays usable
+            QVERIFY(w.Transferencia()->bbTransferir->isEnabled());
         }
         QCOMPARE(lerBytes(lojas.pasta.caminho(QStringLiteral("clientes.sdb"))), sdbAntes);
         QCOMPARE(lojas.valor(kFb, QStringLiteral("SELECT COUNT(*) FROM cliente")).toInt(), 1);
@@ -712,12 +718,12 @@ private Q_SLOTS:
         lojas.msgs.limpar();
         if (botao == QLatin1String("bbApagarTudo")) {
             lojas.msgs.respostas = {0};   // "Dispositivo não conectado... Deseja prosseguir?": "Sim"
-            w.bbCompatibilidade->click();
-            QVERIFY(!w.pCompartilha->isHidden());
+            w.Transferencia()->bbCompatibilidade->click();
+            QVERIFY(!w.Transferencia()->pCompartilha->isHidden());
         }
         lojas.msgs.limpar();
         lojas.msgs.respostas = {resposta};
-        (botao == QLatin1String("bbApagarTudo") ? w.bbApagarTudo : w.bbApagarDados)->click();
+        (botao == QLatin1String("bbApagarTudo") ? w.Transferencia()->bbApagarTudo : w.Transferencia()->bbApagarDados)->click();
 
         if (backup != QLatin1String("hoje")) {
             QCOMPARE(lojas.msgs.textos(QStringLiteral("aviso")), QStringList{kSemBackup});

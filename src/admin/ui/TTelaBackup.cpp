@@ -6,6 +6,7 @@
 #include "data/Conversao3x.h"
 #include "data/TdmCliente.h"
 #include "data/TdmClienteSQL.h"
+#include "common/ui/Widgets.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -43,15 +44,6 @@ const bool registroBackupRapido = (RegistroTelas::instancia().registrarAcao(
 
 const QString kSecao = QStringLiteral("Backup");
 const QString kFiltro = QStringLiteral("Arquivos de backup (*.zip);;Todos os arquivos (*)");
-
-QPushButton* botao(const QString& t, const char* nome, const QString& dica, QWidget* pai)
-{
-    auto* b = new QPushButton(t, pai);
-    b->setObjectName(QLatin1String(nome));
-    if (!dica.isEmpty())
-        b->setToolTip(dica);
-    return b;
-}
 
 // Sizes as the list shows them: bytes with thousands separators.
 QString textoTamanho(qint64 n) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n); }
@@ -115,11 +107,11 @@ TTelaBackup::TTelaBackup(const ContextoTela& contexto, QWidget* pai) : QDialog(p
     raiz->addLayout(grade);
 
     auto* botoes = new QHBoxLayout;
-    bbCriar = botao(QStringLiteral("Criar arquivo"), "bbCriar", QStringLiteral("Cria o arquivo de backup"), this);
-    bbAbrir = botao(QStringLiteral("Abrir arquivo"), "bbAbrir", QStringLiteral("Abrir arquivo para restauração"), this);
-    bbRestaurar = botao(QStringLiteral("Restaurar"), "bbRestaurar", QString(), this);
-    bbImportar = botao(QStringLiteral("Importar"), "bbImportar", QString(), this);
-    bbFechar = botao(QStringLiteral("Fechar"), "bbFechar", QString(), this);
+    bbCriar = Botao(QStringLiteral("Criar arquivo"), "bbCriar", this, QStringLiteral("Cria o arquivo de backup"));
+    bbAbrir = Botao(QStringLiteral("Abrir arquivo"), "bbAbrir", this, QStringLiteral("Abrir arquivo para restauração"));
+    bbRestaurar = Botao(QStringLiteral("Restaurar"), "bbRestaurar", this);
+    bbImportar = Botao(QStringLiteral("Importar"), "bbImportar", this);
+    bbFechar = Botao(QStringLiteral("Fechar"), "bbFechar", this);
     for (QPushButton* b : {bbCriar, bbAbrir, bbRestaurar, bbImportar})
         botoes->addWidget(b);
     botoes->addStretch(1);

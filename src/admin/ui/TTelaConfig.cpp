@@ -1,6 +1,7 @@
 #include "admin/ui/TTelaConfig.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
+#include "common/ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,14 +16,6 @@
 VELORA_REGISTRAR_MODAL("configuracoes", TTelaConfig);
 
 namespace {
-
-QLineEdit* campo(const char* nome, QWidget* pai)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(40);
-    return e;
-}
 
 QCheckBox* caixa(const QString& texto, const char* nome, QWidget* pai)
 {
@@ -54,9 +47,11 @@ TTelaConfig::TTelaConfig(const ContextoTela&, QWidget* pai) : QDialog(pai)
     f.setBold(true);
     lbTitulo->setFont(f);
 
-    edtCampoLivre1 = campo("edtCampoLivre1", this);
-    edtCampoLivre2 = campo("edtCampoLivre2", this);
-    edtCampoLivre3 = campo("edtCampoLivre3", this);
+    edtCampoLivre1 = Edit("edtCampoLivre1", this);
+    edtCampoLivre2 = Edit("edtCampoLivre2", this);
+    edtCampoLivre3 = Edit("edtCampoLivre3", this);
+    for (QLineEdit* e : {edtCampoLivre1, edtCampoLivre2, edtCampoLivre3})
+        e->setMaxLength(40);
     auto* titulos = new QGridLayout;
     int linha = 0;
     for (auto [e, legenda] : {std::pair{edtCampoLivre1, "Título do Campo Livre (1)"},
@@ -109,10 +104,9 @@ TTelaConfig::TTelaConfig(const ContextoTela&, QWidget* pai) : QDialog(pai)
     bbFechar->setObjectName(QStringLiteral("bbFechar"));
     for (QPushButton* b : {bbGravar, bbFechar})
         b->setAutoDefault(false);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(bbGravar);
-    botoes->addWidget(bbFechar);
+    // Enter presses neither button: "Gravar" takes the action role, which the box never makes the default.
+    QDialogButtonBox* botoes = CaixaBotoes(this,
+                                           {{bbGravar, QDialogButtonBox::ActionRole}, {bbFechar, QDialogButtonBox::RejectRole}});
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(lbTitulo);
@@ -123,7 +117,7 @@ TTelaConfig::TTelaConfig(const ContextoTela&, QWidget* pai) : QDialog(pai)
     l->addLayout(tempo);
     l->addWidget(impressao);
     l->addStretch();
-    l->addLayout(botoes);
+    l->addWidget(botoes);
 
     connect(cbNumAuto, &QCheckBox::clicked, this, &TTelaConfig::cbNumAutoClick);
     connect(bbGravar, &QPushButton::clicked, this, &TTelaConfig::bbGravarClick);

@@ -6,6 +6,7 @@
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
+#include "common/ui/Widgets.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,15 +33,6 @@ QLabel* valor(const char* nome, QWidget* pai)
     l->setObjectName(QLatin1String(nome));
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
-}
-
-QPushButton* botao(const QString& t, const char* nome, const QString& dica, QWidget* pai)
-{
-    auto* b = new QPushButton(t, pai);
-    b->setObjectName(QLatin1String(nome));
-    if (!dica.isEmpty())
-        b->setToolTip(dica);
-    return b;
 }
 
 QString megabytes(qint64 bytes)
@@ -117,10 +109,10 @@ TTelaFirebird::TTelaFirebird(const ContextoTela& contexto, QWidget* pai) : QDial
     mmComandos->setMaximumHeight(110);
     raiz->addWidget(mmComandos);
     auto* linhaCmd = new QHBoxLayout;
-    bbExecutar = botao(QStringLiteral("INSTALAR E CONFIGURAR O SERVIDOR FIREBIRD"), "bbExecutar",
-                       QStringLiteral("Executa os comandos acima (pede a senha de administrador)"), this);
-    bbCopiar = botao(QStringLiteral("Copiar comando"), "bbCopiar",
-                     QStringLiteral("Copia os comandos para colar num terminal"), this);
+    bbExecutar = Botao(QStringLiteral("INSTALAR E CONFIGURAR O SERVIDOR FIREBIRD"), "bbExecutar", this,
+                       QStringLiteral("Executa os comandos acima (pede a senha de administrador)"));
+    bbCopiar = Botao(QStringLiteral("Copiar comando"), "bbCopiar", this,
+                     QStringLiteral("Copia os comandos para colar num terminal"));
     linhaCmd->addWidget(bbExecutar);
     linhaCmd->addWidget(bbCopiar);
     linhaCmd->addStretch(1);
@@ -131,11 +123,11 @@ TTelaFirebird::TTelaFirebird(const ContextoTela& contexto, QWidget* pai) : QDial
     raiz->addWidget(mmSaida, 1);
 
     auto* botoes = new QHBoxLayout;
-    bbFinalizar = botao(QStringLiteral("FINALIZAR INSTALAÇÃO"), "bbFinalizar",
-                        QStringLiteral("Confere e grava a senha do servidor e abre a configuração de rede"), this);
-    bbPrintScreen = botao(QStringLiteral("PrintScreen"), "bbPrintScreen",
-                          QStringLiteral("Copiar imagem da tela para a Área de Transferência"), this);
-    bbFechar = botao(QStringLiteral("FECHAR"), "bbFechar", QString(), this);
+    bbFinalizar = Botao(QStringLiteral("FINALIZAR INSTALAÇÃO"), "bbFinalizar", this,
+                        QStringLiteral("Confere e grava a senha do servidor e abre a configuração de rede"));
+    bbPrintScreen = Botao(QStringLiteral("PrintScreen"), "bbPrintScreen", this,
+                          QStringLiteral("Copiar imagem da tela para a Área de Transferência"));
+    bbFechar = Botao(QStringLiteral("FECHAR"), "bbFechar", this);
     botoes->addWidget(bbFinalizar);
     botoes->addStretch(1);
     botoes->addWidget(bbPrintScreen);

@@ -3,8 +3,10 @@
 #include "common/PastaPrograma.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
 #include "data/TdmClienteSQL.h"
+#include "common/ui/Widgets.h"
 
 #include <QApplication>
 #include <QDate>
@@ -54,14 +56,6 @@ QToolButton* botaoNavegador(QWidget* pai, const char* nome, const char* texto, c
     b->setText(QString::fromUtf8(texto));
     b->setToolTip(QString::fromUtf8(dica));
     b->setMinimumWidth(28);
-    return b;
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -175,10 +169,10 @@ TTelaManutencao::TTelaManutencao(const ContextoTela& contexto, Motor motor, QWid
     divisor->addWidget(direita);
     divisor->setStretchFactor(1, 1);
 
-    bbAbrir = botao(this, "bbAbrir", QStringLiteral("Abrir"));
-    bbFechar = botao(this, "bbFechar", QStringLiteral("Fechar"));
-    bbExportar = botao(this, "bbExportar", QStringLiteral("Exportar"));
-    bbSair = botao(this, "bbSair", QStringLiteral("Fechar"));
+    bbAbrir = BotaoSemEnter(QStringLiteral("Abrir"), "bbAbrir", this);
+    bbFechar = BotaoSemEnter(QStringLiteral("Fechar"), "bbFechar", this);
+    bbExportar = BotaoSemEnter(QStringLiteral("Exportar"), "bbExportar", this);
+    bbSair = BotaoSemEnter(QStringLiteral("Fechar"), "bbSair", this);
     connect(bbAbrir, &QPushButton::clicked, this, &TTelaManutencao::bbAbrirClick);
     connect(bbFechar, &QPushButton::clicked, this, &TTelaManutencao::FecharTabela);
     connect(bbExportar, &QPushButton::clicked, this, &TTelaManutencao::Exportar);
@@ -246,6 +240,7 @@ TTelaManutencao::~TTelaManutencao()
         try {
             m_tabela->Close();
         } catch (const ErroBanco&) {
+            // The window is going: a table its server already dropped has nothing left to close.
         }
     }
 }
@@ -260,7 +255,7 @@ void TTelaManutencao::antesDeFechar()
 
 bool TTelaManutencao::executar(const std::function<void()>& f)
 {
-    const bool ok = NavegadorRegistro::executar(f);
+    const bool ok = ExecutarOperacao(f);
     atualizarComandos();
     return ok;
 }

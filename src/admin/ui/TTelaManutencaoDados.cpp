@@ -3,6 +3,7 @@
 #include "common/PastaPrograma.h"
 #include "data/DataSet.h"
 #include "data/TdmCliente.h"
+#include "common/ui/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,14 +23,6 @@ namespace {
 
 // The unit of this window is its own; the period dialog keeps another.
 const QString kDono = QStringLiteral("TTelaManutencaoDados");
-
-QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString SemBarras(const QDate& d) { return TextoDataBR(d).remove(QLatin1Char('/')); }
 
@@ -61,12 +54,12 @@ TTelaManutencaoDados::TTelaManutencaoDados(const ContextoTela& contexto, QWidget
     unidades->addWidget(m_painel);
     unidades->addStretch();
 
-    bbSelecionar = Botao(this, "bbSelecionar", QStringLiteral("Selecionar"));
-    bbExportar = Botao(this, "bbExportar", QStringLiteral("Exportar"));
-    bbApagar = Botao(this, "bbApagar", QStringLiteral("Apagar"));
-    bbLimpar = Botao(this, "bbLimpar", QStringLiteral("Limpar Tabela Selecionada"));
-    bbApagarTudo = Botao(this, "bbApagarTudo", QStringLiteral("Apagar Todos os Dados"));
-    bbCancelar = Botao(this, "bbCancelar", QStringLiteral("Cancelar"));
+    bbSelecionar = BotaoSemEnter(QStringLiteral("Selecionar"), "bbSelecionar", this);
+    bbExportar = BotaoSemEnter(QStringLiteral("Exportar"), "bbExportar", this);
+    bbApagar = BotaoSemEnter(QStringLiteral("Apagar"), "bbApagar", this);
+    bbLimpar = BotaoSemEnter(QStringLiteral("Limpar Tabela Selecionada"), "bbLimpar", this);
+    bbApagarTudo = BotaoSemEnter(QStringLiteral("Apagar Todos os Dados"), "bbApagarTudo", this);
+    bbCancelar = BotaoSemEnter(QStringLiteral("Cancelar"), "bbCancelar", this);
     lbResult = new QLabel(QStringLiteral("-"), this);
     lbResult->setObjectName(QStringLiteral("lbResult"));
 

@@ -7,6 +7,7 @@
 #include "common/PastaPrograma.h"
 #include "common/ui/EscolhaLista.h"
 #include "data/TdmCliente.h"
+#include "common/ui/Widgets.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,22 +32,6 @@ const QString kTitulo = QStringLiteral("Configuração do sistema/rede");
 const QString kErroListar = QStringLiteral("Não foi possível listar as máquinas conectadas!\r\rFaça a identificação manualmente.\r"
                                            "Dúvidas: acesse o arquivo de ajuda ou manual do Torvane");
 
-QLabel* rotulo(const QString& t, const char* nome, QWidget* pai)
-{
-    auto* l = new QLabel(t, pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setWordWrap(true);
-    return l;
-}
-
-QPushButton* botao(const QString& t, const char* nome, const QString& dica, QWidget* pai)
-{
-    auto* b = new QPushButton(t, pai);
-    b->setObjectName(QLatin1String(nome));
-    if (!dica.isEmpty())
-        b->setToolTip(dica);
-    return b;
-}
 } // namespace
 
 TTelaRede::TTelaRede(const ContextoTela& contexto, QWidget* pai) : QDialog(pai), m_ctx(contexto)
@@ -64,12 +49,12 @@ TTelaRede::TTelaRede(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
     modos->addButton(rbMono);
     modos->addButton(rbRede);
     raiz->addWidget(rbMono);
-    raiz->addWidget(rotulo(QStringLiteral("Opção para usuários que não utilizam rede de computadores.\n"
-                                          "O programa irá funcionar somente neste computador."), "lbMono", this));
+    raiz->addWidget(RotuloQuebra(QStringLiteral("Opção para usuários que não utilizam rede de computadores.\n"
+                                                "O programa irá funcionar somente neste computador."), "lbMono", this));
     raiz->addWidget(rbRede);
-    raiz->addWidget(rotulo(QStringLiteral("Opção para usuários que utilizam rede de computadores.\n"
-                                          "O programa funcionará no Centralizador e nas Estações."), "lbRede", this));
-    raiz->addWidget(rotulo(QStringLiteral("(Base de dados compartilhada)"), "lbCompartilhada", this));
+    raiz->addWidget(RotuloQuebra(QStringLiteral("Opção para usuários que utilizam rede de computadores.\n"
+                                                "O programa funcionará no Centralizador e nas Estações."), "lbRede", this));
+    raiz->addWidget(RotuloQuebra(QStringLiteral("(Base de dados compartilhada)"), "lbCompartilhada", this));
 
     gbRede = new QGroupBox(QStringLiteral(" Configurações do sistema para uso em rede "), this);
     gbRede->setObjectName(QStringLiteral("gbRede"));
@@ -81,19 +66,21 @@ TTelaRede::TTelaRede(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
     rbCliente = new QRadioButton(QStringLiteral("Estação de Trabalho"), gbRede);
     rbCliente->setObjectName(QStringLiteral("rbCliente"));
     rbCliente->setAutoExclusive(false);
-    lbServidor = rotulo(QStringLiteral("Selecione esta opção caso este seja o computador central da rede e administre o banco "
-                                       "de dados do programa."), "lbServidor", gbRede);
-    lbCliente = rotulo(QStringLiteral("Selecione esta opção caso este computador seja uma estação de trabalho. O programa deve "
-                                      "estar instalado no Centralizador."), "lbCliente", gbRede);
-    lbDatabase = rotulo(QStringLiteral("Local do banco de dados no Centralizador:"), "lbDatabase", gbRede);
+    lbServidor = RotuloQuebra(QStringLiteral("Selecione esta opção caso este seja o computador central da rede e administre o banco "
+                                             "de dados do programa."), "lbServidor", gbRede);
+    lbCliente = RotuloQuebra(QStringLiteral("Selecione esta opção caso este computador seja uma estação de trabalho. O programa deve "
+                                            "estar instalado no Centralizador."), "lbCliente", gbRede);
+    lbDatabase = RotuloQuebra(QStringLiteral("Local do banco de dados no Centralizador:"), "lbDatabase", gbRede);
     edtDatabase = new QLineEdit(gbRede);
     edtDatabase->setObjectName(QStringLiteral("edtDatabase"));
-    bbPadrao = botao(QStringLiteral("padrão"), "bbPadrao", QStringLiteral("Inclui pasta padrão de instalação do sistema"), gbRede);
-    lbHostname = rotulo(QStringLiteral("IP do Centralizador"), "lbHostname", gbRede);
+    bbPadrao = Botao(QStringLiteral("padrão"), "bbPadrao", gbRede,
+                     QStringLiteral("Inclui pasta padrão de instalação do sistema"));
+    lbHostname = RotuloQuebra(QStringLiteral("IP do Centralizador"), "lbHostname", gbRede);
     edtHostname = new QLineEdit(gbRede);
     edtHostname->setObjectName(QStringLiteral("edtHostname"));
-    bbListarRede = botao(QStringLiteral("listar rede"), "bbListarRede", QStringLiteral("Verificar lista de endereços IP"), gbRede);
-    lbSenha = rotulo(QStringLiteral("Senha do servidor Firebird (SYSDBA):"), "lbSenha", gbRede);
+    bbListarRede = Botao(QStringLiteral("listar rede"), "bbListarRede", gbRede,
+                         QStringLiteral("Verificar lista de endereços IP"));
+    lbSenha = RotuloQuebra(QStringLiteral("Senha do servidor Firebird (SYSDBA):"), "lbSenha", gbRede);
     edtSenha = new QLineEdit(gbRede);
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
     edtSenha->setEchoMode(QLineEdit::Password);
@@ -113,22 +100,18 @@ TTelaRede::TTelaRede(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
     raiz->addWidget(gbRede);
 
     auto* linhaIP = new QHBoxLayout;
-    linhaIP->addWidget(rotulo(QStringLiteral("IP (v.4) deste computador:"), "lbIPLegenda", this));
-    lbIP = rotulo(QString(), "lbIP", this);
+    linhaIP->addWidget(RotuloQuebra(QStringLiteral("IP (v.4) deste computador:"), "lbIPLegenda", this));
+    lbIP = RotuloQuebra(QString(), "lbIP", this);
     linhaIP->addWidget(lbIP, 1);
     raiz->addLayout(linhaIP);
 
-    bbSaibaMais = botao(QStringLiteral("Saiba mais sobre como configurar o uso em rede..."), "bbSaibaMais", QString(), this);
+    bbSaibaMais = Botao(QStringLiteral("Saiba mais sobre como configurar o uso em rede..."), "bbSaibaMais", this);
     bbSaibaMais->setFlat(true);
     raiz->addWidget(bbSaibaMais, 0, Qt::AlignLeft);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    bbConfirmar = botao(QStringLiteral("Confirmar"), "bbConfirmar", QString(), this);
+    bbConfirmar = Botao(QStringLiteral("Confirmar"), "bbConfirmar", this);
     bbConfirmar->setDefault(true);
-    bbCancelar = botao(QStringLiteral("Cancelar"), "bbCancelar", QString(), this);
-    botoes->addWidget(bbConfirmar);
-    botoes->addWidget(bbCancelar);
-    raiz->addLayout(botoes);
+    bbCancelar = Botao(QStringLiteral("Cancelar"), "bbCancelar", this);
+    raiz->addWidget(CaixaBotoes(this, {{bbConfirmar, QDialogButtonBox::AcceptRole}, {bbCancelar, QDialogButtonBox::RejectRole}}));
 
     connect(rbMono, &QRadioButton::clicked, this, &TTelaRede::rbMonoClick);
     connect(rbRede, &QRadioButton::clicked, this, &TTelaRede::rbRedeClick);

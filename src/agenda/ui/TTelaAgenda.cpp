@@ -11,6 +11,7 @@
 #include "common/PastaPrograma.h"
 #include "data/DataSet.h"
 #include "data/TdmCliente.h"
+#include "data/ExecutarOperacao.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -36,20 +37,6 @@ namespace {
 
 const QString kFenlorIni = QStringLiteral("fenlor");
 const QString kSecaoAgenda = QStringLiteral("Agenda");
-
-// Runs a database step; an error is shown and the step counts as not done.
-template <class F>
-bool Executar(F&& f)
-{
-    try {
-        f();
-        return true;
-    } catch (const Abortar&) {
-    } catch (const ErroBanco& e) {
-        Msg().erro(e.mensagem);
-    }
-    return false;
-}
 
 void GravarConfig(const QString& chave, const QString& valor)
 {
@@ -212,7 +199,7 @@ void TTelaAgenda::AbrirCalendario()
     m_itens.clear();
     if (DataSet* q = qry()) {
         // A failed query leaves an empty planner, never the previous period's items under the new title.
-        Executar([&] {
+        ExecutarOperacao([&] {
             AbrirAgenda(*q, m_inicio, m_fim);
             m_itens = ItensAgenda(*q);
         });
@@ -290,10 +277,10 @@ void TTelaAgenda::bbAtualizaClick()
     DataSet* q = qry();
     int atual = 0;
     if (q && q->Active() && !q->IsEmpty())
-        Executar([&] { atual = q->FieldByName(QStringLiteral("ID_CT")).asInteger(); });
+        ExecutarOperacao([&] { atual = q->FieldByName(QStringLiteral("ID_CT")).asInteger(); });
     AbrirCalendario();
     if (q && q->Active() && atual > 0)
-        Executar([&] { q->Locate(QStringLiteral("ID_CT"), atual); });
+        ExecutarOperacao([&] { q->Locate(QStringLiteral("ID_CT"), atual); });
 }
 
 void TTelaAgenda::DBPlannerItemDblClick(int idContato)
@@ -309,7 +296,7 @@ void TTelaAgenda::DBPlannerItemDblClick(int idContato)
     const QVariantMap argumentos{{QStringLiteral("idCliente"), idCliente}};
     ContextoTela ctx = principal ? principal->Contexto(argumentos) : m_ctx;
     ctx.argumentos = argumentos;
-    Executar([&] {
+    ExecutarOperacao([&] {
         if (principal)
             principal->AbrirCadastroCliente(idCliente);
         else
@@ -325,7 +312,7 @@ void TTelaAgenda::DBPlannerItemDblClick(int idContato)
     });
     // The form may have changed, moved or deleted attendances.
     bbAtualizaClick();
-    Executar([&] {
+    ExecutarOperacao([&] {
         if (DataSet* q = qry(); q && q->Active())
             q->Locate(QStringLiteral("ID_CT"), idContato);
     });

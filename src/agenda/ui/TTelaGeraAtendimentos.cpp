@@ -5,6 +5,7 @@
 #include "common/ui/EscolhaLista.h"
 #include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
+#include "common/ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -132,16 +133,12 @@ TTelaGeraAtendimentos::TTelaGeraAtendimentos(TdmCliente& dm, QWidget* pai, std::
     pbProgresso->setValue(0);
     v->addWidget(pbProgresso);
 
-    auto* hb = new QHBoxLayout;
     bbGerarAtd = new QPushButton(QStringLiteral("Gerar atendimentos"), this);
     bbGerarAtd->setObjectName(QStringLiteral("bbGerarAtd"));
     bbCancelar = new QPushButton(QStringLiteral("Fechar"), this);
     bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
     bbCancelar->setToolTip(QStringLiteral("Fechar sem gravar alterações"));
-    hb->addStretch();
-    hb->addWidget(bbGerarAtd);
-    hb->addWidget(bbCancelar);
-    v->addLayout(hb);
+    v->addWidget(CaixaBotoes(this, {{bbGerarAtd, QDialogButtonBox::AcceptRole}, {bbCancelar, QDialogButtonBox::RejectRole}}));
 
     connect(deInicial, &QLineEdit::textChanged, this, [this] { deInicialChange(); });
     connect(deFinal, &QLineEdit::textChanged, this, [this] { deFinalChange(); });

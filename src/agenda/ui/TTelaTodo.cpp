@@ -4,7 +4,9 @@
 #include "common/ui/TTelaPeriodo.h"
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
+#include "common/ui/Widgets.h"
 #include "data/DataSetModel.h"
+#include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
 
 #include <QApplication>
@@ -167,10 +169,7 @@ TTelaTodo::TTelaTodo(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
         rodape->addWidget(navTodo);
     }
     auto botao = [this, rodape](const QString& nome, const QString& texto, const QString& dica) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setToolTip(dica);
-        b->setAutoDefault(false);
+        QPushButton* b = BotaoSemEnter(texto, nome, this, dica);
         rodape->addWidget(b);
         return b;
     };
@@ -228,15 +227,7 @@ Mensagens& TTelaTodo::msg() const { return m_ctx.msg ? *m_ctx.msg : Msg(); }
 
 bool TTelaTodo::executar(const std::function<void()>& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const Abortar&) {
-        return false;   // the rule has shown its own message
-    } catch (const ErroBanco& e) {
-        msg().erro(e.mensagem);
-        return false;
-    }
+    return ExecutarOperacao(msg(), f);
 }
 
 void TTelaTodo::escrever(QWidget* origem, const std::function<void()>& f)

@@ -7,6 +7,7 @@
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "data/TdmCliente.h"
+#include "common/ui/Widgets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -32,22 +33,6 @@ const QString kTabela = QStringLiteral("PERFIL");
 
 const QStringList kUFs{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                        "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO", "", ""};
-
-QPushButton* botao(const QString& t, const char* nome, const QString& dica, QWidget* pai)
-{
-    auto* b = new QPushButton(t, pai);
-    b->setObjectName(QLatin1String(nome));
-    if (!dica.isEmpty())
-        b->setToolTip(dica);
-    return b;
-}
-
-QLineEdit* edit(const char* nome, QWidget* pai)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    return e;
-}
 
 // Shown but never typed into nor reached with Tab.
 void somenteLeitura(QLineEdit* e, bool cinza)
@@ -96,10 +81,10 @@ TTelaEmpresa::TTelaEmpresa(const ContextoTela& contexto, QWidget* pai)
     l->addLayout(meio);
 
     auto* rodape = new QHBoxLayout;
-    bbAlterar = botao(QStringLiteral("Alterar"), "bbAlterar", QStringLiteral("Alterar dados da empresa"), this);
-    bbConfirmar = botao(QStringLiteral("Confirmar"), "bbConfirmar", QStringLiteral("Confirmar alterações"), this);
-    bbCancelar = botao(QStringLiteral("Cancelar"), "bbCancelar", QStringLiteral("Cancelar alterações"), this);
-    bbFechar = botao(QStringLiteral("Fechar"), "bbFechar", {}, this);
+    bbAlterar = Botao(QStringLiteral("Alterar"), "bbAlterar", this, QStringLiteral("Alterar dados da empresa"));
+    bbConfirmar = Botao(QStringLiteral("Confirmar"), "bbConfirmar", this, QStringLiteral("Confirmar alterações"));
+    bbCancelar = Botao(QStringLiteral("Cancelar"), "bbCancelar", this, QStringLiteral("Cancelar alterações"));
+    bbFechar = Botao(QStringLiteral("Fechar"), "bbFechar", this);
     rodape->addStretch();
     for (QPushButton* b : {bbAlterar, bbConfirmar, bbCancelar, bbFechar}) {
         b->setAutoDefault(false);
@@ -160,18 +145,18 @@ QWidget* TTelaEmpresa::criarDados()
             aplicarTipoPessoa();
     });
 
-    dbeEmpresa = edit("dbeEmpresa", w);
-    dbeNome = edit("dbeNome", w);
-    dbeNomeFantasia = edit("dbeNomeFantasia", w);
-    dbeCNPJ = edit("dbeCNPJ", w);
-    dbeCelular = edit("dbeCelular", w);
-    dbeTelefone = edit("dbeTelefone", w);
-    dbeSite = edit("dbeSite", w);
-    dbeCEP = edit("dbeCEP", w);
-    dbeEndereco = edit("dbeEndereco", w);
-    dbeNumero = edit("dbeNumero", w);
-    dbeBairro = edit("dbeBairro", w);
-    dbeCidade = edit("dbeCidade", w);
+    dbeEmpresa = Edit("dbeEmpresa", w);
+    dbeNome = Edit("dbeNome", w);
+    dbeNomeFantasia = Edit("dbeNomeFantasia", w);
+    dbeCNPJ = Edit("dbeCNPJ", w);
+    dbeCelular = Edit("dbeCelular", w);
+    dbeTelefone = Edit("dbeTelefone", w);
+    dbeSite = Edit("dbeSite", w);
+    dbeCEP = Edit("dbeCEP", w);
+    dbeEndereco = Edit("dbeEndereco", w);
+    dbeNumero = Edit("dbeNumero", w);
+    dbeBairro = Edit("dbeBairro", w);
+    dbeCidade = Edit("dbeCidade", w);
     cbxUF = new QComboBox(w);
     cbxUF->setObjectName(QStringLiteral("cbxUF"));
     cbxUF->addItems(kUFs);
@@ -186,8 +171,8 @@ QWidget* TTelaEmpresa::criarDados()
     lbCNPJ = new QLabel(QStringLiteral("CPF"), w);
     lbCNPJ->setObjectName(QStringLiteral("lbCNPJ"));
     lbCNPJ->setToolTip(dicaCnpj);
-    botaoBuscaCEP = botao(QStringLiteral("Buscar"), "botaoBuscaCEP",
-                          QStringLiteral("Localização on-line do endereço da empresa com base no CEP "), w);
+    botaoBuscaCEP = Botao(QStringLiteral("Buscar"), "botaoBuscaCEP", w,
+                          QStringLiteral("Localização on-line do endereço da empresa com base no CEP "));
     botaoBuscaCEP->setAutoDefault(false);
     connect(botaoBuscaCEP, &QPushButton::clicked, this, &TTelaEmpresa::botaoBuscaCEPClick);
 
@@ -244,12 +229,12 @@ QWidget* TTelaEmpresa::criarLogo()
     imgLogo->setAlignment(Qt::AlignCenter);
     imgLogo->setFrameShape(QFrame::StyledPanel);
     v->addWidget(imgLogo, 0, Qt::AlignHCenter);
-    dbeLogotipo = edit("dbeLogotipo", gb);
+    dbeLogotipo = Edit("dbeLogotipo", gb);
     somenteLeitura(dbeLogotipo, false);
     v->addWidget(dbeLogotipo);
     auto* h = new QHBoxLayout;
-    sbSelecionar = botao(QStringLiteral(" Selecionar"), "sbSelecionar", QStringLiteral("Inserir logotipo"), gb);
-    sbApagar = botao(QStringLiteral(" Apagar"), "sbApagar", QStringLiteral("Apagar logotipo"), gb);
+    sbSelecionar = Botao(QStringLiteral(" Selecionar"), "sbSelecionar", gb, QStringLiteral("Inserir logotipo"));
+    sbApagar = Botao(QStringLiteral(" Apagar"), "sbApagar", gb, QStringLiteral("Apagar logotipo"));
     for (QPushButton* b : {sbSelecionar, sbApagar}) {
         b->setAutoDefault(false);
         h->addWidget(b);
@@ -274,11 +259,11 @@ QGroupBox* TTelaEmpresa::criarPix()
     cbxTipoChavePix->setObjectName(QStringLiteral("cbxTipoChavePix"));
     cbxTipoChavePix->addItems(LegendasTiposChavePix());
     Vinculo::BloqueiaDigita(cbxTipoChavePix);
-    edtChavePix = edit("edtChavePix", gbPix);
+    edtChavePix = Edit("edtChavePix", gbPix);
     edtChavePix->setToolTip(QStringLiteral("CPF, CNPJ, e-mail, celular com DDD ou a chave aleatória cadastrada no banco"));
-    edtRecebedorPix = edit("edtRecebedorPix", gbPix);
+    edtRecebedorPix = Edit("edtRecebedorPix", gbPix);
     edtRecebedorPix->setToolTip(QStringLiteral("Nome que o banco do pagador mostra (até 25 letras, sem acentos)"));
-    edtCidadePix = edit("edtCidadePix", gbPix);
+    edtCidadePix = Edit("edtCidadePix", gbPix);
     edtCidadePix->setToolTip(QStringLiteral("Cidade do recebedor (até 15 letras, sem acentos)"));
     int r = 0;
     for (const auto& [t, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
@@ -314,6 +299,7 @@ void TTelaEmpresa::vincular()
         try {
             limite = m_dm->GetFieldSize(kTabela, QLatin1String(campo));
         } catch (const ErroBanco&) {
+            // No declared size: the field takes any length and the save still refuses a text too long.
         }
         v.ligar(w, p, QLatin1String(campo), Caixa::Normal, limite);
     }
@@ -420,6 +406,7 @@ void TTelaEmpresa::definir(const QString& campo, const QString& valor)
     try {
         limite = m_dm->GetFieldSize(kTabela, campo);
     } catch (const ErroBanco&) {
+        // No declared size: the value goes whole and the save still refuses a text too long.
     }
     m_dm->tbPerfil->FieldByName(campo).setValue(limite > 0 ? valor.left(limite) : valor);
 }
@@ -536,6 +523,7 @@ void TTelaEmpresa::sbSelecionarClick()
     try {
         limite = m_dm->GetFieldSize(kTabela, QStringLiteral("LOGOTIPO"));
     } catch (const ErroBanco&) {
+        // No declared size: the path is kept whole and the save still refuses one too long.
     }
     // Cutting the path would store a file that does not exist.
     if (limite > 0 && arquivo.size() > limite) {

@@ -3,6 +3,7 @@
 #include "billing/ui/CamposParcela.h"
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
+#include "common/ui/Widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -42,14 +43,12 @@ TTelaGerarParcela::TTelaGerarParcela(Faturamento& faturamento, DataSet& linha, Q
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Data de Vencimento"), ddataVencto);
     form->addRow(QStringLiteral("Valor da Parcela"), rdceValorParcela);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(botaoConfirmar);
-    botoes->addWidget(botaoCancelar);
+    QDialogButtonBox* botoes = CaixaBotoes(this,
+                                           {{botaoConfirmar, QDialogButtonBox::AcceptRole}, {botaoCancelar, QDialogButtonBox::RejectRole}});
     auto* l = new QVBoxLayout(this);
     l->addWidget(lbTitulo);
     l->addLayout(form);
-    l->addLayout(botoes);
+    l->addWidget(botoes);
     setTabOrder(ddataVencto, rdceValorParcela);
     setTabOrder(rdceValorParcela, botaoConfirmar);
     setTabOrder(botaoConfirmar, botaoCancelar);

@@ -6,6 +6,7 @@
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
 #include "data/TdmCliente.h"
+#include "common/ui/Widgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -55,14 +56,12 @@ TTelaRecebeParcela::TTelaRecebeParcela(Faturamento& faturamento, QWidget* pai) :
     form->addRow(QStringLiteral("Data de Pagamento"), dbeDataPagto);
     form->addRow(QStringLiteral("Forma de Pagamento"), cbxFormaPagto);
     form->addRow(QStringLiteral("Valor Pago"), rdceValorPago);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(botaoConfirmar);
-    botoes->addWidget(botaoCancelar);
+    QDialogButtonBox* botoes = CaixaBotoes(this,
+                                           {{botaoConfirmar, QDialogButtonBox::AcceptRole}, {botaoCancelar, QDialogButtonBox::RejectRole}});
     auto* l = new QVBoxLayout(this);
     l->addWidget(lbTitulo);
     l->addLayout(form);
-    l->addLayout(botoes);
+    l->addWidget(botoes);
     setTabOrder(dbeDataPagto, cbxFormaPagto);
     setTabOrder(cbxFormaPagto, rdceValorPago);
     setTabOrder(rdceValorPago, botaoConfirmar);

@@ -10,6 +10,7 @@
 #include "common/Mensagens.h"
 #include "data/DataSetModel.h"
 #include "data/TdmCliente.h"
+#include "common/ui/Widgets.h"
 
 #include "billing/TReportRecibo.h"
 #include "billing/ui/TTelaQrTexto.h"
@@ -76,13 +77,6 @@ public:
 private:
     DataSetModel* m_fonte;
 };
-
-QPushButton* botao(const QString& t, const char* nome, QWidget* pai)
-{
-    auto* b = new QPushButton(t, pai);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
 
 QLabel* negrito(const QString& t, QWidget* pai, int aumento = 0)
 {
@@ -248,8 +242,8 @@ QWidget* TTelaReceber::criarPagamento()
     m_vinculo->ligar(dbeReferente, c, QStringLiteral("REFERENTE"), Caixa::Normal, 100);
 
     auto* h = new QHBoxLayout;
-    agbEstornar = botao(QStringLiteral("Estornar"), "agbEstornar", w);
-    agbReceber = botao(QStringLiteral("Receber"), "agbReceber", w);
+    agbEstornar = Botao(QStringLiteral("Estornar"), "agbEstornar", w);
+    agbReceber = Botao(QStringLiteral("Receber"), "agbReceber", w);
     h->addWidget(agbEstornar);
     h->addWidget(agbReceber);
     h->addSpacing(16);
@@ -264,7 +258,7 @@ QWidget* TTelaReceber::criarPagamento()
         connect(b, &QToolButton::clicked, this, [this, f = passos[i]] { executar(f); });
     }
     h->addStretch();
-    agbExcluiCob = botao(QStringLiteral("Excluir"), "agbExcluiCob", w);
+    agbExcluiCob = Botao(QStringLiteral("Excluir"), "agbExcluiCob", w);
     agbExcluiCob->setToolTip(QStringLiteral("Excluir registro selecionado"));
     h->addWidget(agbExcluiCob);
     g->addLayout(h, 3, 2);
@@ -288,11 +282,11 @@ QWidget* TTelaReceber::criarRodape()
         h->addSpacing(10);
     }
     h->addStretch();
-    bbImprimir = botao(QStringLiteral("Imprimir"), "bbImprimir", w);
+    bbImprimir = Botao(QStringLiteral("Imprimir"), "bbImprimir", w);
     bbImprimir->setToolTip(QStringLiteral("Imprimir Recibo"));
-    bbPix = botao(QStringLiteral("Pix"), "bbPix", w);
+    bbPix = Botao(QStringLiteral("Pix"), "bbPix", w);
     bbPix->setToolTip(QStringLiteral("Cobrança Pix da parcela em aberto"));
-    bbFechar = botao(QStringLiteral("Fechar"), "bbFechar", w);
+    bbFechar = Botao(QStringLiteral("Fechar"), "bbFechar", w);
     for (QPushButton* b : {bbImprimir, bbPix, bbFechar}) {
         b->setAutoDefault(false);
         h->addWidget(b);
@@ -331,6 +325,7 @@ void TTelaReceber::dsCobrancaDataChange()
         try {
             aberta = !ParcelaRecebida(m_dm.tbCobranca->FieldByName(QStringLiteral("SITUACAO")).asString());
         } catch (const ErroBanco&) {
+            // State unreadable: Pix stays off until the row reads again.
         }
     }
     GerarQRCode1->setEnabled(true);   // with no installment it says so
@@ -348,6 +343,7 @@ void TTelaReceber::AtualizarParcelas()
         if (a->Active() && (a->EmEdicao() || !a->IsEmpty()))
             total = a->FieldByName(QStringLiteral("VALORTOTAL2")).value();
     } catch (const ErroBanco&) {
+        // Display only: zero until the row reads again.
     }
     lbValor->setText(DataSetModel::formatar(total.isNull() ? QVariant(0.0) : total, QStringLiteral("moeda")));
 }

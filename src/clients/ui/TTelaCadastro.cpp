@@ -14,6 +14,8 @@
 #include "common/ui/Vinculo.h"
 #include "common/Configuracoes.h"
 #include "common/FuncoesSistema.h"
+#include "common/ui/EstadoJanela.h"
+#include "common/ui/Widgets.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "common/ModoTela.h"
@@ -63,7 +65,8 @@ VELORA_REGISTRAR_MODAL("cadastro", TTelaCadastro);
 
 namespace {
 
-const QString kSecaoJanela = QStringLiteral("TelaCadastro");
+// Maximised or not, and the size of a window not maximised.
+const EstadoJanela kJanela{QStringLiteral("TelaCadastro"), QSize(400, 300)};
 const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");
 
 QStringList L(std::initializer_list<const char*> itens)
@@ -144,8 +147,6 @@ private:
     QTimer m_espera;
 };
 
-QLabel* rotulo(const QString& t, QWidget* pai) { return new QLabel(t, pai); }
-
 QComboBox* lista(const QStringList& itens, QWidget* pai)
 {
     auto* c = new QComboBox(pai);
@@ -158,13 +159,6 @@ void trocarItens(QComboBox* c, const QStringList& itens)
     const QSignalBlocker b(c);
     c->clear();
     c->addItems(itens);
-}
-
-QPushButton* botao(const QString& t, const char* nome, QWidget* pai)
-{
-    auto* b = new QPushButton(t, pai);
-    b->setObjectName(QLatin1String(nome));
-    return b;
 }
 
 } // namespace
@@ -202,11 +196,11 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     l->addWidget(pcCadastro);
 
     auto* rodape = new QHBoxLayout;
-    bbImprimir = botao(QStringLiteral("Imprimir"), "bbImprimir", this);
-    bbQrcode = botao(QStringLiteral("QR Code"), "bbQrcode", this);
-    agbAnexos = botao(QStringLiteral("Anexos..."), "agbAnexos", this);
-    agbContratos = botao(QStringLiteral("Contratos"), "agbContratos", this);
-    bbFechar = botao(QStringLiteral("Fechar"), "bbFechar", this);
+    bbImprimir = Botao(QStringLiteral("Imprimir"), "bbImprimir", this);
+    bbQrcode = Botao(QStringLiteral("QR Code"), "bbQrcode", this);
+    agbAnexos = Botao(QStringLiteral("Anexos..."), "agbAnexos", this);
+    agbContratos = Botao(QStringLiteral("Contratos"), "agbContratos", this);
+    bbFechar = Botao(QStringLiteral("Fechar"), "bbFechar", this);
     lbAnexos = new QLabel(this);
     lbAnexos->setObjectName(QStringLiteral("lbAnexos"));
     // Live once the contract emission screen has registered.
@@ -308,7 +302,7 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
         m_legendaPrincipal = p->lbTela->text();
         p->lbTela->setText(QStringLiteral("Cadastro de Clientes"));
     }
-    lerEstadoJanela();
+    LerEstadoJanela(this, kJanela);
 }
 
 TTelaCadastro::~TTelaCadastro()
@@ -336,10 +330,10 @@ QWidget* TTelaCadastro::criarBotoesCliente(int aba)
         connect(b, &QToolButton::clicked, this, [this, f = f] { executar([&] { m_cad->NavegarCliente(f); }); });
     }
     h->addStretch();
-    bbNovoCad[aba] = botao(QStringLiteral("Novo"), aba ? "bbNovoCad2" : "bbNovoCad1", w);
-    bbConfirmaCad[aba] = botao(QStringLiteral("Confirmar"), aba ? "bbConfirmaCad2" : "bbConfirmaCad1", w);
-    bbCancelaCad[aba] = botao(QStringLiteral("Cancelar"), aba ? "bbCancelaCad2" : "bbCancelaCad1", w);
-    bbExcluiCad[aba] = botao(QStringLiteral("Excluir"), aba ? "bbExcluiCad2" : "bbExcluiCad1", w);
+    bbNovoCad[aba] = Botao(QStringLiteral("Novo"), aba ? "bbNovoCad2" : "bbNovoCad1", w);
+    bbConfirmaCad[aba] = Botao(QStringLiteral("Confirmar"), aba ? "bbConfirmaCad2" : "bbConfirmaCad1", w);
+    bbCancelaCad[aba] = Botao(QStringLiteral("Cancelar"), aba ? "bbCancelaCad2" : "bbCancelaCad1", w);
+    bbExcluiCad[aba] = Botao(QStringLiteral("Excluir"), aba ? "bbExcluiCad2" : "bbExcluiCad1", w);
     for (QPushButton* b : {bbNovoCad[aba], bbConfirmaCad[aba], bbCancelaCad[aba], bbExcluiCad[aba]})
         h->addWidget(b);
     connect(bbNovoCad[aba], &QPushButton::clicked, this, &TTelaCadastro::bbNovoCad1Click);
@@ -353,11 +347,7 @@ QWidget* TTelaCadastro::criarAba1()
 {
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
-    auto edit = [w](const char* nome) {
-        auto* e = new QLineEdit(w);
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
+    auto edit = [w](const char* nome) { return Edit(QLatin1String(nome), w); };
     dbeNomeCliente = edit("dbeNomeCliente");
     dbeCodigo = edit("dbeCodigo");
     dbeCodigo->setFocusPolicy(Qt::ClickFocus);
@@ -386,7 +376,7 @@ QWidget* TTelaCadastro::criarAba1()
     (new QHBoxLayout(gbEmail))->addWidget(chkEnviarEmail);
     dbeRedeSocial = edit("dbeRedeSocial");
     dbeCEP = edit("dbeCEP");
-    botaoBuscaCEP = botao(QStringLiteral("Busca Online"), "botaoBuscaCEP", w);
+    botaoBuscaCEP = Botao(QStringLiteral("Busca Online"), "botaoBuscaCEP", w);
     botaoBuscaCEP->setFocusPolicy(Qt::ClickFocus);
     dbeEndereco = edit("dbeEndereco");
     dbeNumero = edit("dbeNumero");
@@ -398,60 +388,60 @@ QWidget* TTelaCadastro::criarAba1()
     edcbMesmoEndCob = new QCheckBox(QStringLiteral("Mesmo Endereço de Cobrança:"), w);
     edcbMesmoEndCob->setObjectName(QStringLiteral("edcbMesmoEndCob"));
     dbeEndCobranca = edit("dbeEndCobranca");
-    lbNome = rotulo(QStringLiteral("Nome"), w);
+    lbNome = Rotulo(QStringLiteral("Nome"), {}, w);
     lbNome->setObjectName(QStringLiteral("lbNome"));
-    lbApelido = rotulo(QStringLiteral("Apelido / Nome de Fantasia"), w);
+    lbApelido = Rotulo(QStringLiteral("Apelido / Nome de Fantasia"), {}, w);
 
     int r = 0;
     g->addWidget(lbNome, r, 0);
     g->addWidget(dbeNomeCliente, r, 1, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Código"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Código"), {}, w), r, 4);
     g->addWidget(dbeCodigo, r, 5);
     ++r;
     g->addWidget(lbApelido, r, 0);
     g->addWidget(dbeApelido, r, 1, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Data Cadastro"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Data Cadastro"), {}, w), r, 4);
     g->addWidget(dbeDataCadastro, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Situação"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Situação"), {}, w), r, 0);
     g->addWidget(cbxSituacao, r, 1);
     g->addWidget(gbTipo, r, 2, 1, 2);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Celular"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Celular"), {}, w), r, 0);
     g->addWidget(dbeCelular, r, 1);
-    g->addWidget(rotulo(QStringLiteral("Celular (2)"), w), r, 2);
+    g->addWidget(Rotulo(QStringLiteral("Celular (2)"), {}, w), r, 2);
     g->addWidget(dbeCelular2, r, 3);
-    g->addWidget(rotulo(QStringLiteral("Fixo / Residencial"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Fixo / Residencial"), {}, w), r, 4);
     g->addWidget(dbeTelefone, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("WhatsApp"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("WhatsApp"), {}, w), r, 0);
     g->addWidget(dbeWhatsApp, r, 1);
-    g->addWidget(rotulo(QStringLiteral("E-Mail"), w), r, 2);
+    g->addWidget(Rotulo(QStringLiteral("E-Mail"), {}, w), r, 2);
     g->addWidget(dbeEmail, r, 3);
     g->addWidget(gbEmail, r, 4, 1, 2);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Facebook, Twitter, Google+ ..."), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Facebook, Twitter, Google+ ..."), {}, w), r, 0);
     g->addWidget(dbeRedeSocial, r, 1, 1, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("CEP"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("CEP"), {}, w), r, 0);
     g->addWidget(dbeCEP, r, 1);
     g->addWidget(botaoBuscaCEP, r, 2);
-    g->addWidget(rotulo(QStringLiteral("Tipo de Endereço"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Tipo de Endereço"), {}, w), r, 4);
     g->addWidget(cbxTipoEndereco, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Endereço"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Endereço"), {}, w), r, 0);
     g->addWidget(dbeEndereco, r, 1, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Nº"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Nº"), {}, w), r, 4);
     g->addWidget(dbeNumero, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Complemento"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Complemento"), {}, w), r, 0);
     g->addWidget(dbeComplemento, r, 1);
-    g->addWidget(rotulo(QStringLiteral("Bairro"), w), r, 2);
+    g->addWidget(Rotulo(QStringLiteral("Bairro"), {}, w), r, 2);
     g->addWidget(dbeBairro, r, 3);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Cidade"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Cidade"), {}, w), r, 0);
     g->addWidget(dbeCidade, r, 1, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("UF"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("UF"), {}, w), r, 4);
     g->addWidget(dbeUF, r, 5);
     ++r;
     g->addWidget(edcbMesmoEndCob, r, 0, 1, 2);
@@ -479,11 +469,7 @@ QWidget* TTelaCadastro::criarAba2()
 {
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
-    auto edit = [w](const char* nome) {
-        auto* e = new QLineEdit(w);
-        e->setObjectName(QLatin1String(nome));
-        return e;
-    };
+    auto edit = [w](const char* nome) { return Edit(QLatin1String(nome), w); };
     auto data = [w](const char* nome) {
         auto* d = new QDateEdit(w);
         d->setObjectName(QLatin1String(nome));
@@ -491,7 +477,7 @@ QWidget* TTelaCadastro::criarAba2()
         return d;
     };
     dbeCPFCNPJ = edit("dbeCPFCNPJ");
-    bbChecarCPF = botao(QStringLiteral("CPF / CNPJ"), "bbChecarCPF", w);
+    bbChecarCPF = Botao(QStringLiteral("CPF / CNPJ"), "bbChecarCPF", w);
     gbSexo = new QGroupBox(QStringLiteral("Sexo"), w);
     auto* hs = new QHBoxLayout(gbSexo);
     rdgSexo = new QButtonGroup(this);
@@ -531,45 +517,45 @@ QWidget* TTelaCadastro::criarAba2()
     dbeCampo1 = edit("dbeCampo1");
     dbeCampo2 = edit("dbeCampo2");
     dbeCampo3 = edit("dbeCampo3");
-    lbDataNascimento = rotulo(QStringLiteral("Data Nascimento"), w);
-    lbRenda = rotulo(QStringLiteral("Renda"), w);
-    lbEscolaridade = rotulo(QStringLiteral("Escolaridade"), w);
-    lbEstadoCivil = rotulo(QStringLiteral("Estado Civil"), w);
-    lbPersonalidade = rotulo(QStringLiteral("Personalidade"), w);
-    lbCampo1 = rotulo(QString(), w);
-    lbCampo2 = rotulo(QString(), w);
-    lbCampo3 = rotulo(QString(), w);
+    lbDataNascimento = Rotulo(QStringLiteral("Data Nascimento"), {}, w);
+    lbRenda = Rotulo(QStringLiteral("Renda"), {}, w);
+    lbEscolaridade = Rotulo(QStringLiteral("Escolaridade"), {}, w);
+    lbEstadoCivil = Rotulo(QStringLiteral("Estado Civil"), {}, w);
+    lbPersonalidade = Rotulo(QStringLiteral("Personalidade"), {}, w);
+    lbCampo1 = Rotulo(QString(), {}, w);
+    lbCampo2 = Rotulo(QString(), {}, w);
+    lbCampo3 = Rotulo(QString(), {}, w);
     lbDataNascimento->setObjectName(QStringLiteral("lbDataNascimento"));
     lbRenda->setObjectName(QStringLiteral("lbRenda"));
 
     int r = 0;
-    g->addWidget(rotulo(QStringLiteral("CPF / CNPJ"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("CPF / CNPJ"), {}, w), r, 0);
     g->addWidget(dbeCPFCNPJ, r, 1);
     g->addWidget(bbChecarCPF, r, 2);
     g->addWidget(gbSexo, r, 3, 1, 3);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Atividade"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Atividade"), {}, w), r, 0);
     g->addWidget(cbxAtividade, r, 1);
-    g->addWidget(rotulo(QStringLiteral("Telefone Comercial"), w), r, 2);
+    g->addWidget(Rotulo(QStringLiteral("Telefone Comercial"), {}, w), r, 2);
     g->addWidget(dbeTelTrabalho, r, 3);
     g->addWidget(lbDataNascimento, r, 4);
     g->addWidget(dbeDataNascimento, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Documento"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Documento"), {}, w), r, 0);
     g->addWidget(dbeIERG, r, 1);
-    g->addWidget(rotulo(QStringLiteral("Tipo"), w), r, 2);
+    g->addWidget(Rotulo(QStringLiteral("Tipo"), {}, w), r, 2);
     g->addWidget(cbxDocTipo, r, 3);
-    g->addWidget(rotulo(QStringLiteral("Emissor"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Emissor"), {}, w), r, 4);
     g->addWidget(cbxDocEmissor, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Data de Emissão"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Data de Emissão"), {}, w), r, 0);
     g->addWidget(dbeDocData, r, 1);
-    g->addWidget(rotulo(QStringLiteral("Últ. Atendimento"), w), r, 2);
+    g->addWidget(Rotulo(QStringLiteral("Últ. Atendimento"), {}, w), r, 2);
     g->addWidget(dbeUltimaCompra, r, 3);
-    g->addWidget(rotulo(QStringLiteral("Categoria"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Categoria"), {}, w), r, 4);
     g->addWidget(cbxSegmento, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Grupo"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Grupo"), {}, w), r, 0);
     g->addWidget(cbxGrupo, r, 1);
     g->addWidget(lbRenda, r, 2);
     g->addWidget(cbxRenda, r, 3);
@@ -581,13 +567,13 @@ QWidget* TTelaCadastro::criarAba2()
     g->addWidget(lbPersonalidade, r, 2);
     g->addWidget(cbxPersonalidade, r, 3);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Indicado por"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Indicado por"), {}, w), r, 0);
     g->addWidget(dbeIndicacao, r, 1, 1, 2);
     g->addWidget(sbIndica, r, 3, Qt::AlignLeft);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Preferências do Cliente"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Preferências do Cliente"), {}, w), r, 0);
     g->addWidget(dbmPreferencias, r, 1, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Observações"), w), r, 3);
+    g->addWidget(Rotulo(QStringLiteral("Observações"), {}, w), r, 3);
     g->addWidget(dbmObservacoes, r, 4, 1, 2);
     ++r;
     g->addWidget(lbCampo1, r, 0);
@@ -692,10 +678,10 @@ QWidget* TTelaCadastro::criarAba3()
     dbeParcelas->setObjectName(QStringLiteral("dbeParcelas"));
     dbeParcelas->setRange(0, 100);
     dbeParcelas->setToolTip(QStringLiteral("0 = geração posterior das parcelas"));
-    agbIncluir = botao(QStringLiteral("Incluir"), "agbIncluir", w);
-    agbGerar = botao(QStringLiteral("Gerar"), "agbGerar", w);
-    agbReceber = botao(QStringLiteral("Receber"), "agbReceber", w);
-    agbProxAtend = botao(QStringLiteral("Próx.Atend"), "agbProxAtend", w);
+    agbIncluir = Botao(QStringLiteral("Incluir"), "agbIncluir", w);
+    agbGerar = Botao(QStringLiteral("Gerar"), "agbGerar", w);
+    agbReceber = Botao(QStringLiteral("Receber"), "agbReceber", w);
+    agbProxAtend = Botao(QStringLiteral("Próx.Atend"), "agbProxAtend", w);
     auto* gbSatisf = new QGroupBox(QStringLiteral(" Índice de Satisfação "), w);
     auto* hs = new QHBoxLayout(gbSatisf);
     rdgSatisfacao = new QButtonGroup(this);
@@ -722,30 +708,30 @@ QWidget* TTelaCadastro::criarAba3()
         return h;
     };
     int r = 0;
-    g->addWidget(rotulo(QStringLiteral("Tipo de Atendimento"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Tipo de Atendimento"), {}, w), r, 0);
     g->addWidget(cbxMotivo, r, 1);
-    g->addWidget(rotulo(QStringLiteral("Situação"), w), r, 2);
+    g->addWidget(Rotulo(QStringLiteral("Situação"), {}, w), r, 2);
     g->addWidget(cbxSituacaoAtend, r, 3);
-    g->addWidget(rotulo(QStringLiteral("Data"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Data"), {}, w), r, 4);
     g->addWidget(dbeDataContato, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Início"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Início"), {}, w), r, 0);
     g->addLayout(hora(dbeHoraInicio, sbHoraInicio), r, 1);
-    g->addWidget(rotulo(QStringLiteral("Término"), w), r, 2);
+    g->addWidget(Rotulo(QStringLiteral("Término"), {}, w), r, 2);
     g->addLayout(hora(dbeHoraFim, sbHoraFim), r, 3);
-    g->addWidget(rotulo(QStringLiteral("Atendente"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Atendente"), {}, w), r, 4);
     g->addWidget(cbxAtendente, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Produto/Serviço Fornecido"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Produto/Serviço Fornecido"), {}, w), r, 0);
     g->addWidget(dbeDescricao, r, 1, 1, 3);
     g->addWidget(agbIncluir, r, 4);
     g->addWidget(lbQtdItens, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Valor Total"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Valor Total"), {}, w), r, 0);
     g->addWidget(dbeValorTotal, r, 1);
-    g->addWidget(rotulo(QStringLiteral("Parcelas"), w), r, 2);
+    g->addWidget(Rotulo(QStringLiteral("Parcelas"), {}, w), r, 2);
     g->addWidget(dbeParcelas, r, 3);
-    g->addWidget(rotulo(QStringLiteral("Prazo"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Prazo"), {}, w), r, 4);
     g->addWidget(cbxPrazo, r, 5);
     ++r;
     auto* hb = new QHBoxLayout;
@@ -754,12 +740,12 @@ QWidget* TTelaCadastro::criarAba3()
         hb->addWidget(x);
     g->addLayout(hb, r, 0, 1, 6);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Notas / Informações para o Cliente"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Notas / Informações para o Cliente"), {}, w), r, 0);
     g->addWidget(dbeNota, r, 1, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Forma de Contato"), w), r, 4);
+    g->addWidget(Rotulo(QStringLiteral("Forma de Contato"), {}, w), r, 4);
     g->addWidget(cbxTipoContato, r, 5);
     ++r;
-    g->addWidget(rotulo(QStringLiteral("Relatório do Atendimento"), w), r, 0);
+    g->addWidget(Rotulo(QStringLiteral("Relatório do Atendimento"), {}, w), r, 0);
     g->addWidget(dbmRelatorio, r, 1, 1, 3);
     g->addWidget(gbSatisf, r, 4, 1, 2);
     v->addLayout(g, 3);
@@ -777,10 +763,10 @@ QWidget* TTelaCadastro::criarAba3()
         connect(b, &QToolButton::clicked, this, [this, f = f] { executar(f); });
     }
     h->addStretch();
-    agbNovoAtend = botao(QStringLiteral("Novo"), "agbNovoAtend", w);
-    agbConfirmaAtend = botao(QStringLiteral("Confirmar"), "agbConfirmaAtend", w);
-    agbcancelaAtend = botao(QStringLiteral("Cancelar"), "agbcancelaAtend", w);
-    agbExcluiAtend = botao(QStringLiteral("Excluir"), "agbExcluiAtend", w);
+    agbNovoAtend = Botao(QStringLiteral("Novo"), "agbNovoAtend", w);
+    agbConfirmaAtend = Botao(QStringLiteral("Confirmar"), "agbConfirmaAtend", w);
+    agbcancelaAtend = Botao(QStringLiteral("Cancelar"), "agbcancelaAtend", w);
+    agbExcluiAtend = Botao(QStringLiteral("Excluir"), "agbExcluiAtend", w);
     for (QPushButton* b : {agbNovoAtend, agbConfirmaAtend, agbcancelaAtend, agbExcluiAtend})
         h->addWidget(b);
     v->addLayout(h);
@@ -936,6 +922,7 @@ void TTelaCadastro::dsContatoDataChange()
         faturado = m_fat->Faturado();
         adicionar = m_fat->OfereceAdicionar();
     } catch (const ErroBanco&) {
+        // Display only: the caption shows "Gerar" until the next change reads the state again.
     }
     agbGerar->setText(adicionar ? QStringLiteral("Adicionar") : QStringLiteral("Gerar"));
     agbGerar->setToolTip(QStringLiteral("Gerar parcelas de pagamentos"));
@@ -958,6 +945,7 @@ void TTelaCadastro::dsContatoDataChange()
     try {
         n = ContarAtendimento(*m_dm);
     } catch (const ErroBanco&) {
+        // Display only: the counters show zero until the next change reads them.
     }
     lbTotalAtend->setText(QStringLiteral("Atendimentos: %1").arg(n.atendimentos));
     lbQtdItens->setText(QStringLiteral("Quantidade de itens: %1").arg(n.itens));
@@ -1413,37 +1401,14 @@ void TTelaCadastro::done(int r)
     if (m_cep)
         m_cep->Cancelar();
     unsetCursor();
-    gravarEstadoJanela();
+    GravarEstadoJanela(this, kJanela);
     try {
         if (m_dm->tbContatoItem->Active())
             m_dm->tbContatoItem->Close();
     } catch (const ErroBanco&) {
+        // podeFechar() left no row pending: a close that fails loses nothing.
     }
     if (auto* p = TTelaPrincipal::instancia())
         p->lbTela->setText(m_legendaPrincipal);
     QDialog::done(r);
-}
-
-void TTelaCadastro::lerEstadoJanela()
-{
-    const int largura = LerIni(kFenlor, kSecaoJanela, QStringLiteral("Largura")).toInt();
-    const int altura = LerIni(kFenlor, kSecaoJanela, QStringLiteral("Altura")).toInt();
-    if (largura >= 400 && altura >= 300)
-        resize(largura, altura);
-    if (LerIni(kFenlor, kSecaoJanela, QStringLiteral("Maximizada")) == QLatin1String("1"))
-        setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void TTelaCadastro::gravarEstadoJanela()
-{
-    try {
-        const bool max = isMaximized();
-        GravarIni(kFenlor, kSecaoJanela, QStringLiteral("Maximizada"), max ? QStringLiteral("1") : QStringLiteral("0"));
-        if (!max) {
-            GravarIni(kFenlor, kSecaoJanela, QStringLiteral("Largura"), QString::number(width()));
-            GravarIni(kFenlor, kSecaoJanela, QStringLiteral("Altura"), QString::number(height()));
-        }
-    } catch (const ErroIni&) {
-        // The window state is a convenience: a read-only folder must not keep the window open.
-    }
 }

@@ -139,8 +139,6 @@ private:
     void dbaseParcTotalChange(int quantidade);
     void cepConcluido(ResultadoCep r, const EnderecoCep& e, const QString& detalhe);
     bool podeFechar();
-    void lerEstadoJanela();
-    void gravarEstadoJanela();
     // A database error that nothing below caught: shown, the row stays as it is.
     template <class F>
     void executar(F&& f);

@@ -5,7 +5,9 @@
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "data/DataSetModel.h"
+#include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
+#include "common/ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,17 +29,6 @@
 VELORA_REGISTRAR_MODAL("anexos", TTelaCadastroDoctos);
 
 namespace {
-
-QPushButton* botao(const QString& texto, const char* nome, const QString& dica, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
-}
-
-bool executar(const std::function<void()>& f) { return NavegadorRegistro::executar(f); }
 
 } // namespace
 
@@ -82,7 +73,8 @@ TTelaCadastroDoctos::TTelaCadastroDoctos(const ContextoTela& contexto, QWidget* 
     dbeValidade->setObjectName(QStringLiteral("dbeValidade"));
     dbeValidade->setToolTip(QStringLiteral("Data de validade do documento"));
     dbeValidade->setCalendarPopup(true);
-    bbSelecionar = botao(QStringLiteral("Selecionar arquivo..."), "bbSelecionar", QStringLiteral("Selecionar e incluir novo arquivo"), this);
+    bbSelecionar = BotaoSemEnter(QStringLiteral("Selecionar arquivo..."), "bbSelecionar", this,
+                                 QStringLiteral("Selecionar e incluir novo arquivo"));
 
     imgAnexo = new QLabel(this);
     imgAnexo->setObjectName(QStringLiteral("imgAnexo"));
@@ -93,12 +85,13 @@ TTelaCadastroDoctos::TTelaCadastroDoctos(const ContextoTela& contexto, QWidget* 
     imgAnexo->setFrameShape(QFrame::StyledPanel);
     imgAnexo->installEventFilter(this);
 
-    bbFechar = botao(QStringLiteral("Fechar"), "bbFechar", QString(), this);
-    bbAbrir = botao(QStringLiteral("Abrir"), "bbAbrir", QStringLiteral("Abrir arquivo selecionado com programa padrão"), this);
-    bbNovo = botao(QStringLiteral("Novo"), "bbNovo", QStringLiteral("Incluir novo registro"), this);
-    bbConfirmar = botao(QStringLiteral("Confirmar"), "bbConfirmar", QStringLiteral("Confirmar alterações"), this);
-    bbCancelar = botao(QStringLiteral("Cancelar"), "bbCancelar", QStringLiteral("Cancelar alterações"), this);
-    bbExcluir = botao(QStringLiteral("Excluir"), "bbExcluir", QStringLiteral("Excluir registro"), this);
+    bbFechar = BotaoSemEnter(QStringLiteral("Fechar"), "bbFechar", this);
+    bbAbrir = BotaoSemEnter(QStringLiteral("Abrir"), "bbAbrir", this,
+                            QStringLiteral("Abrir arquivo selecionado com programa padrão"));
+    bbNovo = BotaoSemEnter(QStringLiteral("Novo"), "bbNovo", this, QStringLiteral("Incluir novo registro"));
+    bbConfirmar = BotaoSemEnter(QStringLiteral("Confirmar"), "bbConfirmar", this, QStringLiteral("Confirmar alterações"));
+    bbCancelar = BotaoSemEnter(QStringLiteral("Cancelar"), "bbCancelar", this, QStringLiteral("Cancelar alterações"));
+    bbExcluir = BotaoSemEnter(QStringLiteral("Excluir"), "bbExcluir", this, QStringLiteral("Excluir registro"));
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Descrição"), cbxDescricao);
@@ -131,7 +124,7 @@ TTelaCadastroDoctos::TTelaCadastroDoctos(const ContextoTela& contexto, QWidget* 
     connect(rdgAnexos, &QTableView::doubleClicked, this, &TTelaCadastroDoctos::bbAbrirClick);
 
     // Only the current client's rows: the set is a detail of the client row.
-    executar([this] {
+    ExecutarOperacao([this] {
         if (!m_ds->Active())
             m_ds->Open();
     });
@@ -150,7 +143,7 @@ TTelaCadastroDoctos::TTelaCadastroDoctos(const ContextoTela& contexto, QWidget* 
     connect(m_modelo, &DataSetModel::linhaAtualMudou, this, seguir);
     connect(rdgAnexos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
         if (atual.isValid() && atual.row() != m_ds->RecNo())
-            executar([&] { m_modelo->definirLinhaAtual(atual.row()); });
+            ExecutarOperacao([&] { m_modelo->definirLinhaAtual(atual.row()); });
     });
 
     m_vinculo->ligar(cbxDescricao->lineEdit(), m_ds, QStringLiteral("DESCRICAO"), Caixa::Normal, 200);
@@ -185,6 +178,7 @@ void TTelaCadastroDoctos::dsAnexoDataChange()
     try {
         tem = TemAnexo(*m_ds);
     } catch (const ErroBanco&) {
+        // An unreadable row offers nothing to delete or open.
     }
     bbExcluir->setEnabled(tem);
     bbAbrir->setEnabled(tem);
@@ -224,15 +218,15 @@ void TTelaCadastroDoctos::bbSelecionarClick()
     const QString arquivo = escolherArquivo ? escolherArquivo(PastaInicialAnexos()) : QString();
     if (arquivo.isEmpty()) {
         // A row inserted by "Novo" disappears with the dialog.
-        executar([this] {
+        ExecutarOperacao([this] {
             if (m_ds->EmEdicao())
                 m_ds->Cancel();
         });
         return;
     }
     m_pastaEscolhida = QFileInfo(arquivo).absolutePath();
-    if (!executar([&] { AnexarArquivo(*m_ds, arquivo); }))
-        executar([this] {
+    if (!ExecutarOperacao([&] { AnexarArquivo(*m_ds, arquivo); }))
+        ExecutarOperacao([this] {
             // A row the store refused (a path too long for it, say) is not left behind half-made.
             if (m_ds->EmEdicao())
                 m_ds->Cancel();
@@ -241,14 +235,14 @@ void TTelaCadastroDoctos::bbSelecionarClick()
 
 void TTelaCadastroDoctos::bbNovoClick()
 {
-    if (!executar([this] { m_ds->Insert(); }))
+    if (!ExecutarOperacao([this] { m_ds->Insert(); }))
         return;
     bbSelecionarClick();
 }
 
 void TTelaCadastroDoctos::bbConfirmarClick()
 {
-    executar([this] {
+    ExecutarOperacao([this] {
         if (m_ds->EmEdicao())
             m_ds->Post();
     });
@@ -256,7 +250,7 @@ void TTelaCadastroDoctos::bbConfirmarClick()
 
 void TTelaCadastroDoctos::bbCancelarClick()
 {
-    executar([this] {
+    ExecutarOperacao([this] {
         if (m_ds->EmEdicao())
             m_ds->Cancel();
     });
@@ -265,19 +259,19 @@ void TTelaCadastroDoctos::bbCancelarClick()
 void TTelaCadastroDoctos::bbExcluirClick()
 {
     bool tem = false;
-    executar([&] { tem = TemAnexo(*m_ds); });
+    ExecutarOperacao([&] { tem = TemAnexo(*m_ds); });
     if (!tem)
         return;
     if (!Msg().pergunta(QStringLiteral("Confirma a exclusão do registro?")))
         return;
     // Only the reference goes; the file stays where it is.
-    executar([this] { m_ds->Delete(); });
+    ExecutarOperacao([this] { m_ds->Delete(); });
 }
 
 void TTelaCadastroDoctos::bbAbrirClick()
 {
     QString arquivo;
-    executar([&] { arquivo = arquivoAtual(); });
+    ExecutarOperacao([&] { arquivo = arquivoAtual(); });
     if (arquivo.size() <= 3)
         return;
     // A file moved or deleted since it was attached cannot open either.
@@ -288,7 +282,7 @@ void TTelaCadastroDoctos::bbAbrirClick()
 void TTelaCadastroDoctos::imgAnexoClick()
 {
     QString arquivo;
-    executar([&] { arquivo = arquivoAtual(); });
+    ExecutarOperacao([&] { arquivo = arquivoAtual(); });
     if (AnexoComImagem(arquivo))
         bbAbrirClick();
 }

@@ -2,6 +2,7 @@
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
 #include "common/ModoTela.h"
+#include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
 
 #include <QCloseEvent>
@@ -85,7 +86,7 @@ TTelaCadastroItem::TTelaCadastroItem(const ContextoTela& contexto, QWidget* pai)
         agbNovo->setEnabled(false);
         return;
     }
-    NavegadorRegistro::executar([&] {
+    ExecutarOperacao([&] {
         if (!m_ds->Active())
             m_ds->Open();
     });
@@ -101,7 +102,7 @@ TTelaCadastroItem::TTelaCadastroItem(const ContextoTela& contexto, QWidget* pai)
         rdgItens->setColumnWidth(i, m_modelo->colunas()[i].largura);
     connect(rdgItens->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
         if (atual.isValid() && atual.row() != m_ds->RecNo())
-            NavegadorRegistro::executar([&] { m_modelo->definirLinhaAtual(atual.row()); });
+            ExecutarOperacao([&] { m_modelo->definirLinhaAtual(atual.row()); });
     });
     connect(m_ds, &DataSet::linhaAtualMudou, this, &TTelaCadastroItem::mostrarLinha);
     connect(m_ds, &DataSet::linhaAlterada, this, &TTelaCadastroItem::mostrarLinha);
@@ -145,7 +146,7 @@ void TTelaCadastroItem::gravarCampo(const QString& campo, const QVariant& valor)
     if (m_mostrando || !m_ds || !m_ds->Active() || m_ds->IsEmpty())
         return;
     m_mostrando = true;
-    NavegadorRegistro::executar([&] {
+    ExecutarOperacao([&] {
         if (!m_ds->EmEdicao())
             m_ds->Edit();
         m_ds->FieldByName(campo).setValue(valor);
@@ -155,7 +156,7 @@ void TTelaCadastroItem::gravarCampo(const QString& campo, const QVariant& valor)
 
 void TTelaCadastroItem::agbNovoClick()
 {
-    if (m_ds && NavegadorRegistro::executar([&] { m_ds->Append(); })) {
+    if (m_ds && ExecutarOperacao([&] { m_ds->Append(); })) {
         rdgItens->setFocus();
         mostrarLinha();
     }

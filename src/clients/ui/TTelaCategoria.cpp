@@ -2,6 +2,7 @@
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
 #include "common/ModoTela.h"
+#include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
 
 #include <QCloseEvent>
@@ -80,7 +81,7 @@ TTelaCategoria::TTelaCategoria(const ContextoTela& contexto, QWidget* pai) : Dia
         agbNovo->setEnabled(false);
         return;
     }
-    NavegadorRegistro::executar([&] {
+    ExecutarOperacao([&] {
         if (!m_ds->Active())
             m_ds->Open();
     });
@@ -95,7 +96,7 @@ TTelaCategoria::TTelaCategoria(const ContextoTela& contexto, QWidget* pai) : Dia
     connect(rdgTabela->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (atual.isValid() && atual.row() != m_ds->RecNo())
-                    NavegadorRegistro::executar([&] { m_modelo->definirLinhaAtual(atual.row()); });
+                    ExecutarOperacao([&] { m_modelo->definirLinhaAtual(atual.row()); });
             });
 }
 
@@ -108,7 +109,7 @@ void TTelaCategoria::agbNovoClick()
 {
     if (!m_ds)
         return;
-    if (NavegadorRegistro::executar([&] { m_ds->Append(); })) {
+    if (ExecutarOperacao([&] { m_ds->Append(); })) {
         rdgTabela->setFocus();
         const QModelIndex i = m_modelo->index(m_ds->RecNo(), 0);
         if (i.isValid()) {

@@ -15,6 +15,7 @@
 #include "data/DataSetModel.h"
 #include "data/TdmCliente.h"
 #include "common/ui/Visualizacao.h"
+#include "common/ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -96,16 +97,6 @@ private:
     QStringList m_titulos;
     QVector<QColor> m_cores;
 };
-
-QPushButton* Botao(const QString& texto, const char* nome, QWidget* pai, const QString& dica = {})
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    if (!dica.isEmpty())
-        b->setToolTip(dica);
-    return b;
-}
 
 // The pick dialog of the import: a list in a large font, OK preselected on the default option.
 int EscolherOpcaoDialogo(QWidget* pai, const QString& titulo, const QStringList& opcoes, int padrao,
@@ -302,7 +293,7 @@ void TTelaListaClientes::criarTopo()
     rbInicio->setChecked(true);
     hp->addWidget(rbInicio);
     hp->addWidget(rbQualquer);
-    agbBuscar = Botao(QStringLiteral("Buscar"), "agbBuscar", abaBusca);
+    agbBuscar = BotaoSemEnter(QStringLiteral("Buscar"), "agbBuscar", abaBusca);
     hb->addWidget(edtLocalizar, 1);
     hb->addWidget(sbLimpar);
     hb->addWidget(sbHistorico);
@@ -340,7 +331,7 @@ void TTelaListaClientes::criarTopo()
     }
     lbAte = new QLabel(QStringLiteral(" - "), abaFiltro);
     lbAte->hide();
-    agbFiltrar = Botao(QStringLiteral("Filtrar"), "agbFiltrar", abaFiltro);
+    agbFiltrar = BotaoSemEnter(QStringLiteral("Filtrar"), "agbFiltrar", abaFiltro);
     hf->addWidget(lbCampoFiltro);
     hf->addWidget(cbxFiltro);
     hf->addSpacing(10);
@@ -421,20 +412,20 @@ void TTelaListaClientes::criarGrade()
 void TTelaListaClientes::criarRodape()
 {
     auto* h = new QHBoxLayout;
-    agbAbrir = Botao(QStringLiteral("Abrir"), "agbAbrir", this, QStringLiteral("Abrir cadastro do cliente selecionado"));
-    agbExportar = Botao(QStringLiteral("Exportar"), "agbExportar", this);
-    agbImprimir = Botao(QStringLiteral("Imprimir"), "agbImprimir", this);
+    agbAbrir = BotaoSemEnter(QStringLiteral("Abrir"), "agbAbrir", this, QStringLiteral("Abrir cadastro do cliente selecionado"));
+    agbExportar = BotaoSemEnter(QStringLiteral("Exportar"), "agbExportar", this);
+    agbImprimir = BotaoSemEnter(QStringLiteral("Imprimir"), "agbImprimir", this);
     navClientes = new NavegadorRegistro(m_ds,
                                         NavegadorRegistro::Primeiro | NavegadorRegistro::Anterior | NavegadorRegistro::Proximo
                                             | NavegadorRegistro::Ultimo,
                                         QString(), this);
     lbRegistros = new QLabel(this);
     lbRegistros->setObjectName(QStringLiteral("lbRegistros"));
-    agbImportar = Botao(QStringLiteral("Importar"), "agbImportar", this,
-                        QStringLiteral("Importar dados da versão 3.x \nOU\nImportar arquivo CSV padronizado"));
-    agbQrcode = Botao(QStringLiteral("QR Code"), "agbQrcode", this, QStringLiteral("QR Code do cliente selecionado"));
-    agbCadastroOnline = Botao(QStringLiteral("Gera Cadastro Online"), "agbCadastroOnline", this,
-                              QStringLiteral("Importar arquivo de cadastro do cliente"));
+    agbImportar = BotaoSemEnter(QStringLiteral("Importar"), "agbImportar", this,
+                                QStringLiteral("Importar dados da versão 3.x \nOU\nImportar arquivo CSV padronizado"));
+    agbQrcode = BotaoSemEnter(QStringLiteral("QR Code"), "agbQrcode", this, QStringLiteral("QR Code do cliente selecionado"));
+    agbCadastroOnline = BotaoSemEnter(QStringLiteral("Gera Cadastro Online"), "agbCadastroOnline", this,
+                                      QStringLiteral("Importar arquivo de cadastro do cliente"));
     h->addWidget(agbAbrir);
     h->addWidget(agbExportar);
     h->addWidget(agbImprimir);
@@ -678,6 +669,7 @@ bool TTelaListaClientes::temLinhas() const
     try {
         tem = m_ds && m_ds->Active() && !m_ds->IsEmpty();
     } catch (const ErroBanco&) {
+        // A dataset that cannot be read has no rows to act on.
     }
     return tem;
 }

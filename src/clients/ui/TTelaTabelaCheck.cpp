@@ -2,6 +2,7 @@
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
 #include "data/DataSetModel.h"
+#include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
 
 #include <QAbstractTableModel>
@@ -207,7 +208,7 @@ TTelaTabelaCheck::TTelaTabelaCheck(TdmCliente& dm, QWidget* pai) : QDialog(pai),
     m_catalogo = std::make_unique<DataSet>(dm.zcFirebird.get(), QStringLiteral("qryCatalogoPicker"));
     m_catalogo->setSQL(SqlCatalogo());
     m_catalogo->setTabela(QStringLiteral("ITEM"));
-    NavegadorRegistro::executar([&] { BuscarCatalogo(*m_catalogo, QString()); });
+    ExecutarOperacao([&] { BuscarCatalogo(*m_catalogo, QString()); });
     m_modeloCatalogo = new DataSetModel(m_catalogo.get(),
                                         {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 330, {}},
                                          {QStringLiteral("VALOR"), QStringLiteral("Valor"), 100, QStringLiteral("moeda")},
@@ -227,7 +228,7 @@ TTelaTabelaCheck::TTelaTabelaCheck(TdmCliente& dm, QWidget* pai) : QDialog(pai),
     connect(edtBusca, &QLineEdit::textChanged, this, &TTelaTabelaCheck::edtBuscaChange);
     connect(rdgCatalogo->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
         if (atual.isValid() && atual.row() != m_catalogo->RecNo())
-            NavegadorRegistro::executar([&] { m_modeloCatalogo->definirLinhaAtual(atual.row()); });
+            ExecutarOperacao([&] { m_modeloCatalogo->definirLinhaAtual(atual.row()); });
     });
     connect(m_catalogo.get(), &DataSet::linhaAtualMudou, this, &TTelaTabelaCheck::itemAtualMudou);
     connect(m_catalogo.get(), &DataSet::aberto, this, &TTelaTabelaCheck::itemAtualMudou);
@@ -271,7 +272,7 @@ void TTelaTabelaCheck::setModoEdicao(bool editar)
     if (!editar)
         return;
     DataSet& contato = *m_dm.tbContato;
-    NavegadorRegistro::executar([&] {
+    ExecutarOperacao([&] {
         if (contato.Active() && !contato.IsEmpty() && !contato.FieldByName(QStringLiteral("ID")).isNull())
             m_selecao = ItensDoAtendimento(*m_dm.zcFirebird, contato.FieldByName(QStringLiteral("ID")).asInt64());
     });
@@ -309,7 +310,7 @@ void TTelaTabelaCheck::atualizarTotais()
 
 void TTelaTabelaCheck::edtBuscaChange(const QString& texto)
 {
-    NavegadorRegistro::executar([&] { BuscarCatalogo(*m_catalogo, texto.trimmed().isEmpty() ? QString() : texto); });
+    ExecutarOperacao([&] { BuscarCatalogo(*m_catalogo, texto.trimmed().isEmpty() ? QString() : texto); });
 }
 
 void TTelaTabelaCheck::agbIncluirClick()

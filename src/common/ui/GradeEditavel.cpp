@@ -1,6 +1,7 @@
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
 #include "common/ModoTela.h"
+#include "data/ExecutarOperacao.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ bool ModeloEditavel::setData(const QModelIndex& i, const QVariant& valor, int pa
     DataSet* ds = dataset();
     if (!i.isValid() || papel != Qt::EditRole || !ds || i.column() >= colunas().size())
         return false;
-    return NavegadorRegistro::executar([&] {
+    return ExecutarOperacao([&] {
         if (ds->RecNo() != i.row())
             ds->SetRecNo(i.row());
         if (!ds->EmEdicao())
@@ -57,14 +58,14 @@ NavegadorRegistro::NavegadorRegistro(DataSet* ds, int botoes, const QString& con
             if (!m_ds)
                 return;
             switch (b) {
-            case Primeiro: executar([&] { m_ds->First(); }); break;
-            case Anterior: executar([&] { m_ds->Prior(); }); break;
-            case Proximo: executar([&] { m_ds->Next(); }); break;
-            case Ultimo: executar([&] { m_ds->Last(); }); break;
+            case Primeiro: ExecutarOperacao([&] { m_ds->First(); }); break;
+            case Anterior: ExecutarOperacao([&] { m_ds->Prior(); }); break;
+            case Proximo: ExecutarOperacao([&] { m_ds->Next(); }); break;
+            case Ultimo: ExecutarOperacao([&] { m_ds->Last(); }); break;
             case Excluir:
                 if (m_ds->IsEmpty() || (!m_confirmar.isEmpty() && !Msg().pergunta(m_confirmar)))
                     return;
-                if (executar([&] {
+                if (ExecutarOperacao([&] {
                         if (m_ds->EmEdicao())
                             m_ds->Cancel();
                         if (!m_ds->IsEmpty())
@@ -72,8 +73,8 @@ NavegadorRegistro::NavegadorRegistro(DataSet* ds, int botoes, const QString& con
                     }))
                     Q_EMIT excluido();
                 break;
-            case Gravar: executar([&] { m_ds->Post(); }); break;
-            case Cancelar: executar([&] { m_ds->Cancel(); }); break;
+            case Gravar: ExecutarOperacao([&] { m_ds->Post(); }); break;
+            case Cancelar: ExecutarOperacao([&] { m_ds->Cancel(); }); break;
             }
             atualizar();
         });
@@ -93,19 +94,6 @@ void NavegadorRegistro::atualizar()
     for (auto it = m_botoes.cbegin(); it != m_botoes.cend(); ++it) {
         const bool gravacao = it.key() == Gravar || it.key() == Cancelar;
         it.value()->setEnabled(ativo && (gravacao ? editando : true));
-    }
-}
-
-bool NavegadorRegistro::executar(const std::function<void()>& f)
-{
-    try {
-        f();
-        return true;
-    } catch (const Abortar&) {
-        return false;
-    } catch (const ErroBanco& e) {
-        Msg().erro(e.mensagem);
-        return false;
     }
 }
 

@@ -31,8 +31,6 @@ public:
     NavegadorRegistro(DataSet* ds, int botoes, const QString& confirmarExclusao, QWidget* pai = nullptr);
     QToolButton* botao(Botao b) const;
     void atualizar();
-    // Runs a dataset operation; a refused save (Abortar) is silent, a database error is shown.
-    static bool executar(const std::function<void()>& f);
 
 Q_SIGNALS:
     void excluido();

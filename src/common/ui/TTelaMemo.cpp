@@ -1,6 +1,7 @@
 #include "common/ui/TTelaMemo.h"
 #include "data/DataSet.h"
 #include "common/Mensagens.h"
+#include "common/ui/Widgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,8 +35,7 @@ TTelaMemo::TTelaMemo(QWidget* pai) : QDialog(pai)
 
     auto* base = new QHBoxLayout;
     base->addWidget(lbContador);
-    base->addStretch();
-    base->addWidget(bbOK);
+    base->addWidget(CaixaBotoes(this, {{bbOK, QDialogButtonBox::AcceptRole}}), 1);
     auto* l = new QVBoxLayout(this);
     l->addWidget(gbTexto);
     l->addLayout(base);

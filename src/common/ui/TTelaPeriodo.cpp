@@ -1,5 +1,6 @@
 #include "common/ui/TTelaPeriodo.h"
 #include "common/ui/PainelPeriodo.h"
+#include "common/ui/Widgets.h"
 
 #include "common/Mensagens.h"
 
@@ -68,16 +69,13 @@ TTelaPeriodo::TTelaPeriodo(QWidget* pai, Mensagens* msg, const QDate& hoje) : QD
         rb->installEventFilter(this);
     raiz->addWidget(m_painel);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
     botaoVisualizar = new QPushButton(QStringLiteral("Visualizar"), this);
     botaoVisualizar->setObjectName(QStringLiteral("botaoVisualizar"));
     botaoCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     botaoCancelar->setObjectName(QStringLiteral("botaoCancelar"));
     botaoCancelar->setAutoDefault(false);
-    botoes->addWidget(botaoVisualizar);
-    botoes->addWidget(botaoCancelar);
-    raiz->addLayout(botoes);
+    raiz->addWidget(CaixaBotoes(this,
+                                {{botaoVisualizar, QDialogButtonBox::AcceptRole}, {botaoCancelar, QDialogButtonBox::RejectRole}}));
     connect(botaoVisualizar, &QPushButton::clicked, this, &TTelaPeriodo::botaoVisualizarClick);
     connect(botaoCancelar, &QPushButton::clicked, this, &TTelaPeriodo::botaoCancelarClick);
 

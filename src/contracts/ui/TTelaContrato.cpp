@@ -9,18 +9,18 @@
 #include "contracts/ui/EntradaLatin1.h"
 #include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
+#include "common/ui/EstadoJanela.h"
+#include "common/ui/Widgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,24 +29,15 @@ VELORA_REGISTRAR_MODAL("contratos", TTelaContrato);
 
 namespace {
 
-const QString kSecaoJanela = QStringLiteral("TelaContrato");
+// Maximised or not, and the size and place of a window not maximised.
+const EstadoJanela kJanela{QStringLiteral("TelaContrato"), QSize(500, 400), true};
 const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");
 const QString kErroGravacao = QStringLiteral("Erro na gravação do arquivo!");
 
-QPushButton* botao(const QString& t, const char* nome, const QString& dica, QWidget* pai)
+// The contract's texts are printed in Latin-1: the edits refuse what it cannot hold.
+QLineEdit* editLatin1(const char* nome, QWidget* pai)
 {
-    auto* b = new QPushButton(t, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    if (!dica.isEmpty())
-        b->setToolTip(dica);
-    return b;
-}
-
-QLineEdit* edit(const char* nome, QWidget* pai)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
+    QLineEdit* e = Edit(QLatin1String(nome), pai);
     e->setValidator(new ValidadorLatin1({}, e));
     return e;
 }
@@ -110,7 +101,7 @@ TTelaContrato::TTelaContrato(const ContextoTela& contexto, QWidget* pai)
     }
     rodape->addLayout(opcoes);
     rodape->addStretch();
-    bbFechar = botao(QStringLiteral("Fechar"), "bbFechar", {}, this);
+    bbFechar = BotaoSemEnter(QStringLiteral("Fechar"), "bbFechar", this);
     rodape->addWidget(bbFechar, 0, Qt::AlignBottom);
     l->addLayout(rodape);
     connect(bbFechar, &QPushButton::clicked, this, &QDialog::reject);
@@ -133,7 +124,7 @@ TTelaContrato::TTelaContrato(const ContextoTela& contexto, QWidget* pai)
     dsContratoDataChange();
 
     resize(820, 680);
-    lerEstadoJanela();
+    LerEstadoJanela(this, kJanela);
 }
 
 TTelaContrato::~TTelaContrato() = default;
@@ -143,9 +134,9 @@ QWidget* TTelaContrato::criarContrato()
     auto* gb = new QGroupBox(QStringLiteral("  Dados do Contrato"), this);
     gb->setObjectName(QStringLiteral("gbContrato"));
     auto* g = new QGridLayout(gb);
-    dbeTitulo = edit("dbeTitulo", gb);
+    dbeTitulo = editLatin1("dbeTitulo", gb);
     dbmTextoAbertura = memo("dbmTextoAbertura", gb);
-    dbeTextoFinal = edit("dbeTextoFinal", gb);
+    dbeTextoFinal = editLatin1("dbeTextoFinal", gb);
     sbTextoFinal = new QToolButton(gb);
     sbTextoFinal->setObjectName(QStringLiteral("sbTextoFinal"));
     sbTextoFinal->setText(QStringLiteral("..."));
@@ -172,10 +163,10 @@ QWidget* TTelaContrato::criarContrato()
     navContrato->setObjectName(QStringLiteral("navContrato"));
     base->addWidget(navContrato);
     base->addStretch();
-    bbInsereCon = botao(QStringLiteral("Novo"), "bbInsereCon", QStringLiteral("Inserir novo registro"), gb);
-    bbConfirmaCon = botao(QStringLiteral("Confirmar"), "bbConfirmaCon", {}, gb);
-    bbCancelaCon = botao(QStringLiteral("Cancelar"), "bbCancelaCon", {}, gb);
-    bbExcluiCon = botao(QStringLiteral("Excluir"), "bbExcluiCon", QStringLiteral("Excluir registro"), gb);
+    bbInsereCon = BotaoSemEnter(QStringLiteral("Novo"), "bbInsereCon", gb, QStringLiteral("Inserir novo registro"));
+    bbConfirmaCon = BotaoSemEnter(QStringLiteral("Confirmar"), "bbConfirmaCon", gb);
+    bbCancelaCon = BotaoSemEnter(QStringLiteral("Cancelar"), "bbCancelaCon", gb);
+    bbExcluiCon = BotaoSemEnter(QStringLiteral("Excluir"), "bbExcluiCon", gb, QStringLiteral("Excluir registro"));
     for (QPushButton* b : {bbInsereCon, bbConfirmaCon, bbCancelaCon, bbExcluiCon})
         base->addWidget(b);
     g->addLayout(base, 3, 0, 1, 3);
@@ -215,7 +206,7 @@ QWidget* TTelaContrato::criarClausulas()
     dbeNumero = new QSpinBox(gb);
     dbeNumero->setObjectName(QStringLiteral("dbeNumero"));
     dbeNumero->setRange(0, 99999);
-    dbeTituloItem = edit("dbeTituloItem", gb);
+    dbeTituloItem = editLatin1("dbeTituloItem", gb);
     dbmTexto = memo("dbmTexto", gb);
     g->addWidget(new QLabel(QStringLiteral("Nº Cláusula"), gb), 1, 0);
     g->addWidget(new QLabel(QStringLiteral("Título da Cláusula"), gb), 1, 1);
@@ -233,10 +224,10 @@ QWidget* TTelaContrato::criarClausulas()
     Vinculo::MudaCampoEnter(seFonte);
     base->addWidget(seFonte);
     base->addStretch();
-    bbInsereCla = botao(QStringLiteral("Nova"), "bbInsereCla", QStringLiteral("Cadastrar nova cláusula/condição"), gb);
-    bbConfirmaCla = botao(QStringLiteral("Confirmar"), "bbConfirmaCla", {}, gb);
-    bbCancelaCla = botao(QStringLiteral("Cancelar"), "bbCancelaCla", {}, gb);
-    bbExcluiCla = botao(QStringLiteral("Excluir"), "bbExcluiCla", {}, gb);
+    bbInsereCla = BotaoSemEnter(QStringLiteral("Nova"), "bbInsereCla", gb, QStringLiteral("Cadastrar nova cláusula/condição"));
+    bbConfirmaCla = BotaoSemEnter(QStringLiteral("Confirmar"), "bbConfirmaCla", gb);
+    bbCancelaCla = BotaoSemEnter(QStringLiteral("Cancelar"), "bbCancelaCla", gb);
+    bbExcluiCla = BotaoSemEnter(QStringLiteral("Excluir"), "bbExcluiCla", gb);
     for (QPushButton* b : {bbInsereCla, bbConfirmaCla, bbCancelaCla, bbExcluiCla})
         base->addWidget(b);
     g->addLayout(base, 5, 0, 1, 4);
@@ -395,38 +386,6 @@ void TTelaContrato::done(int r)
     } catch (const ErroIni&) {
         Msg().erro(kErroGravacao);
     }
-    gravarEstadoJanela();
+    GravarEstadoJanela(this, kJanela);
     QDialog::done(r);
-}
-
-void TTelaContrato::lerEstadoJanela()
-{
-    const int largura = LerIni(kFenlor, kSecaoJanela, QStringLiteral("Largura")).toInt();
-    const int altura = LerIni(kFenlor, kSecaoJanela, QStringLiteral("Altura")).toInt();
-    if (largura >= 500 && altura >= 400)
-        resize(largura, altura);
-    bool okX = false, okY = false;
-    const int x = LerIni(kFenlor, kSecaoJanela, QStringLiteral("Esquerda")).toInt(&okX);
-    const int y = LerIni(kFenlor, kSecaoJanela, QStringLiteral("Topo")).toInt(&okY);
-    // A position off every screen (a monitor since removed) is not restored.
-    if (okX && okY && QGuiApplication::screenAt(QPoint(x + 40, y + 20)))
-        move(x, y);
-    if (LerIni(kFenlor, kSecaoJanela, QStringLiteral("Maximizada")) == QLatin1String("1"))
-        setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void TTelaContrato::gravarEstadoJanela()
-{
-    try {
-        const bool max = isMaximized();
-        GravarIni(kFenlor, kSecaoJanela, QStringLiteral("Maximizada"), max ? QStringLiteral("1") : QStringLiteral("0"));
-        if (!max) {
-            GravarIni(kFenlor, kSecaoJanela, QStringLiteral("Largura"), QString::number(width()));
-            GravarIni(kFenlor, kSecaoJanela, QStringLiteral("Altura"), QString::number(height()));
-            GravarIni(kFenlor, kSecaoJanela, QStringLiteral("Esquerda"), QString::number(x()));
-            GravarIni(kFenlor, kSecaoJanela, QStringLiteral("Topo"), QString::number(y()));
-        }
-    } catch (const ErroIni&) {
-        // The window state is a convenience: a read-only folder must not keep the window open.
-    }
 }

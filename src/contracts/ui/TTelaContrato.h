@@ -69,8 +69,6 @@ private:
     void vincular();
     void dsContratoDataChange();
     void seFonteChange(int pontos);
-    void lerEstadoJanela();
-    void gravarEstadoJanela();
     template <class F>
     bool executar(F&& f);
 

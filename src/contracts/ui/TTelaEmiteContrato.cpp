@@ -8,6 +8,7 @@
 #include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
 #include "common/ui/Visualizacao.h"
+#include "common/ui/Widgets.h"
 
 #include <QAbstractItemView>
 #include <QDoubleSpinBox>
@@ -101,17 +102,14 @@ TTelaEmiteContrato::TTelaEmiteContrato(const ContextoTela& contexto, QWidget* pa
     f->addRow(QStringLiteral("Condições de Pagamento"), edtCondicoes);
     l->addLayout(f);
 
-    auto* rodape = new QHBoxLayout;
-    rodape->addStretch();
     bbVisualizar = new QPushButton(QStringLiteral("Visualizar"), this);
     bbVisualizar->setObjectName(QStringLiteral("bbVisualizar"));
     bbCancelar = new QPushButton(QStringLiteral("Fechar"), this);
     bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
-    for (QPushButton* b : {bbVisualizar, bbCancelar}) {
+    for (QPushButton* b : {bbVisualizar, bbCancelar})
         b->setAutoDefault(false);
-        rodape->addWidget(b);
-    }
-    l->addLayout(rodape);
+    // Enter presses neither button: "Visualizar" takes the action role, which the box never makes the default.
+    l->addWidget(CaixaBotoes(this, {{bbVisualizar, QDialogButtonBox::ActionRole}, {bbCancelar, QDialogButtonBox::RejectRole}}));
     connect(bbVisualizar, &QPushButton::clicked, this, &TTelaEmiteContrato::bbVisualizarClick);
     connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -6,6 +6,7 @@
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
 #include "data/TdmCliente.h"
+#include "common/ui/Widgets.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,23 +23,6 @@ VELORA_REGISTRAR_MODAL("geracadastro", TTelaGeraCadastro);
 
 namespace {
 
-QPushButton* botao(const QString& t, const char* nome, const QString& dica, QWidget* pai)
-{
-    auto* b = new QPushButton(t, pai);
-    b->setObjectName(QLatin1String(nome));
-    if (!dica.isEmpty())
-        b->setToolTip(QString(dica).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    return b;
-}
-
-QLabel* rotulo(const QString& t, const char* nome, QWidget* pai)
-{
-    auto* l = new QLabel(t, pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setWordWrap(true);
-    return l;
-}
-
 // Message texts use "\r" as line break; a label needs "\n".
 QString paraRotulo(const QString& t) { return QString(t).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
@@ -53,7 +37,7 @@ TTelaGeraCadastro::TTelaGeraCadastro(const ContextoTela& contexto, QWidget* pai)
     resize(640, 560);
 
     auto* raiz = new QVBoxLayout(this);
-    lbSite = rotulo(m_site, "lbSite", this);
+    lbSite = RotuloQuebra(m_site, "lbSite", this);
     QFont f = lbSite->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -61,24 +45,23 @@ TTelaGeraCadastro::TTelaGeraCadastro(const ContextoTela& contexto, QWidget* pai)
     lbSite->setTextInteractionFlags(Qt::TextSelectableByMouse);
     raiz->addWidget(lbSite);
 
-    lbEnviar = rotulo(QStringLiteral("Envie o link do site acima para seu cliente preencher, de forma rápida, os dados básicos que você "
-                                     "precisa para dar agilidade ao atendimento."),
-                      "lbEnviar", this);
+    lbEnviar = RotuloQuebra(QStringLiteral("Envie o link do site acima para seu cliente preencher, de forma rápida, os dados básicos que você "
+                                           "precisa para dar agilidade ao atendimento."), "lbEnviar", this);
     raiz->addWidget(lbEnviar);
     auto* envio = new QHBoxLayout;
-    agbCadOnline = botao(QStringLiteral("Enviar Link para o Cadastro"), "agbCadOnline", QString(), this);
-    sbWhatsApp = botao(QStringLiteral("WhatsApp"), "sbWhatsApp", QStringLiteral("WhatsApp WEB ou \r\naplicativo do WhatsApp para Windows"), this);
-    sbTelegram = botao(QStringLiteral("Telegram"), "sbTelegram", QStringLiteral("Abrir o Telegram para Windows"), this);
+    agbCadOnline = Botao(QStringLiteral("Enviar Link para o Cadastro"), "agbCadOnline", this);
+    sbWhatsApp = Botao(QStringLiteral("WhatsApp"), "sbWhatsApp", this,
+                       QStringLiteral("WhatsApp WEB ou \naplicativo do WhatsApp para Windows"));
+    sbTelegram = Botao(QStringLiteral("Telegram"), "sbTelegram", this, QStringLiteral("Abrir o Telegram para Windows"));
     envio->addWidget(agbCadOnline);
     envio->addWidget(sbWhatsApp);
     envio->addWidget(sbTelegram);
     envio->addStretch(1);
     raiz->addLayout(envio);
 
-    lbImportar = rotulo(QStringLiteral("Selecione e importe o arquivo retornado pelo seu cliente. Visualize os dados e Confirme."),
-                        "lbImportar", this);
+    lbImportar = RotuloQuebra(QStringLiteral("Selecione e importe o arquivo retornado pelo seu cliente. Visualize os dados e Confirme."), "lbImportar", this);
     raiz->addWidget(lbImportar);
-    agbImportar = botao(QStringLiteral("Importar Arquivo"), "agbImportar", QString(), this);
+    agbImportar = Botao(QStringLiteral("Importar Arquivo"), "agbImportar", this);
     auto* importa = new QHBoxLayout;
     importa->addWidget(agbImportar);
     importa->addStretch(1);
@@ -88,15 +71,15 @@ TTelaGeraCadastro::TTelaGeraCadastro(const ContextoTela& contexto, QWidget* pai)
     MemoJson->setObjectName(QStringLiteral("MemoJson"));
     MemoJson->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     raiz->addWidget(MemoJson, 1);
-    lbDados = rotulo(QString(), "lbDados", this);
+    lbDados = RotuloQuebra(QString(), "lbDados", this);
     lbDados->setMinimumHeight(lbDados->fontMetrics().lineSpacing() * 3);
     raiz->addWidget(lbDados);
 
     auto* rodape = new QHBoxLayout;
-    lbBeta = rotulo(QStringLiteral("beta"), "lbBeta", this);
+    lbBeta = RotuloQuebra(QStringLiteral("beta"), "lbBeta", this);
     lbBeta->setWordWrap(false);
-    bbConfirmaCad1 = botao(QStringLiteral("Confirmar"), "bbConfirmaCad1", QString(), this);
-    bbFechar = botao(QStringLiteral("Fechar"), "bbFechar", QString(), this);
+    bbConfirmaCad1 = Botao(QStringLiteral("Confirmar"), "bbConfirmaCad1", this);
+    bbFechar = Botao(QStringLiteral("Fechar"), "bbFechar", this);
     rodape->addWidget(lbBeta);
     rodape->addStretch(1);
     rodape->addWidget(bbConfirmaCad1);
