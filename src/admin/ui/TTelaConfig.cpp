@@ -12,8 +12,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-VELORA_REGISTRAR_MODAL("configuracoes", TTelaConfig);
-
 namespace {
 
 QLineEdit* campo(const char* nome, QWidget* pai)

@@ -23,8 +23,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-VELORA_REGISTRAR_MODAL("empresa", TTelaEmpresa);
-
 namespace {
 
 const QString kFenlor = QStringLiteral("fenlor");

@@ -13,8 +13,7 @@
 
 #include "billing/TReportRecibo.h"
 #include "billing/ui/TTelaQrTexto.h"
-#include "common/ModoTela.h"
-#include "clients/ui/TTelaQrcode.h"
+#include "common/ui/TTelaQrcode.h"
 #include "common/ui/Visualizacao.h"
 
 #include <QAction>
@@ -418,8 +417,6 @@ void TTelaReceber::GerarQRCode1Click()
         }
         gravarPendente();
         const QString linha = LinhaQrParcelaAtual(m_dm);
-        // The QR window with its navigation hidden; the mode says "single" to it.
-        DefinirModoTela(0);
         MostrarQrcode(QStringLiteral("QRCode"), linha, this);
     });
 }

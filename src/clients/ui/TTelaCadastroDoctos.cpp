@@ -24,8 +24,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-VELORA_REGISTRAR_MODAL("anexos", TTelaCadastroDoctos);
-
 namespace {
 
 QPushButton* botao(const QString& texto, const char* nome, const QString& dica, QWidget* pai)

@@ -1,6 +1,5 @@
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
-#include "common/ModoTela.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -135,7 +134,6 @@ void DialogoTabela::done(int r)
 {
     if (!podeFechar())
         return;
-    DefinirModoTela(0);
     QDialog::done(r);
 }
 

@@ -25,8 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-VELORA_REGISTRAR_MODAL("contratos", TTelaContrato);
-
 namespace {
 
 const QString kFenlor = QStringLiteral("fenlor");

@@ -1,6 +1,6 @@
 #include "sync/ui/TFormTransferencia.h"
-#include "app/ui/Ladrilho.h"
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
+#include "common/ui/ImagemSvg.h"
 #include "common/Formatos.h"
 #include "common/FuncoesSistema.h"
 #include "common/Mensagens.h"
@@ -39,8 +39,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-VELORA_REGISTRAR_MODAL("transferencia", TFormTransferencia);
 
 static void garantirRecursosTransferencia()
 {
@@ -144,7 +142,6 @@ TFormTransferencia::TFormTransferencia(const ContextoTela& contexto, QWidget* pa
     : QDialog(pai), m_porta(porta < 0 ? portaPadrao : porta), m_dm(contexto.dm), m_dmSQL(contexto.dmSQL),
       m_log(std::make_unique<LogSincronia>())
 {
-    GarantirRecursos();
     garantirRecursosTransferencia();
 
     setObjectName(QStringLiteral("FormTransferencia"));
