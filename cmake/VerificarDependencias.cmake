@@ -12,11 +12,10 @@ cmake_minimum_required(VERSION 3.25)
 #   app, cli     the shell and the command line: include anything but each other's files
 #
 # The declared interfaces: "<importing folder> <header>". Between the features' core files the pairs go one
-# way only (no circle); a feature's screens may use another feature's core and the few screens it hosts.
+# way only (no circle); a feature's screens may use another feature's core and the few screens it hosts with
+# live objects (the client form hosts billing's installment dialogs on its own Faturamento).
 set(INTERFACES
   "billing clients/Cadastro.h"
-  "billing clients/Clientes.h"
-  "agenda clients/Clientes.h"
   "contracts clients/ImpressosCliente.h"
   "reports clients/ImpressosLista.h"
   "reports billing/Parcelas.h"

@@ -6,14 +6,10 @@
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
 
-#include <qrencode.h>
-
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr int kZonaSilencio = 4;
 
 // How a column goes into the line.
 enum class Forma {
@@ -144,42 +140,4 @@ QString LinhaQrCliente(DataSet& ds)
         Msg().erro(e.mensagem);
         return {};
     }
-}
-
-QByteArray BytesQrcode(const QString& texto)
-{
-    return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
-}
-
-QImage ImagemQrcode(const QString& texto)
-{
-    if (texto.isEmpty())
-        return {};
-    const QByteArray dados = BytesQrcode(texto);
-    QRcode* qr = QRcode_encodeData(int(dados.size()), reinterpret_cast<const unsigned char*>(dados.constData()), 0,
-                                   QR_ECLEVEL_L);
-    if (!qr)
-        return {};
-    const int largura = qr->width;
-    const int n = largura + 2 * kZonaSilencio;
-    QImage img(n, n, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int y = 0; y < largura; ++y)
-        for (int x = 0; x < largura; ++x)
-            if (qr->data[y * largura + x] & 1)
-                img.setPixel(x + kZonaSilencio, y + kZonaSilencio, qRgb(0, 0, 0));
-    QRcode_free(qr);
-    return img;
-}
-
-int EscalaQrcode(int larguraArea, int alturaArea, int ladoImagem)
-{
-    if (ladoImagem <= 0)
-        return 0;
-    const int lado = std::min(larguraArea, alturaArea);
-    int escala = int(std::lround(double(lado) / ladoImagem));
-    // Past the quiet zone, rounding up would crop modules and the code would not read.
-    if (escala * ladoImagem - lado > kZonaSilencio * escala)
-        escala = lado / ladoImagem;
-    return std::max(escala, 1);
 }

@@ -17,3 +17,14 @@ QByteArray BytesQRCode(const QString& texto);
 void DesenhaQRCode(int largura, int altura, const QString& texto, QPainter& tela);
 // The same on a white image of largura x altura.
 QImage DesenhaQRCode(int largura, int altura, const QString& texto);
+
+// The QR window's code of a text: the byte-order mark, then the text in UTF-8 (BytesQrcode), whatever
+// characters it holds; one pixel per module, black dark modules on white, a quiet zone of 4 modules included,
+// the encoder's default (lowest) error correction. Null for an empty text or one too long for a QR code.
+QByteArray BytesQrcode(const QString& texto);
+QImage ImagemQrcode(const QString& texto);
+
+// The whole factor by which the window enlarges the code: the shorter side of the drawing area over the
+// image's side, rounded; rounded down instead when rounding up would cut the code off; never below 1.
+// 0 for an empty image.
+int EscalaQrcode(int larguraArea, int alturaArea, int ladoImagem);

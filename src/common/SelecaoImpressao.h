@@ -1,6 +1,6 @@
 #pragma once
 // The print-option dialog's rules without the window: what each calling screen offers, the code the caller
-// reads back from the screen mode (context x 10 + option) and the option remembered across all contexts
+// gets back (context x 10 + option) and the option remembered across all contexts
 // (fenlor.ini [Config] SelecaoImpressao).
 #include <QString>
 #include <QStringList>

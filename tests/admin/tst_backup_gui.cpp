@@ -4,7 +4,7 @@
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "admin/ui/TTelaBackup.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 
@@ -25,7 +25,7 @@ QStringList Arquivos(const QString& pasta)
     return QDir(pasta).entryList({QStringLiteral("backup_kvg_*.zip")}, QDir::Files);
 }
 
-ContextoTela Contexto(Lojas& l) { return {l.fb.get(), l.sq.get(), &l.msgs, {}}; }
+ContextoTela Contexto(Lojas& l) { return {l.fb.get(), l.sq.get(), {}}; }
 
 } // namespace
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(ModeloLojas().filePath(QStringLiteral("clientes.fdb")), p.caminho(QStringLiteral("dados.fdb"))));
         GravarIni(QStringLiteral("rede"), QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig"), QStringLiteral("mono"));
         GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("DatabaseFB"), p.caminho(QStringLiteral("dados.fdb")));
-        TTelaBackup t(ContextoTela{nullptr, nullptr, &msgs, {}});
+        TTelaBackup t(ContextoTela{nullptr, nullptr, {}});
         QVERIFY(t.BackupRapido());
         QCOMPARE(Arquivos(p.caminho()).size(), 1);
         QCOMPARE(msgs.mensagens.size(), 1);
@@ -228,9 +228,9 @@ private Q_SLOTS:
     {
         Lojas l;
         VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("backup"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("backup"));
         QVERIFY(e && e->tipo == TipoEntrada::Acao && e->acao);
-        QVERIFY(RegistroTelas::instancia().disponivel(QStringLiteral("backupdados")));
+        QVERIFY(TabelaTelas::instancia().disponivel(QStringLiteral("backupdados")));
         e->acao(Contexto(l), nullptr);
         QCOMPARE(Arquivos(PastaPrograma()).size(), 1);
         QVERIFY(QApplication::topLevelWidgets().isEmpty() || !qobject_cast<TTelaBackup*>(QApplication::activeModalWidget()));

@@ -5,7 +5,7 @@
 #include "Verificacoes.h"
 #include "admin/Rede.h"
 #include "admin/ui/TTelaFirebird.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "data/Conexao.h"
 #include "data/Esquema.h"
 

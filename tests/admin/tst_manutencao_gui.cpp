@@ -8,7 +8,7 @@
 #include "admin/ui/TTelaManutencao.h"
 #include "admin/ui/TTelaManutencaoDados.h"
 #include "common/Periodo.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 #include "data/DataSet.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-ContextoTela Contexto(Lojas& l) { return {l.fb.get(), l.sq.get(), &l.msgs, {}}; }
+ContextoTela Contexto(Lojas& l) { return {l.fb.get(), l.sq.get(), {}}; }
 Motor MotorDe(const QString& loja) { return loja == kFb ? Motor::Firebird : Motor::SQLite; }
 
 qint64 Linhas(Conexao& c, const QString& tabela)
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFETCH(QString, arquivo);
         Lojas l;
         VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
-        const EntradaTela* e = RegistroTelas::instancia().entrada(id);
+        const EntradaTela* e = TabelaTelas::instancia().entrada(id);
         QVERIFY(e);
         QCOMPARE(e->tipo, TipoEntrada::Modal);
         std::unique_ptr<QWidget> w(e->classe.criar(Contexto(l), nullptr));
@@ -382,7 +382,7 @@ private Q_SLOTS:
     {
         Lojas l;
         VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("manutencaodados"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("manutencaodados"));
         QVERIFY(e && e->tipo == TipoEntrada::Modal);
         std::unique_ptr<QWidget> w(e->classe.criar(Contexto(l), nullptr));
         QVERIFY(qobject_cast<TTelaManutencaoDados*>(w.get()));

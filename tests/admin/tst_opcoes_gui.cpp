@@ -9,7 +9,7 @@
 #include "admin/ui/TTelaConfig.h"
 #include "app/ui/Ladrilho.h"
 #include "app/ui/TTelaPrincipal.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "app/ui/TTDI.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
@@ -55,7 +55,7 @@ private:
 
 void registrarJanela(const QString& id)
 {
-    RegistroTelas::instancia().registrar(
+    TabelaTelas::instancia().registrar(
         {id, TipoEntrada::Modal,
          {QStringLiteral("JanelaTeste"), [id](const ContextoTela&, QWidget* pai) -> QWidget* { return new JanelaTeste(id, pai); }},
          {}});
@@ -249,7 +249,8 @@ private Q_SLOTS:
 
     void legendas()
     {
-        TFormOpcoes f(ContextoTela{});
+        NavegacaoTelas navegacao;
+        TFormOpcoes f(navegacao.contexto());
         QCOMPARE(f.windowTitle(), QStringLiteral("Opções"));
         const QList<std::tuple<QPushButton*, const char*, const char*>> esperado = {
             {f.agbManual, "  Manual do Usuário", ""},
@@ -299,8 +300,9 @@ private Q_SLOTS:
         QFETCH(QString, legenda);
         PastaTeste pasta;
         MensagensGravadas msgs;
-        RegistroTelas::instancia().remover(id);
-        TFormOpcoes f(ContextoTela{});
+        TabelaTelas::instancia().remover(id);
+        NavegacaoTelas navegacao;
+        TFormOpcoes f(navegacao.contexto());
         QPushButton* b = f.botao(id);
         QVERIFY(b);
         QVERIFY(!b->isEnabled());
@@ -349,7 +351,8 @@ private Q_SLOTS:
         QFETCH(QString, abre);
         PastaTeste pasta;
         MensagensGravadas msgs;
-        TFormOpcoes f(ContextoTela{});
+        NavegacaoTelas navegacao;
+        TFormOpcoes f(navegacao.contexto());
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         const QStringList abertas = abertasApos(
@@ -362,7 +365,7 @@ private Q_SLOTS:
     {
         PastaTeste pasta;
         MensagensGravadas msgs;
-        RegistroTelas::instancia().registrarPagina<PaginaTeste>(QStringLiteral("agenda"));
+        TabelaTelas::instancia().registrarPagina<PaginaTeste>(QStringLiteral("agenda"));
         TTelaPrincipal p(nullptr, nullptr);
         p.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p));
@@ -402,7 +405,8 @@ private Q_SLOTS:
         ReceptorUrl receptor;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &receptor, "abrir");
         auto desfazer = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
-        TFormOpcoes f(ContextoTela{});
+        NavegacaoTelas navegacao;
+        TFormOpcoes f(navegacao.contexto());
         QVERIFY(f.agbManual->isEnabled());
 
         f.agbManual->click();
@@ -426,7 +430,8 @@ private Q_SLOTS:
     {
         PastaTeste pasta;
         MensagensGravadas msgs;
-        TFormOpcoes f(ContextoTela{});
+        NavegacaoTelas navegacao;
+        TFormOpcoes f(navegacao.contexto());
         // The warning comes before the window opens.
         int avisosAoAbrir = -1;
         JanelaTeste::aoAbrir = [&](const QString&, QDialog*) { avisosAoAbrir = int(msgs.mensagens.size()); };

@@ -7,7 +7,7 @@
 #include "Verificacoes.h"
 #include "admin/ui/TTelaFirebird.h"
 #include "admin/ui/TTelaRede.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
@@ -60,9 +60,9 @@ private Q_SLOTS:
 
     void registrada()
     {
-        QVERIFY(RegistroTelas::instancia().disponivel(QStringLiteral("rede")));
-        QCOMPARE(RegistroTelas::instancia().entrada(QStringLiteral("rede"))->tipo, TipoEntrada::Modal);
-        QVERIFY(RegistroTelas::instancia().disponivel(QStringLiteral("firebird")));
+        QVERIFY(TabelaTelas::instancia().disponivel(QStringLiteral("rede")));
+        QCOMPARE(TabelaTelas::instancia().entrada(QStringLiteral("rede"))->tipo, TipoEntrada::Modal);
+        QVERIFY(TabelaTelas::instancia().disponivel(QStringLiteral("firebird")));
     }
 
     void janelaPorModo_data()
@@ -148,7 +148,7 @@ private Q_SLOTS:
         gravar("ServerEngine", "TipoConfig", QStringLiteral("cliente"));
         gravar("Config", "Hostname", QStringLiteral("127.0.0.1/3059"));
         gravar("Config", "Database", QStringLiteral("/Srv/Central.FDB"));
-        TTelaRede t({l.fb.get(), l.sq.get(), &l.msgs, {}});
+        TTelaRede t({l.fb.get(), l.sq.get(), {}});
         t.rbMono->click();
         t.bbConfirmar->click();
         QCOMPARE(TodasMensagens(l.msgs), QString());
@@ -211,7 +211,7 @@ private Q_SLOTS:
         Lojas l;
         VERIFICAR_INICIO(l.okFb, l.msgs);
         const QByteArray antes = conteudo(l.pasta.caminho(QStringLiteral("rede.ini")));
-        TTelaRede t({l.fb.get(), l.sq.get(), &l.msgs, {}});
+        TTelaRede t({l.fb.get(), l.sq.get(), {}});
         t.rbRede->click();
         t.rbCliente->click();
         t.edtDatabase->setText(QStringLiteral("/Srv/Dados/Clientes.FDB"));

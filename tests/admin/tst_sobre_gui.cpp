@@ -65,7 +65,7 @@ private Q_SLOTS:
         gravarRede("ServerEngine", "TipoConfig", QStringLiteral("servidor"));
         l.msgs.limpar();
 
-        TTelaSobre t(ContextoTela{l.fb.get(), l.sq.get(), &l.msgs, {}});
+        TTelaSobre t(ContextoTela{l.fb.get(), l.sq.get(), {}});
         QCOMPARE(t.windowTitle(), QStringLiteral("Sobre o programa"));
         QCOMPARE(t.lbPrograma->text(), QStringLiteral("VELORA"));
         QApplication::clipboard()->clear();
@@ -172,10 +172,10 @@ private Q_SLOTS:
     {
         PastaTeste pasta;
         MensagensGravadas msgs;
-        QVERIFY(RegistroTelas::instancia().disponivel(QStringLiteral("sobre")));
+        QVERIFY(TabelaTelas::instancia().disponivel(QStringLiteral("sobre")));
         TTelaPrincipal p(nullptr, nullptr);
         QVERIFY(p.acao(QStringLiteral("sobre"))->isEnabled());
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("sobre"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("sobre"));
         QCOMPARE(e->tipo, TipoEntrada::Modal);
         std::unique_ptr<QWidget> w(e->classe.criar(p.Contexto(), &p));
         QVERIFY(qobject_cast<TTelaSobre*>(w.get()));

@@ -7,6 +7,7 @@
 #include "agenda/Agenda.h"
 #include "agenda/ui/DBPlanner.h"
 #include "agenda/ui/TTelaAgenda.h"
+#include "app/ui/TabelaTelas.h"
 #include "common/ui/TTelaPeriodo.h"
 #include "common/ui/TTelaImprimir.h"
 #include "clients/ui/TTelaCadastro.h"
@@ -46,6 +47,7 @@ QString TextoPdf(const QString& pdf)
 class TstAgendaGui : public QObject {
     Q_OBJECT
     std::unique_ptr<Lojas> m;
+    std::unique_ptr<NavegacaoTelas> navegacao;
     Conexao& con() { return *m->fb->zcFirebird; }
 
     int inserir(const QVariant& cliente, const QDateTime& inicio, int minutos, const QString& situacao,
@@ -71,11 +73,9 @@ class TstAgendaGui : public QObject {
 
     std::unique_ptr<TTelaAgenda> abrir(const QDate& hoje)
     {
-        ContextoTela ctx;
-        ctx.dm = m->fb.get();
-        ctx.msg = &m->msgs;
-        ctx.argumentos = {{QStringLiteral("hoje"), hoje}};
-        auto t = std::make_unique<TTelaAgenda>(ctx);
+        // The client form opens through the screen table, as from the main window.
+        navegacao = std::make_unique<NavegacaoTelas>(m->fb.get());
+        auto t = std::make_unique<TTelaAgenda>(navegacao->contexto({{QStringLiteral("hoje"), hoje}}));
         t->resize(1280, 800);
         t->show();
         if (!QTest::qWaitForWindowExposed(t.get()))
@@ -97,7 +97,11 @@ private Q_SLOTS:
         m = std::make_unique<Lojas>();
         QVERIFY(m->okFb);
     }
-    void cleanup() { m.reset(); }
+    void cleanup()
+    {
+        navegacao.reset();
+        m.reset();
+    }
 
     void periodoDeAbertura_data()
     {

@@ -5,7 +5,7 @@
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "agenda/ui/TTelaGeraAtendimentos.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "clients/Cadastro.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "common/Inifile.h"
@@ -219,8 +219,8 @@ private Q_SLOTS:
         const int id = m->clienteSalvo(kFb, QStringLiteral("Caio Prado")).toInt();
         m->atendimentoSalvo(kFb);
         dm().tbCliente->Close();
-        ContextoTela ctx{m->fb.get(), m->sq.get(), &m->msgs, {{QStringLiteral("idCliente"), id}}};
-        TTelaCadastro f(ctx, nullptr);
+        NavegacaoTelas navegacao(m->fb.get(), m->sq.get());
+        TTelaCadastro f(navegacao.contexto({{QStringLiteral("idCliente"), id}}), nullptr);
         f.show();
         QVERIFY(f.agbProxAtend->isEnabled());
         const int antes = f.rdgAtendimentos->model()->rowCount();

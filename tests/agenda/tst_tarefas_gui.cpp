@@ -8,7 +8,7 @@
 #include "common/ui/TTelaPeriodo.h"
 #include "agenda/ui/TTelaTodo.h"
 #include "app/Indicadores.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -60,7 +60,7 @@ class TstTarefasGui : public QObject {
     std::unique_ptr<Lojas> m;
     const QDate hoje = QDate::currentDate();
 
-    ContextoTela contexto() const { return ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}; }
+    ContextoTela contexto() const { return ContextoTela{m->fb.get(), m->sq.get(), {}}; }
     // A task saved straight into the database; its key.
     int tarefa(const QVariant& data, const QString& descricao, const QVariant& chk = QStringLiteral("False"))
     {
@@ -77,7 +77,7 @@ class TstTarefasGui : public QObject {
     std::unique_ptr<TTelaTodo> abrir()
     {
         PrepararTarefas(*m->fb);
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("tarefas"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("tarefas"));
         if (!e || e->tipo != TipoEntrada::Modal)
             return nullptr;
         auto t = std::unique_ptr<TTelaTodo>(qobject_cast<TTelaTodo*>(e->classe.criar(contexto(), nullptr)));

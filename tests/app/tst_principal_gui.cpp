@@ -3,11 +3,10 @@
 // and a screenshot of the whole window in the build folder.
 #include "Verificacoes.h"
 #include "app/Inicializacao.h"
-#include "common/ModoTela.h"
 #include "common/Inifile.h"
 #include "app/ui/Ladrilho.h"
 #include "app/ui/TTelaPrincipal.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "app/ui/TTDI.h"
 #include "data/TdmCliente.h"
 #include "data/TdmClienteSQL.h"
@@ -75,7 +74,7 @@ const QString kPerguntaFechar = QStringLiteral(
 
 void registrarTelas()
 {
-    RegistroTelas& r = RegistroTelas::instancia();
+    TabelaTelas& r = TabelaTelas::instancia();
     r.registrarPagina<TelaListagem>(QStringLiteral("listagem"));
     r.registrarPagina<TelaAgenda>(QStringLiteral("agenda"));
     r.registrarPagina<TelaRelatorios>(QStringLiteral("relatorios"));
@@ -138,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(msgs.mensagens.isEmpty());
     }
 
-    // Pages and modal windows are made with the data modules, the message interface and the arguments
+    // Pages and modal windows are made with the data modules, the window's navigation and the arguments
     // of the opening.
     void telasRecebemContexto()
     {
@@ -146,8 +145,8 @@ private Q_SLOTS:
         MensagensGravadas msgs;
         ModulosCriados modulos;
         VERIFICAR_INICIO(modulos.ok, msgs);
-        RegistroTelas::instancia().registrarModal<TelaComContexto>(QStringLiteral("cadastro"));
-        RegistroTelas::instancia().registrarPagina<PaginaComContexto>(QStringLiteral("agenda"));
+        TabelaTelas::instancia().registrarModal<TelaComContexto>(QStringLiteral("cadastro"));
+        TabelaTelas::instancia().registrarPagina<PaginaComContexto>(QStringLiteral("agenda"));
         TTelaPrincipal w(dmCliente(), dmClienteSQL());
         w.show();
 
@@ -155,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(TelaModal::abertas, QStringList{"TelaComContexto"});
         QCOMPARE(TelaComContexto::recebido.dm, dmCliente());
         QCOMPARE(TelaComContexto::recebido.dmSQL, dmClienteSQL());
-        QCOMPARE(TelaComContexto::recebido.msg, static_cast<Mensagens*>(&msgs));
+        QCOMPARE(TelaComContexto::recebido.navegacao, static_cast<Navegacao*>(w.navegacao()));
         QCOMPARE(TelaComContexto::recebido.argumentos.value(QStringLiteral("idCliente")).toInt(), 7);
 
         w.AbrirEntrada(QStringLiteral("agenda"), {{QStringLiteral("dia"), QDate(2024, 3, 9)}});
@@ -172,21 +171,24 @@ private Q_SLOTS:
     {
         PastaTeste pasta;
         MensagensGravadas msgs;
+        TabelaTelas::instancia().registrarPagina<PaginaComContexto>(QStringLiteral("listagem"));
         TTelaPrincipal w(nullptr, nullptr);
         w.show();
         w.AbrirEntrada(QStringLiteral("agenda"));
         w.AbrirEntrada(QStringLiteral("relatorios"));
-        DefinirModoTela(3);
         w.AbrirEntrada(QStringLiteral("listagem"));
-        QCOMPARE(ModoTela(), 0);
         QCOMPARE(w.tdi()->Quantidade(), 1);
-        QCOMPARE(w.tdi()->ClassePagina(0), QStringLiteral("TelaListagem"));
+        QCOMPARE(w.tdi()->ClassePagina(0), QStringLiteral("PaginaComContexto"));
+        auto* lista = qobject_cast<PaginaComContexto*>(w.tdi()->Formulario(0));
+        QVERIFY(lista);
+        QCOMPARE(lista->contexto.argumentos.value(Argumento::ModoLista).toInt(), 0);
         QCOMPARE(w.lbTela->text(), QStringLiteral("Listagem de Clientes"));
-        // The report catalogue's way in keeps the mode it set.
-        DefinirModoTela(2);
-        w.AbrirListagem();
-        QCOMPARE(ModoTela(), 2);
-        DefinirModoTela(0);
+        // The report catalogue's way in keeps the mode it chose, alone in the host too.
+        AbrirListaClientes(w.Contexto(), 2);
+        QCOMPARE(w.tdi()->Quantidade(), 1);
+        lista = qobject_cast<PaginaComContexto*>(w.tdi()->Formulario(0));
+        QVERIFY(lista);
+        QCOMPARE(lista->contexto.argumentos.value(Argumento::ModoLista).toInt(), 2);
         msgs.respostas = {0};
         QVERIFY(w.close());
     }
@@ -213,7 +215,7 @@ private Q_SLOTS:
     void telaNaoRegistradaFicaDesabilitadaEDizPorque()
     {
         PastaTeste pasta;
-        RegistroTelas::instancia().remover(QStringLiteral("agenda"));
+        TabelaTelas::instancia().remover(QStringLiteral("agenda"));
         TTelaPrincipal w(nullptr, nullptr);
         w.show();
         QAction* a = w.acao(QStringLiteral("agenda"));
@@ -226,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(w.tdi()->Quantidade(), 1);   // only the summary
 
         // A screen that registers later is available at once.
-        RegistroTelas::instancia().registrarPagina<TelaAgenda>(QStringLiteral("agenda"));
+        TabelaTelas::instancia().registrarPagina<TelaAgenda>(QStringLiteral("agenda"));
         QVERIFY(a->isEnabled());
         QVERIFY(t->disponivel());
         QCOMPARE(t->toolTip(), QStringLiteral("Agenda de Atendimentos ( F5 )"));
@@ -278,9 +280,9 @@ private Q_SLOTS:
         MensagensGravadas msgs;
         int backups = 0;
         if (comBackup)
-            RegistroTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](const ContextoTela&, QWidget*) { ++backups; });
+            TabelaTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](const ContextoTela&, QWidget*) { ++backups; });
         else
-            RegistroTelas::instancia().remover(QStringLiteral("backup"));
+            TabelaTelas::instancia().remover(QStringLiteral("backup"));
         TTelaPrincipal w(nullptr, nullptr);
         w.show();
         msgs.respostas = respostas;
@@ -293,7 +295,7 @@ private Q_SLOTS:
             QVERIFY(msgs.mensagens.value(1).texto.startsWith(QStringLiteral("O backup é sua única garantia")));
         if (!comBackup)
             QCOMPARE(msgs.mensagens.value(1).tipo, QStringLiteral("aviso"));
-        RegistroTelas::instancia().remover(QStringLiteral("backup"));
+        TabelaTelas::instancia().remover(QStringLiteral("backup"));
         msgs.respostas = {0};
         w.close();
     }

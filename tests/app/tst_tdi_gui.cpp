@@ -2,7 +2,7 @@
 // class, closing one page after the current event or all at once, the default page put back, and forms
 // that refuse to close.
 #include "app/ui/TTDI.h"
-#include "common/Mensagens.h"
+#include "app/ui/TabelaTelas.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -44,7 +44,11 @@ public:
         auto* l = new QVBoxLayout(this);
         bt = new QPushButton(QStringLiteral("Fechar"), this);
         l->addWidget(bt);
-        connect(bt, &QPushButton::clicked, this, [] { TTDI::instancia()->Fechar(false); });
+        connect(bt, &QPushButton::clicked, this, [this] {
+            for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+                if (auto* host = qobject_cast<TTDI*>(w))
+                    return host->Fechar(false);
+        });
     }
     QPushButton* bt;
 };
@@ -202,16 +206,16 @@ private Q_SLOTS:
     // their parent alone live beside them.
     void paginaRecebeOContextoDoHost()
     {
-        MensagensConsole msg;
+        NavegacaoTelas navegacao;
         ContextoTela contexto;
-        contexto.msg = &msg;
+        contexto.navegacao = &navegacao;
         TTDI host(dono, resumo, contexto);
         host.MostrarFormulario(ClasseDe<FormComContexto>(), true, {{QStringLiteral("idCliente"), 4}});
         host.MostrarFormulario(ClasseDe<FormComContexto>(), true);
         auto* primeira = qobject_cast<FormComContexto*>(host.Formulario(1));
         auto* segunda = qobject_cast<FormComContexto*>(host.Formulario(2));
         QVERIFY(primeira && segunda);
-        QCOMPARE(primeira->contexto.msg, static_cast<Mensagens*>(&msg));
+        QCOMPARE(primeira->contexto.navegacao, static_cast<Navegacao*>(&navegacao));
         QCOMPARE(primeira->contexto.argumentos.value(QStringLiteral("idCliente")).toInt(), 4);
         QVERIFY(segunda->contexto.argumentos.isEmpty());
         QCOMPARE(host.ClassePagina(0), QStringLiteral("FormResumo"));

@@ -4,7 +4,7 @@
 // in the request, the failure text), and the Pix receiver saved normalised only when its key is valid.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "billing/Pix.h"
 #include "billing/ui/TTelaEmpresa.h"
 #include "common/Inifile.h"
@@ -101,7 +101,7 @@ class TstEmpresaGui : public QObject {
     }
     std::unique_ptr<TTelaEmpresa> abrir()
     {
-        auto t = std::make_unique<TTelaEmpresa>(ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}, nullptr);
+        auto t = std::make_unique<TTelaEmpresa>(ContextoTela{m->fb.get(), m->sq.get(), {}}, nullptr);
         t->show();
         return t;
     }
@@ -123,10 +123,10 @@ private Q_SLOTS:
 
     void registradaComoEmpresa()
     {
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("empresa"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("empresa"));
         QVERIFY(e);
         QCOMPARE(e->tipo, TipoEntrada::Modal);
-        std::unique_ptr<QWidget> w(e->classe.criar(ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}, nullptr));
+        std::unique_ptr<QWidget> w(e->classe.criar(ContextoTela{m->fb.get(), m->sq.get(), {}}, nullptr));
         QVERIFY(qobject_cast<TTelaEmpresa*>(w.get()));
         QCOMPARE(w->windowTitle(), QStringLiteral("Dados do Usuário / Empresa"));
     }

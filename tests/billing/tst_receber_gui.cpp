@@ -10,7 +10,7 @@
 #include "billing/TReportRecibo.h"
 #include "billing/ui/TTelaGerarParcela.h"
 #include "billing/ui/TTelaQrTexto.h"
-#include "clients/ui/TTelaQrcode.h"
+#include "common/ui/TTelaQrcode.h"
 #include "billing/ui/TTelaRecebeParcela.h"
 #include "billing/ui/TTelaReceber.h"
 #include "clients/Cadastro.h"

@@ -5,7 +5,7 @@
 // the folder remembered for the next opening, and the way in from the client form.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "clients/ui/TTelaCadastroDoctos.h"
 #include "common/Inifile.h"
@@ -38,7 +38,7 @@ class TstAnexosGui : public QObject {
 
     std::unique_ptr<TTelaCadastroDoctos> abrir()
     {
-        auto t = std::make_unique<TTelaCadastroDoctos>(ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}, nullptr);
+        auto t = std::make_unique<TTelaCadastroDoctos>(ContextoTela{m->fb.get(), m->sq.get(), {}}, nullptr);
         t->escolherArquivo = [this](const QString& pasta) {
             pastasDialogo << pasta;
             return escolhas.isEmpty() ? QString() : escolhas.takeFirst();
@@ -111,10 +111,10 @@ private Q_SLOTS:
 
     void registradoComoAnexos()
     {
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("anexos"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("anexos"));
         QVERIFY(e);
         QCOMPARE(e->tipo, TipoEntrada::Modal);
-        std::unique_ptr<QWidget> w(e->classe.criar({m->fb.get(), m->sq.get(), &m->msgs, {}}, nullptr));
+        std::unique_ptr<QWidget> w(e->classe.criar({m->fb.get(), m->sq.get(), {}}, nullptr));
         auto* t = qobject_cast<TTelaCadastroDoctos*>(w.get());
         QVERIFY(t);
         QCOMPARE(t->windowTitle(), QStringLiteral("Anexos"));
@@ -425,7 +425,8 @@ private Q_SLOTS:
     {
         GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("AvisoNovoCliente"), QStringLiteral("1"));
         dm().tbCliente->Close();
-        TTelaCadastro c(ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {{QStringLiteral("idCliente"), idCliente}}}, nullptr);
+        NavegacaoTelas navegacao(m->fb.get(), m->sq.get());
+        TTelaCadastro c(navegacao.contexto({{QStringLiteral("idCliente"), idCliente}}), nullptr);
         c.show();
         QCOMPARE(c.lbAnexos->text(), QStringLiteral("0 documentos anexados"));
         bool viu = false;

@@ -5,7 +5,7 @@
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "app/ui/TTelaPrincipal.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "clients/Clientes.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "common/Inifile.h"
@@ -90,7 +90,7 @@ class TstCadastroGui : public QObject {
     TdmCliente& dm() { return *m->fb; }
     std::unique_ptr<TTelaCadastro> abrir(const QVariant& idCliente = {})
     {
-        ContextoTela ctx{m->fb.get(), m->sq.get(), &m->msgs, {}};
+        ContextoTela ctx{m->fb.get(), m->sq.get(), {}};
         if (idCliente.isValid())
             ctx.argumentos.insert(QStringLiteral("idCliente"), idCliente);
         auto t = std::make_unique<TTelaCadastro>(ctx, nullptr);
@@ -229,22 +229,22 @@ private Q_SLOTS:
 
     void registradoComoCadastro()
     {
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("cadastro"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("cadastro"));
         QVERIFY(e);
         QCOMPARE(e->tipo, TipoEntrada::Modal);
         const int id = cliente(QStringLiteral("Bia Lima"));
-        std::unique_ptr<QWidget> w(e->classe.criar({m->fb.get(), m->sq.get(), &m->msgs, {{QStringLiteral("idCliente"), id}}}, nullptr));
+        std::unique_ptr<QWidget> w(e->classe.criar({m->fb.get(), m->sq.get(), {{QStringLiteral("idCliente"), id}}}, nullptr));
         auto* t = qobject_cast<TTelaCadastro*>(w.get());
         QVERIFY(t);
         QCOMPARE(t->dbeNomeCliente->text(), QStringLiteral("Bia Lima"));
     }
 
-    // F4 of the main window opens the form modally on the client AbrirCadastroCliente loaded, and frees it.
+    // F4 of the main window opens the form modally on the client the shared datasets hold, and frees it.
     void abertoPelaJanelaPrincipal()
     {
         const int id = cliente(QStringLiteral("Caio Prado"));
         TTelaPrincipal p(m->fb.get(), m->sq.get());
-        p.AbrirCadastroCliente(id);
+        AbrirCliente(dm(), id);
         QString nome;
         QPointer<QWidget> aberta;
         QTimer::singleShot(0, this, [&] {

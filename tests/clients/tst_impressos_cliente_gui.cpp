@@ -4,7 +4,6 @@
 #include "Verificacoes.h"
 #include "common/ui/TTelaImprimir.h"
 #include "clients/ui/TTelaCadastro.h"
-#include "common/ModoTela.h"
 #include "common/DocumentoImpresso.h"
 #include "common/ui/Visualizacao.h"
 
@@ -32,12 +31,10 @@ private Q_SLOTS:
         VERIFICAR_INICIO(m->okFb && m->okSq, m->msgs);
         m_visualizados.clear();
         DefinirVisualizador([this](DocumentoImpresso& d) { m_visualizados << d.titulo(); });
-        DefinirModoTela(0);
     }
     void cleanup()
     {
         DefinirVisualizador({});
-        DefinirModoTela(0);
         m.reset();
     }
 
@@ -67,7 +64,7 @@ private Q_SLOTS:
         const QVariant id = m->clienteSalvo(kFb, s("Luíza Prado"));
         m->atendimentoSalvo(kFb);
         m->fb->tbCliente->Close();
-        ContextoTela ctx{m->fb.get(), m->sq.get(), &m->msgs, {{QStringLiteral("idCliente"), id}}};
+        ContextoTela ctx{m->fb.get(), m->sq.get(), {{QStringLiteral("idCliente"), id}}};
         TTelaCadastro t(ctx, nullptr);
         t.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t));

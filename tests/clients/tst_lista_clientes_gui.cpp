@@ -6,15 +6,14 @@
 #include "DialogoModal.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "common/ui/TTelaImprimir.h"
 #include "clients/ImpressosLista.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "clients/ui/TTelaListaClientes.h"
-#include "clients/ui/TTelaQrcode.h"
+#include "common/ui/TTelaQrcode.h"
 #include "common/FuncoesTexto.h"
 #include "common/Inifile.h"
-#include "common/ModoTela.h"
 #include "data/DataSetModel.h"
 #include "common/ui/Visualizacao.h"
 
@@ -100,15 +99,15 @@ struct EntradaTeste {
     int vezes = 0;
     EntradaTeste(const QString& i) : id(i)
     {
-        if (const EntradaTela* e = RegistroTelas::instancia().entrada(id))
+        if (const EntradaTela* e = TabelaTelas::instancia().entrada(id))
             antes = *e;
-        RegistroTelas::instancia().registrarAcao(id, [this](const ContextoTela&, QWidget*) { ++vezes; });
+        TabelaTelas::instancia().registrarAcao(id, [this](const ContextoTela&, QWidget*) { ++vezes; });
     }
     ~EntradaTeste()
     {
-        RegistroTelas::instancia().remover(id);
+        TabelaTelas::instancia().remover(id);
         if (antes)
-            RegistroTelas::instancia().registrar(*antes);
+            TabelaTelas::instancia().registrar(*antes);
     }
 };
 } // namespace
@@ -116,13 +115,19 @@ struct EntradaTeste {
 class TstListaClientesGui : public QObject {
     Q_OBJECT
     std::unique_ptr<Lojas> m;
+    std::unique_ptr<NavegacaoTelas> m_navegacao;
     QTemporaryDir m_dir;
 
     TdmCliente& dm() { return *m->fb; }
     Conexao& con() { return *m->fb->zcFirebird; }
-    std::unique_ptr<TTelaListaClientes> abrir(int largura = 1000)
+    // The list as the main window makes it: the other screens open through the screen table.
+    std::unique_ptr<TTelaListaClientes> abrir(int largura = 1000, int modo = 0)
     {
-        auto t = std::make_unique<TTelaListaClientes>(ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}, nullptr);
+        m_navegacao = std::make_unique<NavegacaoTelas>(m->fb.get(), m->sq.get());
+        QVariantMap argumentos;
+        if (modo != 0)
+            argumentos.insert(Argumento::ModoLista, modo);
+        auto t = std::make_unique<TTelaListaClientes>(m_navegacao->contexto(argumentos), nullptr);
         t->resize(largura, 640);
         t->show();
         return t;
@@ -207,20 +212,20 @@ private Q_SLOTS:
     {
         m = std::make_unique<Lojas>();
         VERIFICAR_INICIO(m->okFb && m->okSq, m->msgs);
-        DefinirModoTela(0);
     }
     void cleanup()
     {
         DefinirVisualizador({});
+        m_navegacao.reset();
         m.reset();
     }
 
     void registradoComoListagem()
     {
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("listagem"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("listagem"));
         QVERIFY(e);
         QCOMPARE(e->tipo, TipoEntrada::Pagina);
-        std::unique_ptr<QWidget> w(e->classe.criar(ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}, nullptr));
+        std::unique_ptr<QWidget> w(e->classe.criar(ContextoTela{m->fb.get(), m->sq.get(), {}}, nullptr));
         QVERIFY(qobject_cast<TTelaListaClientes*>(w.get()));
         QCOMPARE(w->windowTitle(), QStringLiteral("Listagem de Clientes"));
     }
@@ -643,9 +648,9 @@ private Q_SLOTS:
         QCOMPARE(t->agbAbrir->toolTip(), QStringLiteral("Abrir cadastro do cliente selecionado"));
         // "Gera Cadastro Online" follows its screen's registration.
         std::optional<EntradaTela> registrada;
-        if (const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("geracadastro")))
+        if (const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("geracadastro")))
             registrada = *e;
-        RegistroTelas::instancia().remover(QStringLiteral("geracadastro"));
+        TabelaTelas::instancia().remover(QStringLiteral("geracadastro"));
         QVERIFY(!t->agbCadastroOnline->isEnabled());
         {
             EntradaTeste online(QStringLiteral("geracadastro"));
@@ -655,7 +660,7 @@ private Q_SLOTS:
         }
         QVERIFY(!t->agbCadastroOnline->isEnabled());
         if (registrada)
-            RegistroTelas::instancia().registrar(*registrada);
+            TabelaTelas::instancia().registrar(*registrada);
         // List controls take no typed characters.
         selecionar(t->cbxCampo, QStringLiteral("Nome"));
         QTest::keyClicks(t->cbxCampo, QStringLiteral("c"));
@@ -866,10 +871,7 @@ private Q_SLOTS:
         // Fault: the success notice came whatever the conversion did. This one reported nothing.
         QVERIFY(t->ultimaDica != QStringLiteral("Registros importados com sucesso!"));
         // One that committed says so.
-        RegistroTelas::instancia().registrarAcao(QStringLiteral("importar3x"), [](const ContextoTela& c, QWidget*) {
-            if (c.resultado)
-                *c.resultado = true;
-        });
+        TabelaTelas::instancia().registrarAcao(QStringLiteral("importar3x"), [](const ContextoTela&, QWidget*) { return true; });
         t->agbImportarClick();
         QCOMPARE(t->ultimaDica, QStringLiteral("Registros importados com sucesso!"));
     }
@@ -922,7 +924,6 @@ private Q_SLOTS:
         QCOMPARE(visto, titulo);
         if (!titulo.isEmpty())
             QCOMPARE(linhas, 6);
-        QCOMPARE(ModoTela(), 0);
         QVERIFY(m->msgs.mensagens.isEmpty());
     }
 
@@ -941,7 +942,6 @@ private Q_SLOTS:
         t->agbQrcode->click();
         QVERIFY(lista);
         QVERIFY2(texto.contains(QStringLiteral("Davi Rocha"), Qt::CaseInsensitive), qPrintable(texto));
-        QCOMPARE(ModoTela(), 0);
     }
 
     // A report mode shows qrySQL as prepared, without the search panel; mode 3 shows the birth date
@@ -954,8 +954,7 @@ private Q_SLOTS:
         sql->setSQL(QStringLiteral("SELECT * FROM cliente WHERE datanascimento IS NOT NULL ORDER BY nome"));
         sql->Open();
         dm().qryCliente->Close();
-        DefinirModoTela(3);
-        auto t = abrir();
+        auto t = abrir(1000, 3);
         QVERIFY(QTest::qWaitForWindowExposed(t.get()));
         QCOMPARE(t->modo(), 3);
         QVERIFY(!t->pnTopo->isVisible());
@@ -980,7 +979,7 @@ private Q_SLOTS:
         t->agbImprimir->click();
         QCOMPARE(destaque, DestaqueRelatorio::DataNascimento);
         QCOMPARE(linhas, 4);
-        QCOMPARE(ModoTela(), 3);
+        QCOMPARE(t->modo(), 3);
     }
 
     // The list with 50 clients, for the manual. The copy under docs/telas is written only when

@@ -3,11 +3,10 @@
 // the screen registry.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "common/ui/GradeEditavel.h"
 #include "clients/ui/TTelaCadastroItem.h"
 #include "clients/ui/TTelaCategoria.h"
-#include "common/ModoTela.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -23,7 +22,7 @@ class TstListasGui : public QObject {
     Q_OBJECT
     std::unique_ptr<Lojas> m;
 
-    ContextoTela contexto() const { return ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}; }
+    ContextoTela contexto() const { return ContextoTela{m->fb.get(), m->sq.get(), {}}; }
     QStringList valores(const QString& tabela, const QString& coluna)
     {
         QStringList r;
@@ -36,7 +35,7 @@ class TstListasGui : public QObject {
     template <class T>
     std::unique_ptr<T> abrir(const QString& id)
     {
-        const EntradaTela* e = RegistroTelas::instancia().entrada(id);
+        const EntradaTela* e = TabelaTelas::instancia().entrada(id);
         if (!e || e->tipo != TipoEntrada::Modal)
             return nullptr;
         return std::unique_ptr<T>(qobject_cast<T*>(e->classe.criar(contexto(), nullptr)));
@@ -110,7 +109,6 @@ private Q_SLOTS:
 
         t->agbFechar->click();
         QVERIFY(!t->isVisible());
-        QCOMPARE(ModoTela(), 0);
     }
 
     // A pending edit is cancelled with the navigator, then the window closes.
@@ -167,7 +165,6 @@ private Q_SLOTS:
                  QStringLiteral("Manicure e pedicure"));
         t->agbFechar->click();
         QVERIFY(!t->isVisible());
-        QCOMPARE(ModoTela(), 0);
     }
 };
 

@@ -1,20 +1,19 @@
 // The QR window as the user meets it: stepping through the client list with "Anterior" and "Próximo"
-// (captions, codes, the ends of the list), with or without the main window in between; single mode for a
-// client and for a given text; the screen mode given back on close; the drawing read back by a real reader;
-// nothing opened without a client; and the client form's "QR Code" button.
+// (captions, codes, the ends of the list), over the main window or alone; single mode for a client and for a
+// given text; the drawing read back by a real reader; nothing opened without a client; and the client form's
+// "QR Code" button.
 #include "FerramentasTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "app/ui/TTelaPrincipal.h"
 #include "clients/Clientes.h"
 #include "clients/QrCliente.h"
+#include "clients/ui/QrcodeCliente.h"
 #include "clients/ui/TTelaCadastro.h"
-#include "clients/ui/TTelaQrcode.h"
+#include "common/ui/TTelaQrcode.h"
 #include "common/Inifile.h"
-#include "common/ModoTela.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -73,15 +72,10 @@ private Q_SLOTS:
         m = std::make_unique<Lojas>();
         VERIFICAR_INICIO(m->okFb && m->okSq, m->msgs);
         GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("AvisoNovoCliente"), QStringLiteral("1"));
-        DefinirModoTela(0);
     }
-    void cleanup()
-    {
-        m.reset();
-        DefinirModoTela(0);
-    }
+    void cleanup() { m.reset(); }
 
-    // From the client list (screen mode 1): "Próximo" upper-cases the caption, "Anterior" shows the name as
+    // From the client list (browsing on): "Próximo" upper-cases the caption, "Anterior" shows the name as
     // stored, each step rebuilds the code (a client without GUID gets one saved), and the ends do nothing.
     void listaPassoAPasso_data()
     {
@@ -101,21 +95,16 @@ private Q_SLOTS:
         std::unique_ptr<TTelaPrincipal> p;
         if (viaPrincipal)
             p = std::make_unique<TTelaPrincipal>(m->fb.get(), m->sq.get());
-        QCOMPARE(TTelaPrincipal::instancia(), p.get());
 
-        DefinirModoTela(TTelaQrcode::kModoLista);
-        const bool viu = comJanela([&] { MostrarQrcodeCliente(*q, nullptr); }, [&](TTelaQrcode& w) {
+        const bool viu = comJanela([&] { MostrarQrcodeCliente(*q, p.get(), true); }, [&](TTelaQrcode& w) {
             QVERIFY(w.modoLista());
             QVERIFY(w.bbAnterior->isVisible());
             QVERIFY(w.bbProximo->isVisible());
             QCOMPARE(w.windowTitle(), QStringLiteral("ANA LIMA"));
             QCOMPARE(campo(w.texto(), 1), QStringLiteral("Ana Lima"));
             QVERIFY(!w.imagem().isNull());
-            if (viaPrincipal) {
-                QCOMPARE(w.parentWidget(), p.get());
-                QCOMPARE(p->MemoCSV->toPlainText(), w.texto());
-                QVERIFY(p->MemoCSV->isHidden());
-            }
+            QCOMPARE(w.parentWidget(), p.get());
+            QCOMPARE(w.texto(), LinhaQrCliente(*q));
 
             w.bbProximo->click();
             QCOMPARE(w.windowTitle(), QStringLiteral("BRUNO DIAS"));
@@ -129,8 +118,7 @@ private Q_SLOTS:
             QVERIFY(w.imagem() != antes);
             VERIFICAR_GUID(guidNoBanco(carla));
             QCOMPARE(campo(w.texto(), 23), guidNoBanco(carla).toString());
-            if (viaPrincipal)
-                QCOMPARE(p->MemoCSV->toPlainText(), w.texto());
+            QCOMPARE(w.texto(), LinhaQrCliente(*q));
 
             // The last client: nothing moves, nothing changes.
             const QString ultimo = w.texto();
@@ -149,29 +137,24 @@ private Q_SLOTS:
             QCOMPARE(w.windowTitle(), QStringLiteral("Ana Lima"));
             QCOMPARE(campo(w.texto(), 1), QStringLiteral("Ana Lima"));
             QCOMPARE(q->RecNo(), 0);
-            QCOMPARE(ModoTela(), TTelaQrcode::kModoLista);
         });
         QVERIFY(viu);
-        QCOMPARE(ModoTela(), 0);
         QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));
     }
 
-    // Single mode: no stepping buttons, whatever the screen mode was before a given text; mode 0 after.
+    // Single mode: no stepping buttons.
     void modoUnico_data()
     {
         QTest::addColumn<bool>("textoDado");
-        QTest::addColumn<int>("modoAntes");
-        QTest::newRow("cliente") << false << 0;
-        QTest::newRow("texto dado (linha de parcela)") << true << 1;
+        QTest::newRow("cliente") << false;
+        QTest::newRow("texto dado (linha de parcela)") << true;
     }
     void modoUnico()
     {
         QFETCH(bool, textoDado);
-        QFETCH(int, modoAntes);
         const int id = m->clienteSalvo(kFb, QStringLiteral("Dora Reis")).toInt();
         AbrirCliente(dm(), id);
         const QString parcela = QStringLiteral("12;Conceição Ávila;Mensalidade;80,00;;10/05/2025;;1;3;;abc;def;;;;;");
-        DefinirModoTela(modoAntes);
         const bool viu = comJanela(
             [&] {
                 if (textoDado)
@@ -199,7 +182,6 @@ private Q_SLOTS:
                 QCOMPARE(w.texto(), texto);
             });
         QVERIFY(viu);
-        QCOMPARE(ModoTela(), 0);
     }
 
     // The window paints white, the code from the top-left corner, one module a whole number of pixels; a real
@@ -252,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(lido, QByteArray("\xEF\xBB\xBF") + texto.toUtf8());
     }
 
-    // Without a client there is nothing to show: the error, no window, the list mode given back.
+    // Without a client there is nothing to show: the error, no window.
     void semCliente_data()
     {
         QTest::addColumn<bool>("viaPrincipal");
@@ -266,38 +248,31 @@ private Q_SLOTS:
         std::unique_ptr<TTelaPrincipal> p;
         if (viaPrincipal) {
             p = std::make_unique<TTelaPrincipal>(m->fb.get(), m->sq.get());
-            // A code built before must not be shown for the empty set.
+            // A code shown before must not be shown again for the empty set.
             AbrirCliente(dm(), id);
-            QVERIFY(p->GerarQrcodeCliente(*dm().tbCliente));
-            QVERIFY(!p->MemoCSV->toPlainText().isEmpty());
+            QString antes;
+            QVERIFY(comJanela([&] { MostrarQrcodeCliente(*dm().tbCliente, p.get(), true); },
+                              [&](TTelaQrcode& w) { antes = w.texto(); }));
+            QVERIFY(!antes.isEmpty());
         }
         AbrirCliente(dm(), id + 1000);
         m->msgs.limpar();
-        DefinirModoTela(TTelaQrcode::kModoLista);
-        const bool viu = comJanela([&] { MostrarQrcodeCliente(*dm().tbCliente, nullptr); }, [](TTelaQrcode&) {});
+        const bool viu = comJanela([&] { MostrarQrcodeCliente(*dm().tbCliente, p.get(), true); }, [](TTelaQrcode&) {});
         QVERIFY(!viu);
         QCOMPARE(m->msgs.textos(QStringLiteral("erro")), QStringList{QStringLiteral("Não existe registro selecionado para visualização!.")});
-        QCOMPARE(ModoTela(), 0);
-        if (viaPrincipal) {
-            QVERIFY(p->MemoCSV->toPlainText().isEmpty());
-            // The action alone shows nothing either.
-            QVERIFY(!comJanela([&] { p->acQrcode->trigger(); }, [](TTelaQrcode&) {}));
-            QCOMPARE(p->acQrcode->text(), QStringLiteral("QRCode"));
-        }
     }
 
-    // The client form's button: this client only, whatever mode the list left; a client without GUID has
-    // one stored by the time the code shows.
+    // The client form's button: this client only; a client without GUID has one stored by the time the code
+    // shows.
     void botaoDoFormulario()
     {
         const int id = clienteSemGuid(QStringLiteral("Fábio Nunes"));
         dm().tbCliente->Close();
-        ContextoTela ctx{m->fb.get(), m->sq.get(), &m->msgs, {{QStringLiteral("idCliente"), id}}};
+        ContextoTela ctx{m->fb.get(), m->sq.get(), {{QStringLiteral("idCliente"), id}}};
         TTelaCadastro t(ctx, nullptr);
         t.show();
         QVERIFY(t.bbQrcode->isEnabled());
         QVERIFY(t.bbQrcode->isVisible());
-        DefinirModoTela(TTelaQrcode::kModoLista);
         QVariant guidAoMostrar;
         const bool viu = comJanela([&] { t.bbQrcode->click(); }, [&](TTelaQrcode& w) {
             guidAoMostrar = guidNoBanco(id);
@@ -309,7 +284,6 @@ private Q_SLOTS:
         });
         QVERIFY(viu);
         VERIFICAR_GUID(guidAoMostrar);
-        QCOMPARE(ModoTela(), 0);
         QCOMPARE(dm().tbCliente->State(), EstadoDataSet::Navegacao);
         QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));
     }

@@ -4,7 +4,6 @@
 #include "common/SelecaoImpressao.h"
 #include "common/ui/TTelaImprimir.h"
 #include "common/Inifile.h"
-#include "common/ModoTela.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,11 +66,9 @@ private Q_SLOTS:
     {
         pasta = std::make_unique<PastaTeste>();
         QVERIFY(pasta->valida());
-        DefinirModoTela(0);
     }
     void cleanup()
     {
-        DefinirModoTela(0);
         pasta.reset();
     }
 
@@ -130,7 +127,6 @@ private Q_SLOTS:
         QFETCH(int, opcao);
         QFETCH(int, codigo);
         QCOMPARE(Visualizar(contexto, opcao), codigo);
-        QCOMPARE(ModoTela(), codigo);
         QCOMPARE(Gravado(), QStringLiteral("opcao%1").arg(opcao));
     }
 

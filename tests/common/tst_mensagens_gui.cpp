@@ -8,7 +8,7 @@
 #include "common/ui/MensagensGui.h"
 #include "app/ui/TTelaPrincipal.h"
 #include "common/ui/ProgressoGui.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "common/Inifile.h"
 
 #include <QApplication>
@@ -276,13 +276,13 @@ private Q_SLOTS:
         PastaTeste pasta;
         MensagensGravadas msgs;
         int backups = 0;
-        RegistroTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](const ContextoTela&, QWidget*) { ++backups; });
+        TabelaTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](const ContextoTela&, QWidget*) { ++backups; });
         TTelaPrincipal w(nullptr, nullptr);
         msgs.respostas = {1};   // "Cancelar"
         w.AbrirEntrada(QStringLiteral("backup"));
         msgs.respostas = {0};   // "OK"
         w.AbrirEntrada(QStringLiteral("backup"));
-        RegistroTelas::instancia().remover(QStringLiteral("backup"));
+        TabelaTelas::instancia().remover(QStringLiteral("backup"));
         QCOMPARE(backups, 1);
         QCOMPARE(msgs.mensagens.size(), 2);
         for (const MensagemGravada& m : std::as_const(msgs.mensagens)) {

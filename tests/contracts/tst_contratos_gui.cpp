@@ -5,7 +5,7 @@
 // the preview it opens and the values kept when it closes.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "clients/Cadastro.h"
 #include "clients/ui/TTelaCadastro.h"
 #include "common/ui/TTelaMemo.h"
@@ -67,7 +67,7 @@ class TstContratosGui : public QObject {
 
     TdmCliente& dm() { return *m->fb; }
     Conexao& con() { return *m->fb->zcFirebird; }
-    ContextoTela ctx(const QVariantMap& args = {}) { return {m->fb.get(), m->sq.get(), &m->msgs, args}; }
+    ContextoTela ctx(const QVariantMap& args = {}) { return {m->fb.get(), m->sq.get(), args}; }
     QVariant valor(const QString& sql, const Parametros& p = {}) { return con().ValorUnico(sql, p); }
 
     std::unique_ptr<TTelaContrato> tela()
@@ -104,7 +104,7 @@ private Q_SLOTS:
     void registradas()
     {
         for (const auto& [id, classe] : {std::pair{"contratos", "TTelaContrato"}, std::pair{"emitecontrato", "TTelaEmiteContrato"}}) {
-            const EntradaTela* e = RegistroTelas::instancia().entrada(QLatin1String(id));
+            const EntradaTela* e = TabelaTelas::instancia().entrada(QLatin1String(id));
             QVERIFY2(e, id);
             QCOMPARE(e->tipo, TipoEntrada::Modal);
             std::unique_ptr<QWidget> w(e->classe.criar(ctx(), nullptr));
@@ -330,7 +330,8 @@ private Q_SLOTS:
         if (comModelo)
             modelo();
         dm().tbCliente->Close();
-        TTelaCadastro c(ctx({{QStringLiteral("idCliente"), idCliente}}), nullptr);
+        NavegacaoTelas navegacao(m->fb.get(), m->sq.get());
+        TTelaCadastro c(navegacao.contexto({{QStringLiteral("idCliente"), idCliente}}), nullptr);
         c.show();
         QVERIFY(c.agbContratos->isEnabled());
         QCOMPARE(c.agbContratos->toolTip(), s("Emitir contrato (pré-cadastrado)"));

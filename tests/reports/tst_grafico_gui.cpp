@@ -98,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QString, titulo);
         QFETCH(QStringList, rotulos);
         QFETCH(QString, imagem);
-        TFormRelatorios f(ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}, nullptr);
+        TFormRelatorios f(ContextoTela{m->fb.get(), m->sq.get(), {}}, nullptr);
         int periodos = 0;
         f.escolherPeriodo = [&periodos] {
             ++periodos;

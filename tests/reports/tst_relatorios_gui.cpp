@@ -7,11 +7,10 @@
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "common/ui/TTelaPeriodo.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "app/ui/TTDI.h"
 #include "clients/ui/TTelaListaClientes.h"
 #include "common/FuncoesData.h"
-#include "common/ModoTela.h"
 #include "data/DataSetModel.h"
 #include "common/TabelaRelatorio.h"
 #include "reports/ui/TFormRelatorios.h"
@@ -148,6 +147,7 @@ class TstRelatoriosGui : public QObject {
     Q_OBJECT
     std::unique_ptr<Lojas> m;
     std::unique_ptr<QWidget> m_janela;
+    std::unique_ptr<NavegacaoTelas> m_navegacao;
     TTDI* m_tdi = nullptr;
     QTemporaryDir m_dir;
 
@@ -201,7 +201,7 @@ class TstRelatoriosGui : public QObject {
     }
     TFormRelatorios* abrir()
     {
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("relatorios"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("relatorios"));
         if (!e)
             return nullptr;
         m_tdi->MostrarFormulario(e->classe, false);
@@ -219,16 +219,18 @@ private Q_SLOTS:
     {
         m = std::make_unique<Lojas>();
         VERIFICAR_INICIO(m->okFb && m->okSq, m->msgs);
-        DefinirModoTela(0);
         m_janela = std::make_unique<QWidget>();
         m_janela->resize(1000, 700);
-        m_tdi = new TTDI(m_janela.get(), {}, ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}});
+        // A tab host as the main window's, its pages opening one another through the screen table.
+        m_navegacao = std::make_unique<NavegacaoTelas>(m->fb.get(), m->sq.get(), m_janela.get());
+        m_tdi = new TTDI(m_janela.get(), {}, m_navegacao->contexto());
+        m_navegacao->setPaginas(m_tdi);
         (new QVBoxLayout(m_janela.get()))->addWidget(m_tdi);
-        QCOMPARE(TTDI::instancia(), m_tdi);
     }
     void cleanup()
     {
         DefinirVisualizador({});
+        m_navegacao.reset();
         m_janela.reset();
         liberarPendentes();
         m.reset();
@@ -238,7 +240,7 @@ private Q_SLOTS:
     // the two charts, and a category that folds away and back.
     void catalogo()
     {
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("relatorios"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("relatorios"));
         QVERIFY(e);
         QCOMPARE(e->tipo, TipoEntrada::Pagina);
         QCOMPARE(e->classe.nome, QStringLiteral("TFormRelatorios"));
@@ -432,7 +434,6 @@ private Q_SLOTS:
         QVERIFY(f);
         QCOMPARE(m_tdi->Quantidade(), 1);
         QCOMPARE(m_tdi->FormularioAtual(), f.data());
-        QCOMPARE(ModoTela(), 0);
     }
 
     // Nothing to show: the information for prints and lists, the other one for charts; an empty city list
@@ -471,7 +472,6 @@ private Q_SLOTS:
         QCOMPARE(r.graficos, 0);
         QVERIFY(f);
         QCOMPARE(m_tdi->Quantidade(), 1);
-        QCOMPARE(ModoTela(), 0);
     }
 
     // Items that print go to the preview (the viewer a test sets) with the rows they chose.

@@ -6,10 +6,9 @@
 #include "DialogoModal.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "clients/ui/TTelaListaClientes.h"
 #include "common/Inifile.h"
-#include "common/ModoTela.h"
 #include "common/PastaPrograma.h"
 #include "sync/ui/TTelaGeraCadastro.h"
 
@@ -74,7 +73,7 @@ class TstGeraCadastroGui : public QObject {
     }
     std::unique_ptr<TTelaGeraCadastro> abrir()
     {
-        auto t = std::make_unique<TTelaGeraCadastro>(ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}, nullptr);
+        auto t = std::make_unique<TTelaGeraCadastro>(ContextoTela{m->fb.get(), m->sq.get(), {}}, nullptr);
         t->abrirEndereco = [this](const QString& e) { m_abertos << e; };
         t->escolherArquivo = [this](const QString& pasta) {
             m_pastas << pasta;
@@ -121,10 +120,10 @@ private Q_SLOTS:
         QFETCH(QString, configurado);
         QFETCH(QString, site);
         GravarIni(kFenlor, QStringLiteral("CadastroOnline"), QStringLiteral("Site"), configurado);
-        const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("geracadastro"));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("geracadastro"));
         QVERIFY(e);
         QCOMPARE(e->tipo, TipoEntrada::Modal);
-        std::unique_ptr<QWidget> w(e->classe.criar(ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}, nullptr));
+        std::unique_ptr<QWidget> w(e->classe.criar(ContextoTela{m->fb.get(), m->sq.get(), {}}, nullptr));
         auto* t = qobject_cast<TTelaGeraCadastro*>(w.get());
         QVERIFY(t);
         QCOMPARE(t->windowTitle(), site);
@@ -141,14 +140,14 @@ private Q_SLOTS:
         QCOMPARE(t->sbTelegram->toolTip(), s("Abrir o Telegram para Windows"));
     }
 
-    // The client list's "Gera Cadastro Online" opens this window modally; closing it sets the screen mode to 0.
+    // The client list's "Gera Cadastro Online" opens this window modally.
     void abertaPelaLista()
     {
-        auto lista = std::make_unique<TTelaListaClientes>(ContextoTela{m->fb.get(), m->sq.get(), &m->msgs, {}}, nullptr);
+        NavegacaoTelas navegacao(m->fb.get(), m->sq.get());
+        auto lista = std::make_unique<TTelaListaClientes>(navegacao.contexto(), nullptr);
         lista->show();
         QVERIFY(QTest::qWaitForWindowExposed(lista.get()));
         QVERIFY(lista->agbCadastroOnline->isEnabled());
-        DefinirModoTela(3);
         bool aberta = false;
         QuandoAberto<TTelaGeraCadastro>([&](TTelaGeraCadastro& t) {
             aberta = t.isModal();
@@ -156,7 +155,6 @@ private Q_SLOTS:
         });
         lista->agbCadastroOnline->click();
         QVERIFY(aberta);
-        QCOMPARE(ModoTela(), 0);
     }
 
     void convites()
@@ -359,11 +357,9 @@ private Q_SLOTS:
 
     void fechar()
     {
-        DefinirModoTela(1);
         auto t = abrir();
         t->bbFechar->click();
         QVERIFY(!t->isVisible());
-        QCOMPARE(ModoTela(), 0);
     }
 };
 

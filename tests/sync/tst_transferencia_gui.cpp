@@ -8,7 +8,7 @@
 #include "TesteUtil.h"
 #include "admin/Backup.h"
 #include "app/ui/TTelaPrincipal.h"
-#include "common/ui/RegistroTelas.h"
+#include "app/ui/TabelaTelas.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
@@ -340,7 +340,7 @@ private Q_SLOTS:
         Conexao& fb = lojas.con(kFb);
         fb.Executar(QStringLiteral("INSERT INTO cliente (id, nome, guid_cliente) VALUES (GEN_ID(GEN_CLIENTE_ID, 1), :n, NULL)"),
                     {{"n", QStringLiteral("Ana")}});
-        const ContextoTela contexto{lojas.fb.get(), lojas.sq.get(), &Msg(), {}};
+        const ContextoTela contexto{lojas.fb.get(), lojas.sq.get(), {}};
         TFormTransferencia w(contexto, nullptr, bloqueio.serverPort());
         QVERIFY(!w.ServidorAtivo());
         lojas.msgs.limpar();
@@ -358,7 +358,7 @@ private Q_SLOTS:
         const int antes = TFormTransferencia::portaPadrao;
         TFormTransferencia::portaPadrao = portaLivre();
         auto restaurar = qScopeGuard([antes] { TFormTransferencia::portaPadrao = antes; });
-        QVERIFY(RegistroTelas::instancia().disponivel(QStringLiteral("transferencia")));
+        QVERIFY(TabelaTelas::instancia().disponivel(QStringLiteral("transferencia")));
 
         TTelaPrincipal principal(nullptr, nullptr);
         principal.show();
@@ -494,7 +494,7 @@ private Q_SLOTS:
         QVERIFY2(servidor.iniciar(&erro), qPrintable(erro));
         Lojas lojas;
         QVERIFY(lojas.okFb && lojas.okSq);
-        const ContextoTela contexto{lojas.fb.get(), lojas.sq.get(), &Msg(), {}};
+        const ContextoTela contexto{lojas.fb.get(), lojas.sq.get(), {}};
         TFormTransferencia w(contexto, nullptr, portaLivre());
         QVERIFY(mostrarAbaTransferencia(w));
         QSignalSpy fim(w.Ftp(), &TransferenciaFtp::concluida);
@@ -585,7 +585,7 @@ private Q_SLOTS:
         QVERIFY(lojas.okFb && lojas.okSq);
         lojas.clienteSalvo(kFb, QStringLiteral("Cliente do PC"));
         const QByteArray sdbAntes = lerBytes(lojas.pasta.caminho(QStringLiteral("clientes.sdb")));
-        const ContextoTela contexto{lojas.fb.get(), lojas.sq.get(), &Msg(), {}};
+        const ContextoTela contexto{lojas.fb.get(), lojas.sq.get(), {}};
         TFormTransferencia w(contexto, nullptr, portaLivre());
         QVERIFY(mostrarAbaTransferencia(w));
         QSignalSpy fim(w.Ftp(), &TransferenciaFtp::concluida);
@@ -713,7 +713,7 @@ private Q_SLOTS:
             }
         }
 
-        const ContextoTela contexto{lojas.fb.get(), lojas.sq.get(), &Msg(), {}};
+        const ContextoTela contexto{lojas.fb.get(), lojas.sq.get(), {}};
         TFormTransferencia w(contexto, nullptr, portaLivre());
         lojas.msgs.limpar();
         if (botao == QLatin1String("bbApagarTudo")) {

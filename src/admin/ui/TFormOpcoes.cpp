@@ -1,7 +1,5 @@
 #include "admin/ui/TFormOpcoes.h"
 #include "admin/Configuracao.h"
-#include "app/ui/TTelaPrincipal.h"
-#include "app/ui/TTDI.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
@@ -9,18 +7,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QUrl>
 #include <QVBoxLayout>
-
-VELORA_REGISTRAR_PAGINA("opcoes", TFormOpcoes);
 
 namespace {
 
@@ -127,13 +120,13 @@ TFormOpcoes::TFormOpcoes(const ContextoTela& contexto, QWidget* pai) : QWidget(p
         connect(b, &QPushButton::clicked, this, [this, i] {
             AbrirJanela(i);
             // The server window may have switched the program to another database.
-            if (i == kFirebird)
-                if (TTelaPrincipal* p = TTelaPrincipal::instancia())
-                    p->AtualizarStatusBanco();
+            if (i == kFirebird && m_ctx.navegacao)
+                m_ctx.navegacao->atualizarStatusBanco();
         });
     }
 
-    connect(&RegistroTelas::instancia(), &RegistroTelas::alterado, this, &TFormOpcoes::atualizarBotoes);
+    if (m_ctx.navegacao)
+        connect(m_ctx.navegacao, &Navegacao::disponibilidadeMudou, this, &TFormOpcoes::atualizarBotoes);
     atualizarBotoes();
     // The page sees its keys before its buttons do.
     qApp->installEventFilter(this);
@@ -155,13 +148,12 @@ QPushButton* TFormOpcoes::criarBotao(const QString& legenda, const char* nome, c
     return b;
 }
 
-// A window that has not registered keeps its button visible but disabled, saying so.
+// A window without a screen keeps its button visible but disabled, saying so.
 void TFormOpcoes::atualizarBotoes()
 {
-    const RegistroTelas& r = RegistroTelas::instancia();
     for (auto it = m_botoes.cbegin(); it != m_botoes.cend(); ++it) {
         QPushButton* b = it.value();
-        const bool ok = r.disponivel(it.key());
+        const bool ok = TelaDisponivel(m_ctx, it.key());
         b->setEnabled(ok);
         const QString dica = b->property("hint").toString();
         b->setToolTip(ok ? dica : (dica.isEmpty() ? TextoTelaIndisponivel() : dica + QLatin1Char('\n') + TextoTelaIndisponivel()));
@@ -170,49 +162,12 @@ void TFormOpcoes::atualizarBotoes()
 
 bool TFormOpcoes::AbrirJanela(const QString& id, const QString& titulo)
 {
-    const EntradaTela* achada = RegistroTelas::instancia().entrada(id);
-    if (!achada)
+    if (!TelaDisponivel(m_ctx, id))
         return false;
-    // A copy: the registry may change while the window runs.
-    const EntradaTela e = *achada;
-    try {
-        if (e.tipo == TipoEntrada::Acao) {
-            if (e.acao)
-                e.acao(m_ctx, this);
-            return true;
-        }
-        if (e.tipo == TipoEntrada::Pagina) {
-            if (TTDI* tdi = TTDI::instancia())
-                tdi->MostrarFormulario(e.classe, false);
-            return true;
-        }
-        if (!e.classe.valida())
-            return false;
-        QWidget* w = e.classe.criar(m_ctx, this);
-        QPointer<QDialog> d = qobject_cast<QDialog*>(w);
-        if (!d) {
-            // A plain form runs inside a dialog of its own.
-            d = new QDialog(this);
-            auto* l = new QVBoxLayout(d);
-            l->setContentsMargins(0, 0, 0, 0);
-            w->setParent(d, Qt::Widget);
-            l->addWidget(w);
-            d->setWindowTitle(w->windowTitle());
-        }
-        // Freed when it closes, so each opening starts fresh.
-        auto liberar = qScopeGuard([d] { delete d.data(); });
-        if (!titulo.isEmpty()) {
-            d->setWindowTitle(titulo);
-            w->setWindowTitle(titulo);
-        }
-        d->setModal(true);
-        d->exec();
-    } catch (const Abortar&) {
-    } catch (const ErroBanco& x) {
-        Msg().erro(x.mensagem);
-    } catch (const ErroIni& x) {
-        Msg().erro(x.mensagem);
-    }
+    QVariantMap argumentos;
+    if (!titulo.isEmpty())
+        argumentos.insert(Argumento::Titulo, titulo);
+    AbrirTela(m_ctx, id, argumentos, this);
     return true;
 }
 
@@ -233,13 +188,13 @@ void TFormOpcoes::agbManualClick()
 void TFormOpcoes::agbRedeClick()
 {
     ConfigurarRede(m_ctx.dm, [this] { AbrirJanela(kRede); });
-    if (TTelaPrincipal* p = TTelaPrincipal::instancia())
-        p->AtualizarStatusBanco();
+    if (m_ctx.navegacao)
+        m_ctx.navegacao->atualizarStatusBanco();
 }
 
 void TFormOpcoes::agbManutencaoClick()
 {
-    if (!RegistroTelas::instancia().disponivel(kManutencaoDados))
+    if (!TelaDisponivel(m_ctx, kManutencaoDados))
         return;
     // A warning box: "OK" only.
     Msg().mostrar({TipoMensagem::Aviso, QStringLiteral("Manutenção de dados"), TextoAvisoManutencaoDados(), {}, 0});

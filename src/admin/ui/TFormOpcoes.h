@@ -1,9 +1,9 @@
 #pragma once
 // TFormOpcoes ("Opções"): the page of the tab host that opens the administrative windows, the item
 // catalogue, the lookup lists, the company profile and the contract templates, each modally. Every window
-// comes from the screen registry; its button stays disabled until that window has registered. Ctrl+Shift+4
+// opens by id through the navigation; its button stays disabled while that id has no screen. Ctrl+Shift+4
 // and Ctrl+Shift+6 open the two table browsers while this page has the focus.
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QMap>
 #include <QWidget>
@@ -17,7 +17,7 @@ public:
     TFormOpcoes(const ContextoTela& contexto, QWidget* pai = nullptr);
     ~TFormOpcoes() override;
 
-    // Registry ids of the windows the page opens.
+    // Ids of the windows the page opens.
     static inline const QString kRede = QStringLiteral("rede");
     static inline const QString kFirebird = QStringLiteral("firebird");
     static inline const QString kBackup = QStringLiteral("backupdados");
@@ -35,11 +35,11 @@ public:
     QPushButton *agbManual, *agbBackup, *agbPerfil, *agbRede, *agbFirebird, *agbConfig, *agbManutencao, *agbSobre,
         *agbItens, *agbAtendentes, *agbGrupos, *agbContratos;
 
-    // The button that opens a registry id, or nullptr.
+    // The button that opens an id, or nullptr.
     QPushButton* botao(const QString& id) const { return m_botoes.value(id); }
 
-    // Opens a registered window modally and frees it when it closes; `titulo` replaces its caption. False
-    // when the id has not registered.
+    // Opens a window modally and frees it when it closes; `titulo` replaces its caption. False when the id
+    // has no screen.
     bool AbrirJanela(const QString& id, const QString& titulo = {});
 
     void agbManualClick();

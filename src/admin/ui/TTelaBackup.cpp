@@ -29,18 +29,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-VELORA_REGISTRAR_MODAL("backupdados", TTelaBackup);
-
 namespace {
-
-// The main window's "Backup Rápido": the window is made, runs the quick backup unseen and is freed.
-const bool registroBackupRapido = (RegistroTelas::instancia().registrarAcao(
-                                       QStringLiteral("backup"),
-                                       [](const ContextoTela& contexto, QWidget* pai) {
-                                           TTelaBackup t(contexto, pai);
-                                           t.BackupRapido();
-                                       }),
-                                   true);
 
 const QString kSecao = QStringLiteral("Backup");
 const QString kFiltro = QStringLiteral("Arquivos de backup (*.zip);;Todos os arquivos (*)");

@@ -3,7 +3,7 @@
 // list, select and restore its files, and imports a backup file of the Android app. The main window's
 // "Backup Rápido" runs BackupRapido without showing the window. The archives themselves are admin/Backup.
 #include "admin/Backup.h"
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDialog>
 #include <functional>

@@ -13,8 +13,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-VELORA_REGISTRAR_MODAL("configuracoes", TTelaConfig);
-
 namespace {
 
 QCheckBox* caixa(const QString& texto, const char* nome, QWidget* pai)

@@ -3,7 +3,7 @@
 // (free-field titles, hiding inactive clients, the sequential client code, the default attendance length,
 // the QR code on the client sheet). It only reads and writes settings; each one takes effect where it is read.
 #include "admin/Configuracao.h"
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDialog>
 

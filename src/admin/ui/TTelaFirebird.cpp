@@ -24,8 +24,6 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
-VELORA_REGISTRAR_MODAL("firebird", TTelaFirebird);
-
 namespace {
 QLabel* valor(const char* nome, QWidget* pai)
 {

@@ -4,7 +4,7 @@
 // terminal), and "FINALIZAR INSTALAÇÃO", which checks and stores the server's SYSDBA password and opens the
 // network configuration. The logic is admin/Firebird.
 #include "admin/Firebird.h"
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDialog>
 #include <functional>

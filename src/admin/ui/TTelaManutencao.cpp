@@ -28,24 +28,6 @@
 
 namespace {
 
-// One form class, two entries: the store decides the connection and the caption.
-const bool registrado = [] {
-    const struct { const char* id; const char* nome; Motor motor; } entradas[] = {
-        {"manutencaofb", "TTelaManutencaoFB", Motor::Firebird},
-        {"manutencaosqlite", "TTelaManutencao", Motor::SQLite},
-    };
-    for (const auto& e : entradas) {
-        const Motor motor = e.motor;
-        RegistroTelas::instancia().registrar(
-            {QString::fromLatin1(e.id), TipoEntrada::Modal,
-             {QString::fromLatin1(e.nome), [motor](const ContextoTela& c, QWidget* pai) -> QWidget* {
-                  return new TTelaManutencao(c, motor, pai);
-              }},
-             {}});
-    }
-    return true;
-}();
-
 const QString kFiltrosExportacao = QStringLiteral(
     "Arquivo CSV (*.csv);;Página HTML (*.html);;Planilha Excel (*.xlsx);;Arquivo texto (*.txt)");
 

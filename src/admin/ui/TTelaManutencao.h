@@ -6,7 +6,7 @@
 // open table and of the table list; emptying the open table (SQLite) after a count, a backup offer and a
 // question. The work itself is admin/Manutencao.
 #include "admin/Manutencao.h"
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 #include "common/ui/GradeEditavel.h"
 
 #include <QPointer>

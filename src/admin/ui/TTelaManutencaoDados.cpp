@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-VELORA_REGISTRAR_MODAL("manutencaodados", TTelaManutencaoDados);
-
 namespace {
 
 // The unit of this window is its own; the period dialog keeps another.

@@ -6,7 +6,7 @@
 // window's own, and the chosen period is the one the period dialog remembers.
 #include "admin/Manutencao.h"
 #include "common/ui/PainelPeriodo.h"
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDialog>
 #include <functional>

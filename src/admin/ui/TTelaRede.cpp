@@ -25,8 +25,6 @@
 #include <QVBoxLayout>
 
 
-VELORA_REGISTRAR_MODAL("rede", TTelaRede);
-
 namespace {
 const QString kTitulo = QStringLiteral("Configuração do sistema/rede");
 const QString kErroListar = QStringLiteral("Não foi possível listar as máquinas conectadas!\r\rFaça a identificação manualmente.\r"

@@ -3,7 +3,7 @@
 // network sharing one Firebird database. "Confirmar" tries the new values before writing them (all the keys
 // of rede.ini or none); the options screen connects again afterwards. The logic is admin/Rede.
 #include "admin/Rede.h"
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDialog>
 #include <functional>

@@ -29,8 +29,6 @@
 #include <unistd.h>
 #include <vector>
 
-VELORA_REGISTRAR_MODAL("sobre", TTelaSobre);
-
 namespace {
 
 const QString kTituloAtualizacao = QStringLiteral("Atualizar Aplicação");

@@ -2,7 +2,7 @@
 // TTelaSobre ("Sobre o programa"): the program's name and version and a description of this computer and of
 // the database set-up, for the user to pass on to support; copies that description or a screen image to the
 // clipboard and checks the maker's site for a newer version (admin/Atualizacao), offering its web page.
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDialog>
 #include <QMap>

@@ -2,9 +2,7 @@
 
 #include "agenda/ui/DBPlanner.h"
 #include "common/ui/TTelaPeriodo.h"
-#include "app/ui/TTelaPrincipal.h"
 #include "common/ui/TTelaImprimir.h"
-#include "clients/Clientes.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
@@ -21,17 +19,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-VELORA_REGISTRAR_PAGINA("agenda", TTelaAgenda);
 
 namespace {
 
@@ -258,7 +252,7 @@ void TTelaAgenda::ButtonClick(int dias)
 
 void TTelaAgenda::bbAlterarClick()
 {
-    const std::optional<Periodo> p = SelecionarPeriodo(this, {}, m_ctx.msg);
+    const std::optional<Periodo> p = SelecionarPeriodo(this);
     if (!p)
         return;
     m_inicio = p->inicio;
@@ -288,28 +282,10 @@ void TTelaAgenda::DBPlannerItemDblClick(int idContato)
     auto item = std::find_if(m_itens.cbegin(), m_itens.cend(), [idContato](const ItemAgenda& it) { return it.idContato == idContato; });
     if (item == m_itens.cend() || !m_ctx.dm)
         return;
-    const int idCliente = item->idCliente;
-    const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("cadastro"));
-    if (!e || e->tipo != TipoEntrada::Modal || !e->classe.valida())
+    if (!TelaDisponivel(m_ctx, Tela::Cadastro))
         return;
-    TTelaPrincipal* principal = TTelaPrincipal::instancia();
-    const QVariantMap argumentos{{QStringLiteral("idCliente"), idCliente}};
-    ContextoTela ctx = principal ? principal->Contexto(argumentos) : m_ctx;
-    ctx.argumentos = argumentos;
-    ExecutarOperacao([&] {
-        if (principal)
-            principal->AbrirCadastroCliente(idCliente);
-        else
-            AbrirCliente(*m_ctx.dm, idCliente);
-        QPointer<QWidget> w = e->classe.criar(ctx, this);
-        // The attendance of the item is the current one, and the form opens on its attendances tab.
-        m_ctx.dm->tbContato->Locate(QStringLiteral("ID"), idContato);
-        if (auto* abas = w->findChild<QTabWidget*>(QStringLiteral("pcCadastro")))
-            abas->setCurrentIndex(2);
-        if (auto* d = qobject_cast<QDialog*>(w.data()))
-            d->exec();
-        delete w.data();
-    });
+    // The form opens on the item's attendance, on its attendances tab.
+    AbrirCadastroCliente(m_ctx, item->idCliente, idContato, this);
     // The form may have changed, moved or deleted attendances.
     bbAtualizaClick();
     ExecutarOperacao([&] {

@@ -3,7 +3,7 @@
 // user opens an attendance's client form, changes the period, prints the planner, saves it as HTML or
 // exports it as an iCalendar file.
 #include "agenda/Agenda.h"
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDate>
 #include <QWidget>

@@ -24,8 +24,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-VELORA_REGISTRAR_MODAL("tarefas", TTelaTodo);
-
 namespace {
 const QString kChk = QStringLiteral("CHK");
 const QString kData = QStringLiteral("DATA");
@@ -223,11 +221,9 @@ TTelaTodo::TTelaTodo(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
 
 TTelaTodo::~TTelaTodo() = default;
 
-Mensagens& TTelaTodo::msg() const { return m_ctx.msg ? *m_ctx.msg : Msg(); }
-
 bool TTelaTodo::executar(const std::function<void()>& f)
 {
-    return ExecutarOperacao(msg(), f);
+    return ExecutarOperacao(f);
 }
 
 void TTelaTodo::escrever(QWidget* origem, const std::function<void()>& f)
@@ -308,12 +304,12 @@ void TTelaTodo::bbConfirmaClick()
         if (texto.trimmed() == QLatin1String("//"))
             m_ds->FieldByName(kData).clear();
         else {
-            msg().erro(TextoDataInvalida());
+            Msg().erro(TextoDataInvalida());
             dbeData->setFocus();
             return;
         }
     }
-    if (!ValidarTarefa(*m_ds, msg())) {
+    if (!ValidarTarefa(*m_ds, Msg())) {
         dbeData->setFocus();
         return;
     }
@@ -329,7 +325,7 @@ void TTelaTodo::bbcancelaClick()
     m.tipo = TipoMensagem::Aviso;
     m.texto = QStringLiteral("Deseja cancelar as alterações?");
     m.legendas = {QStringLiteral("&Sim"), QStringLiteral("&Não")};
-    if (msg().mostrar(m) != 0)
+    if (Msg().mostrar(m) != 0)
         return;
     executar([&] { m_ds->Cancel(); });
     dsTodoDataChange();
@@ -339,7 +335,7 @@ void TTelaTodo::bbExcluiClick()
 {
     if (!m_ds || !m_ds->Active() || m_ds->EmEdicao() || m_ds->IsEmpty())
         return;
-    if (!msg().pergunta(QStringLiteral("Confirma a exclusão desta tarefa?")))
+    if (!Msg().pergunta(QStringLiteral("Confirma a exclusão desta tarefa?")))
         return;
     executar([&] { m_ds->Delete(); });
     dsTodoDataChange();
@@ -351,11 +347,11 @@ void TTelaTodo::bbFiltrarClick()
         return;
     if (m_ds->EmEdicao()) {
         // Reloading would drop the pending task.
-        msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
+        Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
         bbConfirma->setFocus();
         return;
     }
-    const auto p = SelecionarPeriodo(this, {}, m_ctx.msg);
+    const auto p = SelecionarPeriodo(this);
     if (!p)
         return;
     lbTitulo->setText(TituloTarefas(*p));
@@ -370,7 +366,7 @@ void TTelaTodo::bbFecharClick() { close(); }
 bool TTelaTodo::podeFechar()
 {
     if (m_ds && m_ds->Active() && m_ds->EmEdicao()) {
-        msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
+        Msg().aviso(QStringLiteral("Confirme ou cancele as alterações!"));
         bbConfirma->setFocus();
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The task list ("Lista de Tarefas para Fazer"): a grid over tbTodo, the current task's edit area and the
 // period filter. Modal, opened by the main window after it has loaded today's and later tasks.
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDate>
 #include <QDialog>
@@ -10,7 +10,6 @@
 
 class DataSet;
 class DataSetModel;
-class Mensagens;
 class NavegadorRegistro;
 class QCheckBox;
 class QComboBox;
@@ -66,7 +65,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    Mensagens& msg() const;
     bool podeFechar();
     void carregarCampos();
     bool editar();   // puts the current task into edit; false when there is none

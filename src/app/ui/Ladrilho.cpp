@@ -10,28 +10,12 @@
 
 void GarantirRecursos()
 {
-    // The pictures live in velora_gui, a static library: without this the linker may drop them.
+    // The pictures live in velora_gui; registered here too so that a window made before anything else finds them.
     static const bool pronto = [] {
         Q_INIT_RESOURCE(velora);
         return true;
     }();
     Q_UNUSED(pronto);
-}
-
-QPixmap PixmapSvg(const QString& recurso, const QSize& tamanho, qreal escala)
-{
-    GarantirRecursos();
-    if (escala <= 0)
-        escala = 1.0;
-    QPixmap p(tamanho * escala);
-    p.fill(Qt::transparent);
-    QSvgRenderer r(recurso);
-    QPainter pt(&p);
-    pt.setRenderHint(QPainter::Antialiasing);
-    r.render(&pt);
-    pt.end();
-    p.setDevicePixelRatio(escala);
-    return p;
 }
 
 TLadrilho::TLadrilho(const QString& legenda, const QString& icone, const QColor& cor, QWidget* pai)

@@ -1,6 +1,8 @@
 #pragma once
 // The main window's building blocks: a metro tile (picture, caption, hover and pressed colours) and a
 // clickable picture that may swap to a highlighted one under the mouse.
+#include "common/ui/ImagemSvg.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -11,8 +13,6 @@ class QHBoxLayout;
 
 // Registers the pictures of the .qrc (needed before the first use of a ":/velora/" path).
 void GarantirRecursos();
-// A picture rendered from an SVG resource at the screen's pixel ratio.
-QPixmap PixmapSvg(const QString& recurso, const QSize& tamanho, qreal escala = 1.0);
 
 class TLadrilho : public QFrame {
     Q_OBJECT

@@ -5,11 +5,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<TTDI> g_tdi;
 const char* kClasse = "velora_classe";
 }
-
-TTDI* TTDI::instancia() { return g_tdi; }
 
 TTDI::TTDI(QWidget* dono, const ClasseFormulario& padrao, const ContextoTela& contexto)
     : QWidget(dono), m_padrao(padrao), m_contexto(contexto)
@@ -26,8 +23,6 @@ TTDI::TTDI(QWidget* dono, const ClasseFormulario& padrao, const ContextoTela& co
         ativar(i);
         Q_EMIT paginaMudou(i);
     });
-    if (!g_tdi)
-        g_tdi = this;
     m_paginas->hide();
     if (m_padrao.valida())
         MostrarFormulario(m_padrao, false);

@@ -1,7 +1,7 @@
 #pragma once
 // TTDI: the tab host of the main window. Each screen is a borderless form filling one page; the tabs are
 // never shown, so the user moves between screens through the main window only.
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,11 +13,9 @@ class TTDI : public QWidget {
     Q_OBJECT
 public:
     // The host on `dono`, showing `padrao` (when given) as its first page; its screens are made with
-    // `contexto`. The first host made becomes the process-wide one.
+    // `contexto`.
     explicit TTDI(QWidget* dono, const ClasseFormulario& padrao = {}, const ContextoTela& contexto = {});
     ~TTDI() override;
-
-    static TTDI* instancia();
 
     // Brings a page of the class forward (cycling through several with Multi off), or opens a new one made
     // with the host's context and these arguments.

@@ -1,17 +1,11 @@
 #include "app/ui/TTelaPrincipal.h"
-#include "common/ModoTela.h"
 #include "app/Indicadores.h"
-#include "clients/Clientes.h"
-#include "clients/QrCliente.h"
-#include "clients/ui/TTelaQrcode.h"
 #include "app/ui/Ladrilho.h"
-#include "common/ui/RegistroTelas.h"
 #include "app/ui/TTDI.h"
 #include "app/ui/TFormPadrao.h"
 #include "common/FuncoesSistema.h"
 #include "common/Mensagens.h"
 #include "data/TdmCliente.h"
-#include "data/Conversao3x.h"
 #include "data/TdmClienteSQL.h"
 
 #include <QAction>
@@ -23,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -31,90 +24,10 @@
 
 #include <algorithm>
 
-namespace {
-
-// The 3.x import the client list offers: the conversion with its own questions and progress.
-const bool registroImportar3x = (RegistroTelas::instancia().registrarAcao(QStringLiteral("importar3x"),
-                                                                          [](const ContextoTela& contexto, QWidget*) {
-                                                                              if (!contexto.dm || !contexto.dmSQL)
-                                                                                  return;
-                                                                              const bool feito = ConverterDados3x(*contexto.dm, *contexto.dmSQL);
-                                                                              if (contexto.resultado)
-                                                                                  *contexto.resultado = feito;
-                                                                          }),
-                                 true);
-QPointer<TTelaPrincipal> g_principal;
-}
-
-// One row an entry: how the main window offers it and what it does around the screen the entry opens.
-struct TTelaPrincipal::Entrada {
-    const char* id;                  // nullptr: a menu separator
-    const char* menu;                // pop-up menu caption
-    QKeySequence atalho;
-    const char* icone;               // icones/<icone>.svg on the tile, <icone>-menu.svg in the menu
-    const char* tela;                // current-screen label, when the entry changes it
-    const char* ladrilho = nullptr;  // tile: object name, label, hint and cell of the grid (row by row)
-    const char* legenda = nullptr;
-    const char* dica = nullptr;
-    int celula = -1;
-    void (*antes)(TTelaPrincipal&) = nullptr;   // before the screen opens
-    void (*abrir)(TTelaPrincipal&) = nullptr;   // instead of opening the registered screen by its kind
-    void (*depois)(TTelaPrincipal&) = nullptr;  // after it closes, however it ended
-};
-
-// Menu order.
-const std::vector<TTelaPrincipal::Entrada>& TTelaPrincipal::entradas()
-{
-    static const std::vector<Entrada> linhas = {
-        {"cadastro", "Cadastro", QKeySequence(Qt::Key_F4), "cadastro", nullptr,
-         "amtClientes", "Cadastro", "Cadastro de Cliente ( F4 )", 1},
-        {"listagem", "Listagem", QKeySequence(Qt::Key_F3), "clientes", "Listagem de Clientes",
-         "amtListagem", "Clientes", "Listagem de Clientes ( F3 )", 0,
-         // The plain client list, not one of the report modes, alone in the tab host.
-         [](TTelaPrincipal&) { DefinirModoTela(0); },
-         [](TTelaPrincipal& p) { p.AbrirListagem(); }},
-        {"agenda", "Agenda", QKeySequence(Qt::Key_F5), "agenda", "Agenda de Atendimentos",
-         "amtAgenda", "Agenda", "Agenda de Atendimentos ( F5 )", 2},
-        {"relatorios", "Relatórios", QKeySequence(Qt::Key_F6), "relatorios", "Relatórios",
-         "amtRelatorio", "Relatórios", "Relatórios ( F6 )", 3},
-        {"transferencia", "Transferir Dados", QKeySequence(Qt::Key_F7), "transferir", nullptr,
-         "amtSincronizar", "Transferir Dados", "Transferência de Dados ( F7 )", 5},
-        {"opcoes", "Opções", QKeySequence(Qt::Key_F1), "opcoes", "Opções",
-         "amtOpcoes", "Opções", "Opções / Configurações ( F1 )", 4},
-        {"sobre", "Sobre", QKeySequence(), nullptr, nullptr},
-        {nullptr, nullptr, QKeySequence(), nullptr, nullptr},
-        // The quick backup asks first, then runs the registered action.
-        {"backup", "Backup Rápido", QKeySequence(), nullptr, nullptr, nullptr, nullptr, nullptr, -1, nullptr,
-         [](TTelaPrincipal& p) { p.BackupRapido(); }},
-        // The tasks of today and later; the counter is refreshed however the task list ends.
-        {"tarefas", "Tarefas", QKeySequence(Qt::CTRL | Qt::Key_T), nullptr, nullptr, nullptr, nullptr, nullptr, -1,
-         [](TTelaPrincipal& p) {
-             if (p.m_dm)
-                 PrepararTarefas(*p.m_dm);
-         },
-         nullptr,
-         [](TTelaPrincipal& p) {
-             if (p.m_dm)
-                 p.lbTasks->setText(QString::number(TarefasDoDia(*p.m_dm)));
-         }},
-    };
-    return linhas;
-}
-
-const TTelaPrincipal::Entrada* TTelaPrincipal::entradaFixa(const QString& id)
-{
-    for (const Entrada& e : entradas())
-        if (e.id && id == QLatin1String(e.id))
-            return &e;
-    return nullptr;
-}
-
-TTelaPrincipal* TTelaPrincipal::instancia() { return g_principal; }
-
 TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pai)
-    : QWidget(pai, Qt::Window | Qt::FramelessWindowHint), m_dm(dm), m_dmSql(dmSql)
+    : QWidget(pai, Qt::Window | Qt::FramelessWindowHint), m_dm(dm), m_dmSql(dmSql),
+      m_navegacao(new NavegacaoTelas(dm, dmSql, this))
 {
-    g_principal = this;
     GarantirRecursos();
     setObjectName(QStringLiteral("TelaPrincipal"));
     setWindowTitle(QStringLiteral("KVG - Velora"));
@@ -152,6 +65,7 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
     corpo->addWidget(ladrilhos);
 
     m_tdi = new TTDI(this, ClasseDe<TFormPadrao>(), Contexto());
+    m_navegacao->setPaginas(m_tdi);
     corpo->addWidget(m_tdi, 1);
     raiz->addLayout(corpo, 1);
 
@@ -167,14 +81,12 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
 
     criarMenu();
     atualizarEntradas();
-    // The client's QR line, hidden, and the action that shows it.
-    MemoCSV = new QPlainTextEdit(this);
-    MemoCSV->setObjectName(QStringLiteral("MemoCSV"));
-    MemoCSV->hide();
-    acQrcode = new QAction(QStringLiteral("QRCode"), this);
-    acQrcode->setObjectName(QStringLiteral("acQrcode"));
-    connect(acQrcode, &QAction::triggered, this, &TTelaPrincipal::acQrcodeExecute);
-    connect(&RegistroTelas::instancia(), &RegistroTelas::alterado, this, &TTelaPrincipal::atualizarEntradas);
+    connect(m_navegacao, &Navegacao::disponibilidadeMudou, this, &TTelaPrincipal::atualizarEntradas);
+    // What the screens change of this window.
+    m_navegacao->lerTela = [this] { return lbTela->text(); };
+    m_navegacao->escreverTela = [this](const QString& t) { lbTela->setText(t); };
+    m_navegacao->indicadores = [this] { AtualizarIndicadores(); };
+    m_navegacao->statusBanco = [this] { AtualizarStatusBanco(); };
 
     // Top left corner, over the whole work area of the screen.
     if (QScreen* tela = QGuiApplication::primaryScreen())
@@ -185,11 +97,7 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
     verificarDadosAnteriores();
 }
 
-TTelaPrincipal::~TTelaPrincipal()
-{
-    if (g_principal == this)
-        g_principal = nullptr;
-}
+TTelaPrincipal::~TTelaPrincipal() = default;
 
 void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
 {
@@ -265,20 +173,20 @@ void TTelaPrincipal::criarLadrilhos(QWidget* painel)
     g->setSpacing(8);
     const QColor escuro(0x02, 0x77, 0xBD), claro(0x03, 0x9B, 0xE5);
     // Made in grid order, which is also the tab order.
-    std::vector<const Entrada*> ladrilhos;
-    for (const Entrada& e : entradas())
+    std::vector<const EntradaTela*> ladrilhos;
+    for (const EntradaTela& e : TabelaTelas::instancia().entradas())
         if (e.celula >= 0)
             ladrilhos.push_back(&e);
-    std::sort(ladrilhos.begin(), ladrilhos.end(), [](const Entrada* a, const Entrada* b) { return a->celula < b->celula; });
-    for (const Entrada* pe : ladrilhos) {
-        const Entrada& e = *pe;
+    std::sort(ladrilhos.begin(), ladrilhos.end(), [](const EntradaTela* a, const EntradaTela* b) { return a->celula < b->celula; });
+    for (const EntradaTela* pe : ladrilhos) {
+        const EntradaTela& e = *pe;
         const int linha = e.celula / 2, coluna = e.celula % 2;
-        auto* t = new TLadrilho(QString::fromUtf8(e.legenda), QStringLiteral(":/velora/icones/%1.svg").arg(QLatin1String(e.icone)),
+        auto* t = new TLadrilho(e.legendaLadrilho, QStringLiteral(":/velora/icones/%1.svg").arg(e.icone),
                                 (linha + coluna) % 2 == 0 ? escuro : claro, painel);
-        t->setObjectName(QLatin1String(e.ladrilho));
-        t->setProperty("entrada", QLatin1String(e.id));
-        t->setProperty("hint", QString::fromUtf8(e.dica));
-        const QString id = QLatin1String(e.id);
+        t->setObjectName(e.ladrilho);
+        t->setProperty("entrada", e.id);
+        t->setProperty("hint", e.dica);
+        const QString id = e.id;
         connect(t, &TLadrilho::clicado, this, [this, id] { AbrirEntrada(id); });
         g->addWidget(t, linha, coluna);
     }
@@ -343,20 +251,20 @@ void TTelaPrincipal::criarMenu()
 {
     m_menu = new QMenu(this);
     m_menu->setToolTipsVisible(true);
-    for (const Entrada& e : entradas()) {
-        if (!e.id) {
-            m_menu->addSeparator();
+    for (const EntradaTela& e : TabelaTelas::instancia().entradas()) {
+        if (e.menu.isEmpty())
             continue;
-        }
-        auto* a = new QAction(QString::fromUtf8(e.menu), this);
-        a->setObjectName(QLatin1String(e.id));
-        if (e.icone)
-            a->setIcon(QIcon(PixmapSvg(QStringLiteral(":/velora/icones/%1-menu.svg").arg(QLatin1String(e.icone)), QSize(18, 18), devicePixelRatioF())));
+        if (e.separadorAntes)
+            m_menu->addSeparator();
+        auto* a = new QAction(e.menu, this);
+        a->setObjectName(e.id);
+        if (!e.icone.isEmpty())
+            a->setIcon(QIcon(PixmapSvg(QStringLiteral(":/velora/icones/%1-menu.svg").arg(e.icone), QSize(18, 18), devicePixelRatioF())));
         if (!e.atalho.isEmpty()) {
             a->setShortcut(e.atalho);
             a->setShortcutContext(Qt::WindowShortcut);   // from any control of the window, pages included
         }
-        const QString id = QLatin1String(e.id);
+        const QString id = e.id;
         connect(a, &QAction::triggered, this, [this, id] { AbrirEntrada(id); });
         m_menu->addAction(a);
         addAction(a);
@@ -374,138 +282,32 @@ TLadrilho* TTelaPrincipal::ladrilho(const QString& id) const
     return nullptr;
 }
 
-// Entries whose screen has not registered stay visible but disabled, saying so.
+// Entries without a screen stay visible but disabled, saying so.
 void TTelaPrincipal::atualizarEntradas()
 {
-    const RegistroTelas& r = RegistroTelas::instancia();
-    for (const Entrada& e : entradas()) {
-        if (!e.id)
-            continue;
-        const QString id = QLatin1String(e.id);
-        const bool ok = r.disponivel(id);
-        if (QAction* a = acao(id)) {
+    for (const EntradaTela& e : TabelaTelas::instancia().entradas()) {
+        const bool ok = e.disponivel();
+        if (QAction* a = e.menu.isEmpty() ? nullptr : acao(e.id)) {
             a->setEnabled(ok);
             a->setToolTip(ok ? a->text() : TextoTelaIndisponivel());
         }
-        if (TLadrilho* t = ladrilho(id)) {
+        if (TLadrilho* t = e.celula < 0 ? nullptr : ladrilho(e.id)) {
             t->setDisponivel(ok);
             const QString hint = t->property("hint").toString();
             t->setToolTip(ok ? hint : hint + QStringLiteral("\n") + TextoTelaIndisponivel());
         }
     }
-    const bool tarefas = r.disponivel(QStringLiteral("tarefas"));
+    const bool tarefas = m_navegacao->disponivel(Tela::Tarefas);
     for (const char* nome : {"lbTarefas", "lbTasks"})
         if (auto* w = findChild<QWidget*>(QLatin1String(nome)))
             w->setCursor(tarefas ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-ContextoTela TTelaPrincipal::Contexto(const QVariantMap& argumentos) const
-{
-    return {m_dm, m_dmSql, &Msg(), argumentos};
-}
+ContextoTela TTelaPrincipal::Contexto(const QVariantMap& argumentos) const { return m_navegacao->contexto(argumentos); }
 
-void TTelaPrincipal::AbrirEntrada(const QString& id, const QVariantMap& argumentos, std::shared_ptr<QVariant> resultado)
+QVariant TTelaPrincipal::AbrirEntrada(const QString& id, const QVariantMap& argumentos)
 {
-    const EntradaTela* e = RegistroTelas::instancia().entrada(id);
-    if (!e)
-        return;   // not available yet; its controls say so
-    const Entrada* linha = entradaFixa(id);
-    try {
-        auto depois = qScopeGuard([this, linha] {
-            if (!linha || !linha->depois)
-                return;
-            try {
-                linha->depois(*this);
-            } catch (const Abortar&) {
-            } catch (const ErroBanco& x) {
-                Msg().erro(x.mensagem);
-            }
-        });
-        if (linha && linha->tela)
-            lbTela->setText(QString::fromUtf8(linha->tela));
-        if (linha && linha->antes)
-            linha->antes(*this);
-        if (linha && linha->abrir)
-            linha->abrir(*this);
-        else if (e->tipo == TipoEntrada::Pagina)
-            m_tdi->MostrarFormulario(e->classe, false, argumentos);
-        else if (e->tipo == TipoEntrada::Modal)
-            executarModal(*e, argumentos);
-        else if (e->acao) {
-            ContextoTela ctx = Contexto(argumentos);
-            ctx.resultado = std::move(resultado);
-            e->acao(ctx, this);
-        }
-    } catch (const Abortar&) {
-    } catch (const ErroBanco& x) {
-        Msg().erro(x.mensagem);
-    }
-}
-
-void TTelaPrincipal::executarModal(const EntradaTela& e, const QVariantMap& argumentos)
-{
-    if (!e.classe.valida())
-        return;
-    QWidget* w = e.classe.criar(Contexto(argumentos), this);
-    QPointer<QDialog> d = qobject_cast<QDialog*>(w);
-    QPointer<QDialog> envelope;
-    if (!d) {
-        // A plain form runs inside a dialog of its own, so every modal screen behaves the same.
-        envelope = new QDialog(this);
-        envelope->setWindowTitle(w->windowTitle());
-        auto* l = new QVBoxLayout(envelope);
-        l->setContentsMargins(0, 0, 0, 0);
-        w->setParent(envelope, Qt::Widget);
-        l->addWidget(w);
-        d = envelope;
-    }
-    // Freed when it closes, so each opening starts fresh.
-    auto liberar = qScopeGuard([d] { delete d.data(); });
-    d->setModal(true);
-    d->exec();
-}
-
-void TTelaPrincipal::AbrirCadastroCliente(int idCliente)
-{
-    if (m_dm)
-        AbrirCliente(*m_dm, idCliente);
-}
-
-bool TTelaPrincipal::GerarQrcodeCliente(DataSet& ds)
-{
-    // Cleared first: after a failure the action shows nothing rather than the previous client's code.
-    MemoCSV->clear();
-    m_nomeQr.clear();
-    const QString linha = LinhaQrCliente(ds);
-    if (linha.isEmpty())
-        return false;
-    MemoCSV->setPlainText(linha);
-    m_nomeQr = ds.FieldByName(QStringLiteral("NOME")).asString().toUpper();
-    m_dsQr = &ds;
-    return true;
-}
-
-void TTelaPrincipal::acQrcodeExecute()
-{
-    const QString linha = MemoCSV->toPlainText();
-    if (linha.isEmpty()) {
-        DefinirModoTela(0);
-        return;
-    }
-    TTelaQrcode t(this);
-    t.setTexto(linha);
-    t.setWindowTitle(m_nomeQr);
-    t.setLista(m_dsQr, [this](DataSet& ds) { return GerarQrcodeCliente(ds) ? MemoCSV->toPlainText() : QString(); });
-    t.exec();
-}
-
-void TTelaPrincipal::AbrirListagem()
-{
-    const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("listagem"));
-    if (!e)
-        return;
-    m_tdi->Fechar(true);
-    m_tdi->MostrarFormulario(e->classe, false);
+    return m_navegacao->abrir(id, argumentos);
 }
 
 void TTelaPrincipal::TelaInicial()
@@ -516,17 +318,8 @@ void TTelaPrincipal::TelaInicial()
     lbTela->clear();
 }
 
-void TTelaPrincipal::BackupRapido()
-{
-    const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("backup"));
-    if (!e || !e->acao)
-        return;
-    const QString texto = TextoConfirmaBackupRapido(PastaBackupRapido(), ArquivoBackupRapido(QDateTime::currentDateTime()));
-    if (Msg().mostrar({TipoMensagem::Confirmacao, QStringLiteral("Backup rápido dos dados"), texto,
-                       {QStringLiteral("OK"), QStringLiteral("Cancelar")}, 0}) != 0)
-        return;
-    e->acao(Contexto(), this);
-}
+// The question first (the entry asks it), then the backup.
+void TTelaPrincipal::BackupRapido() { AbrirEntrada(QStringLiteral("backup")); }
 
 void TTelaPrincipal::verificarDadosAnteriores()
 {
@@ -593,7 +386,7 @@ void TTelaPrincipal::closeEvent(QCloseEvent* e)
             TipoMensagem::Aviso, {BotaoMensagem::Sim, BotaoMensagem::Cancelar, BotaoMensagem::Repetir},
             {QStringLiteral("&Sim"), QStringLiteral("&Cancelar"), QStringLiteral("&Backup")});
         if (r == BotaoMensagem::Repetir) {
-            if (!RegistroTelas::instancia().disponivel(QStringLiteral("backup"))) {
+            if (!m_navegacao->disponivel(QStringLiteral("backup"))) {
                 // Closing without the backup the user asked for would lose it silently.
                 Msg().aviso(QStringLiteral("O backup rápido ainda não está disponível nesta versão.\r"
                                            "Faça a cópia de segurança por outro meio antes de encerrar."));

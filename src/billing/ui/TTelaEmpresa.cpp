@@ -24,8 +24,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-VELORA_REGISTRAR_MODAL("empresa", TTelaEmpresa);
-
 namespace {
 
 const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");

@@ -2,7 +2,7 @@
 // TTelaEmpresa ("Dados do Usuário / Empresa"): the single row of PERFIL, the business printed in the headers
 // of the sheets and reports, with its logo, the person type (fenlor.ini [Perfil]) and the Pix receiver
 // (fenlor.ini [Pix]) that installments' charges carry. Controls are bound to the data module's tbPerfil.
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDialog>
 #include <functional>

@@ -14,8 +14,7 @@
 
 #include "billing/TReportRecibo.h"
 #include "billing/ui/TTelaQrTexto.h"
-#include "common/ModoTela.h"
-#include "clients/ui/TTelaQrcode.h"
+#include "common/ui/TTelaQrcode.h"
 #include "common/ui/Visualizacao.h"
 
 #include <QAction>
@@ -414,8 +413,6 @@ void TTelaReceber::GerarQRCode1Click()
         }
         gravarPendente();
         const QString linha = LinhaQrParcelaAtual(m_dm);
-        // The QR window with its navigation hidden; the mode says "single" to it.
-        DefinirModoTela(0);
         MostrarQrcode(QStringLiteral("QRCode"), linha, this);
     });
 }

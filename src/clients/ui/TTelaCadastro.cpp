@@ -1,7 +1,5 @@
 #include "clients/ui/TTelaCadastro.h"
 #include "data/ExecutarOperacao.h"
-#include "app/ui/TTelaPrincipal.h"
-#include "agenda/ui/TTelaGeraAtendimentos.h"
 #include "billing/Parcelas.h"
 #include "billing/ui/TTelaGerarParcela.h"
 #include "billing/ui/TTelaReceber.h"
@@ -10,7 +8,7 @@
 #include "clients/ImpressosCliente.h"
 #include "contracts/Contratos.h"
 #include "common/Cep.h"
-#include "clients/ui/TTelaQrcode.h"
+#include "clients/ui/QrcodeCliente.h"
 #include "common/ui/Vinculo.h"
 #include "common/Configuracoes.h"
 #include "common/FuncoesSistema.h"
@@ -18,7 +16,6 @@
 #include "common/ui/Widgets.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
-#include "common/ModoTela.h"
 #include "data/DataSetModel.h"
 #include "data/TdmCliente.h"
 #include "common/ui/Visualizacao.h"
@@ -60,8 +57,6 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
-
-VELORA_REGISTRAR_MODAL("cadastro", TTelaCadastro);
 
 namespace {
 
@@ -185,7 +180,7 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     m_fat = std::make_unique<Faturamento>(*m_cad);
     m_cad->gerarParcelas = [this](TdmCliente&) { m_fat->GerarParcelas(); };
 
-    AbrirDadosCadastro(*m_dm, m_ctx.argumentos.value(QStringLiteral("idCliente")));
+    AbrirDadosCadastro(*m_dm, m_ctx.argumentos.value(Argumento::IdCliente));
 
     auto* l = new QVBoxLayout(this);
     pcCadastro = new QTabWidget(this);
@@ -203,8 +198,8 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     bbFechar = Botao(QStringLiteral("Fechar"), "bbFechar", this);
     lbAnexos = new QLabel(this);
     lbAnexos->setObjectName(QStringLiteral("lbAnexos"));
-    // Live once the contract emission screen has registered.
-    agbContratos->setEnabled(RegistroTelas::instancia().disponivel(QStringLiteral("emitecontrato")));
+    // Live when the navigation offers the contract emission.
+    agbContratos->setEnabled(TelaDisponivel(m_ctx, Tela::EmiteContrato));
     agbContratos->setToolTip(agbContratos->isEnabled() ? QStringLiteral("Emitir contrato (pré-cadastrado)") : TextoTelaIndisponivel());
     for (QWidget* w : {static_cast<QWidget*>(lbAnexos)})
         rodape->addWidget(w);
@@ -220,7 +215,6 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     connect(bbQrcode, &QPushButton::clicked, this, [this] {
         if (!m_cad->SemAlteracoesPendentes())
             return;
-        DefinirModoTela(0);
         MostrarQrcodeCliente(*m_dm->tbCliente, this);
     });
     connect(pcCadastro, &QTabWidget::currentChanged, this, [this](int i) { bbQrcode->setVisible(i != 2); });
@@ -256,8 +250,7 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
         }
         if (!m_cad->SemAlteracoesPendentes())
             return;
-        TTelaGeraAtendimentos tela(*m_dm, this);
-        tela.exec();
+        AbrirTela(m_ctx, Tela::GeraAtendimentos, {}, this);
         dsContatoDataChange();
     };
     connect(agbProxAtend, &QPushButton::clicked, this, agbProxAtendClick);
@@ -298,11 +291,16 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     dsCadastroDataChange();
     dsContatoDataChange();
 
-    if (auto* p = TTelaPrincipal::instancia()) {
-        m_legendaPrincipal = p->lbTela->text();
-        p->lbTela->setText(QStringLiteral("Cadastro de Clientes"));
+    if (Navegacao* n = m_ctx.navegacao) {
+        m_legendaPrincipal = n->tela();
+        n->definirTela(QStringLiteral("Cadastro de Clientes"));
     }
     LerEstadoJanela(this, kJanela);
+    // Opened on one attendance (from the agenda): that one is the current one, on the attendances tab.
+    if (const int idAtendimento = m_ctx.argumentos.value(Argumento::IdAtendimento).toInt(); idAtendimento > 0) {
+        executar([&] { m_dm->tbContato->Locate(QStringLiteral("ID"), idAtendimento); });
+        pcCadastro->setCurrentIndex(2);
+    }
 }
 
 TTelaCadastro::~TTelaCadastro()
@@ -1113,12 +1111,9 @@ void TTelaCadastro::agbAnexosClick()
     }
     if (!m_cad->SemAlteracoesPendentes())
         return;
-    const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("anexos"));
-    if (!e || !e->classe.valida())
+    if (!TelaDisponivel(m_ctx, Tela::Anexos))
         return;
-    std::unique_ptr<QWidget> w(e->classe.criar(m_ctx, this));
-    if (auto* d = qobject_cast<QDialog*>(w.get()))
-        d->exec();
+    AbrirTela(m_ctx, Tela::Anexos, {}, this);
     executar([this] { m_dm->tbAnexo->Refresh(); });
 }
 
@@ -1135,8 +1130,7 @@ void TTelaCadastro::agbContratosClick()
         return;
     if (m_dm->tbCliente->IsEmpty())
         return;
-    const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("emitecontrato"));
-    if (!e || !e->classe.valida())
+    if (!TelaDisponivel(m_ctx, Tela::EmiteContrato))
         return;
     bool existe = false;
     if (!ExecutarOperacao([&] { existe = ExisteContrato(*m_dm->zcFirebird); }))
@@ -1145,11 +1139,7 @@ void TTelaCadastro::agbContratosClick()
         Msg().aviso(QStringLiteral("Não existe contrato cadastrado!\rInclua um novo contrato nas OPÇÕES do sistema."));
         return;
     }
-    std::unique_ptr<QWidget> w;
-    if (!ExecutarOperacao([&] { w.reset(e->classe.criar(m_ctx, this)); }))
-        return;
-    if (auto* d = qobject_cast<QDialog*>(w.get()))
-        d->exec();
+    AbrirTela(m_ctx, Tela::EmiteContrato, {}, this);
 }
 
 void TTelaCadastro::bbImprimirClick()
@@ -1408,7 +1398,7 @@ void TTelaCadastro::done(int r)
     } catch (const ErroBanco&) {
         // podeFechar() left no row pending: a close that fails loses nothing.
     }
-    if (auto* p = TTelaPrincipal::instancia())
-        p->lbTela->setText(m_legendaPrincipal);
+    if (Navegacao* n = m_ctx.navegacao)
+        n->definirTela(m_legendaPrincipal);
     QDialog::done(r);
 }

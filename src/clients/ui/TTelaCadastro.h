@@ -2,7 +2,7 @@
 // TTelaCadastro ("Cliente"): the modal client record form. Tab 1 the client's main data, tab 2 the
 // additional data, tab 3 the client's attendances. Every control is bound to the data module's shared
 // datasets (Vinculo); the operations themselves are CadastroCliente's.
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 #include "clients/Cadastro.h"
 
 #include <QDialog>

@@ -26,8 +26,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-VELORA_REGISTRAR_MODAL("anexos", TTelaCadastroDoctos);
-
 namespace {
 
 } // namespace

@@ -2,7 +2,7 @@
 // TTelaCadastroDoctos ("Anexos"): the documents attached to the current client, opened modally from the
 // client form. Each attachment is a reference to a file on disk; the window adds, describes, dates, opens,
 // previews and deletes those references, never the files.
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDialog>
 #include <QPixmap>

@@ -1,7 +1,6 @@
 #include "clients/ui/TTelaCadastroItem.h"
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
-#include "common/ModoTela.h"
 #include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
 
@@ -17,8 +16,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <climits>
-
-VELORA_REGISTRAR_MODAL("itens", TTelaCadastroItem);
 
 TTelaCadastroItem::TTelaCadastroItem(const ContextoTela& contexto, QWidget* pai) : DialogoTabela(pai)
 {
@@ -117,10 +114,7 @@ TTelaCadastroItem::TTelaCadastroItem(const ContextoTela& contexto, QWidget* pai)
     mostrarLinha();
 }
 
-TTelaCadastroItem::~TTelaCadastroItem()
-{
-    DefinirModoTela(0);
-}
+TTelaCadastroItem::~TTelaCadastroItem() = default;
 
 void TTelaCadastroItem::mostrarLinha()
 {

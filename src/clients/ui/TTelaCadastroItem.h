@@ -1,7 +1,7 @@
 #pragma once
 // TTelaCadastroItem ("Tabela de Itens"): the catalogue of products and services (ITEM through tbItem),
-// edited in the grid or in the single controls below it. Resets the screen mode to 0 on close.
-#include "common/ui/RegistroTelas.h"
+// edited in the grid or in the single controls below it.
+#include "common/ui/ContextoTela.h"
 
 #include "common/ui/GradeEditavel.h"
 

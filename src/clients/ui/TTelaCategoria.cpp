@@ -1,7 +1,6 @@
 #include "clients/ui/TTelaCategoria.h"
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
-#include "common/ModoTela.h"
 #include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
 
@@ -12,30 +11,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-// One window class, two entries: each sets the screen mode before making the window.
-const bool registrado = [] {
-    for (const auto& [id, modo] : {std::pair{"atendentes", TTelaCategoria::kModoAtendentes},
-                                   std::pair{"grupos", TTelaCategoria::kModoGrupos}}) {
-        const int m = modo;
-        RegistroTelas::instancia().registrar(
-            {QString::fromLatin1(id), TipoEntrada::Modal,
-             {QStringLiteral("TTelaCategoria"), [m](const ContextoTela& c, QWidget* pai) -> QWidget* {
-                  DefinirModoTela(m);
-                  return new TTelaCategoria(c, pai);
-              }},
-             {}});
-    }
-    return true;
-}();
-}
-
-TTelaCategoria::TTelaCategoria(const ContextoTela& contexto, QWidget* pai) : DialogoTabela(pai)
+TTelaCategoria::TTelaCategoria(const ContextoTela& contexto, Lista lista, QWidget* pai) : DialogoTabela(pai)
 {
     setObjectName(QStringLiteral("TelaCategoria"));
     setWindowTitle(QStringLiteral("Tabela"));
     resize(440, 420);
-    const bool grupos = ModoTela() == kModoGrupos;
+    const bool grupos = lista == Lista::Grupos;
     if (contexto.dm) {
         m_ds = grupos ? contexto.dm->tbCateg : contexto.dm->tbAtendente;
         m_campo = grupos ? QStringLiteral("GRUPO") : QStringLiteral("ATENDENTE");
@@ -100,10 +81,7 @@ TTelaCategoria::TTelaCategoria(const ContextoTela& contexto, QWidget* pai) : Dia
             });
 }
 
-TTelaCategoria::~TTelaCategoria()
-{
-    DefinirModoTela(0);
-}
+TTelaCategoria::~TTelaCategoria() = default;
 
 void TTelaCategoria::agbNovoClick()
 {

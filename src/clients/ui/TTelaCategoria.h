@@ -1,7 +1,7 @@
 #pragma once
-// TTelaCategoria ("Tabela"): edits one lookup list in place, attendants (screen mode 12, ATENDENTE of
-// tbAtendente) or client groups (screen mode 14, GRUPO of tbCateg). Resets the screen mode to 0 on close.
-#include "common/ui/RegistroTelas.h"
+// TTelaCategoria ("Tabela"): edits one lookup list in place, attendants (ATENDENTE of tbAtendente) or client
+// groups (GRUPO of tbCateg).
+#include "common/ui/ContextoTela.h"
 
 #include "common/ui/GradeEditavel.h"
 
@@ -14,11 +14,9 @@ class QTableView;
 class TTelaCategoria : public DialogoTabela {
     Q_OBJECT
 public:
-    static constexpr int kModoAtendentes = 12;
-    static constexpr int kModoGrupos = 14;
+    enum class Lista { Atendentes, Grupos };
 
-    // The list comes from the screen mode set before creation.
-    TTelaCategoria(const ContextoTela& contexto, QWidget* pai = nullptr);
+    TTelaCategoria(const ContextoTela& contexto, Lista lista, QWidget* pai = nullptr);
     ~TTelaCategoria() override;
 
     DataSet* dataset() const { return m_ds; }

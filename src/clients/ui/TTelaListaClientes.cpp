@@ -1,15 +1,13 @@
 #include "clients/ui/TTelaListaClientes.h"
-#include "app/ui/TTelaPrincipal.h"
 #include "common/SelecaoImpressao.h"
 #include "common/ui/TTelaImprimir.h"
 #include "clients/ExportacaoClientes.h"
 #include "clients/ImportacaoCsv.h"
 #include "clients/ImpressosLista.h"
 #include "common/ui/GradeEditavel.h"
-#include "clients/ui/TTelaQrcode.h"
+#include "clients/ui/QrcodeCliente.h"
 #include "common/ui/Vinculo.h"
 #include "common/Mensagens.h"
-#include "common/ModoTela.h"
 #include "common/PastaPrograma.h"
 #include "common/Progresso.h"
 #include "data/DataSetModel.h"
@@ -42,8 +40,6 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
-
-VELORA_REGISTRAR_PAGINA("listagem", TTelaListaClientes);
 
 namespace {
 
@@ -146,7 +142,7 @@ const QString kDicaImportar = QStringLiteral("Os registros podem ser importados 
 } // namespace
 
 TTelaListaClientes::TTelaListaClientes(const ContextoTela& contexto, QWidget* pai)
-    : QWidget(pai), m_ctx(contexto), m_dm(contexto.dm), m_modo(ModoTela())
+    : QWidget(pai), m_ctx(contexto), m_dm(contexto.dm), m_modo(contexto.argumentos.value(Argumento::ModoLista).toInt())
 {
     setObjectName(QStringLiteral("TelaListaClientes"));
     setWindowTitle(QStringLiteral("Listagem de Clientes"));
@@ -200,7 +196,8 @@ TTelaListaClientes::TTelaListaClientes(const ContextoTela& contexto, QWidget* pa
     connect(m_ds, &DataSet::fechado, this, mudou);
     connect(m_ds, &DataSet::linhaInserida, this, mudou);
     connect(m_ds, &DataSet::linhaRemovida, this, mudou);
-    connect(&RegistroTelas::instancia(), &RegistroTelas::alterado, this, [this] { atualizarBotoes(); });
+    if (m_ctx.navegacao)
+        connect(m_ctx.navegacao, &Navegacao::disponibilidadeMudou, this, [this] { atualizarBotoes(); });
 
     if (modoNormal())
         aplicar(ConsultaTodos());
@@ -679,7 +676,7 @@ void TTelaListaClientes::atualizarBotoes()
     const bool tem = temLinhas();
     for (QPushButton* b : {agbAbrir, agbExportar, agbImprimir, agbQrcode})
         b->setEnabled(tem);
-    const bool online = RegistroTelas::instancia().disponivel(QStringLiteral("geracadastro"));
+    const bool online = TelaDisponivel(m_ctx, Tela::GeraCadastro);
     agbCadastroOnline->setEnabled(online);
     agbCadastroOnline->setToolTip(online ? QStringLiteral("Importar arquivo de cadastro do cliente")
                                          : QStringLiteral("Importar arquivo de cadastro do cliente\n") + TextoTelaIndisponivel());
@@ -737,45 +734,6 @@ void TTelaListaClientes::executar(const std::function<void()>& f)
     }
 }
 
-QVariant TTelaListaClientes::executarEntrada(const QString& id, const QVariantMap& argumentos)
-{
-    auto resultado = std::make_shared<QVariant>();
-    if (TTelaPrincipal* p = TTelaPrincipal::instancia()) {
-        p->AbrirEntrada(id, argumentos, resultado);
-        return *resultado;
-    }
-    // Without the main window (a test, a tool): the same as it does.
-    const EntradaTela* e = RegistroTelas::instancia().entrada(id);
-    if (!e)
-        return {};
-    ContextoTela ctx = m_ctx;
-    ctx.argumentos = argumentos;
-    ctx.resultado = resultado;
-    executar([&] {
-        if (e->tipo == TipoEntrada::Acao) {
-            if (e->acao)
-                e->acao(ctx, this);
-            return;
-        }
-        if (e->tipo != TipoEntrada::Modal || !e->classe.valida())
-            return;
-        QWidget* w = e->classe.criar(ctx, this);
-        QPointer<QDialog> d = qobject_cast<QDialog*>(w);
-        if (!d) {
-            d = new QDialog(this);
-            d->setWindowTitle(w->windowTitle());
-            auto* l = new QVBoxLayout(d);
-            l->setContentsMargins(0, 0, 0, 0);
-            w->setParent(d, Qt::Widget);
-            l->addWidget(w);
-        }
-        auto liberar = qScopeGuard([d] { delete d.data(); });
-        d->setModal(true);
-        d->exec();
-    });
-    return *resultado;
-}
-
 // ---------------------------------------------------------------- footer
 
 void TTelaListaClientes::agbAbrirClick()
@@ -786,9 +744,7 @@ void TTelaListaClientes::agbAbrirClick()
     executar([&] { id = m_ds->FieldByName(QStringLiteral("ID")).asInteger(); });
     if (id <= 0)
         return;
-    if (TTelaPrincipal* p = TTelaPrincipal::instancia())
-        p->AbrirCadastroCliente(id);
-    executarEntrada(QStringLiteral("cadastro"), {{QStringLiteral("idCliente"), id}});
+    AbrirCadastroCliente(m_ctx, id, 0, this);
     // The form may have changed, added or deleted clients: the list shows them, staying on this one.
     executar([&] {
         if (!m_ds->Active())
@@ -852,7 +808,7 @@ void TTelaListaClientes::agbImportarClick()
     executar([&] { seguir = ConfirmarImportacao(*m_dm); });
     if (!seguir)
         return;
-    const bool versao3 = RegistroTelas::instancia().disponivel(QStringLiteral("importar3x"));
+    const bool versao3 = TelaDisponivel(m_ctx, Tela::Importar3x);
     const int escolha = escolherOpcao(QStringLiteral("Tipo de Importação"),
                                       {QStringLiteral("Importar Arquivo CSV"), QStringLiteral("Importar Dados Versão 3.x")},
                                       versao3 ? 1 : 0, {true, versao3});
@@ -860,7 +816,7 @@ void TTelaListaClientes::agbImportarClick()
         importarCsv();
     } else if (escolha == 1 && versao3) {
         // Said only after a committed import: "Não" says nothing, a failure has said its own text.
-        if (executarEntrada(QStringLiteral("importar3x")).toBool())
+        if (AbrirTela(m_ctx, Tela::Importar3x, {}, this).toBool())
             dica(agbImportar, QStringLiteral("Registros importados com sucesso!"));
         recarregar();
     }
@@ -909,8 +865,6 @@ void TTelaListaClientes::agbImprimirClick()
     if (!temLinhas())
         return;
     const int codigo = escolherImpressao(kImpressaoClientes);
-    // The dialog answered through the screen mode; the list's own mode is its member.
-    DefinirModoTela(m_modo);
     std::unique_ptr<DocumentoImpresso> doc;
     {
         // Reading the rest of the rows for the print would repaint the grid packet by packet.
@@ -926,16 +880,15 @@ void TTelaListaClientes::agbQrcodeClick()
 {
     if (!temLinhas())
         return;
-    // Browsing on: the QR window steps through the list's rows.
-    DefinirModoTela(TTelaQrcode::kModoLista);
-    executar([&] { MostrarQrcodeCliente(*m_ds, this); });
+    // The QR window steps through the list's rows.
+    executar([&] { MostrarQrcodeCliente(*m_ds, this, true); });
 }
 
 void TTelaListaClientes::agbCadastroOnlineClick()
 {
-    if (!RegistroTelas::instancia().disponivel(QStringLiteral("geracadastro")))
+    if (!TelaDisponivel(m_ctx, Tela::GeraCadastro))
         return;
-    executarEntrada(QStringLiteral("geracadastro"));
+    AbrirTela(m_ctx, Tela::GeraCadastro, {}, this);
     recarregar();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // TTelaListaClientes ("Listagem de Clientes"): the client browser, a page of the tab host. In the normal
-// list (screen mode 0) the grid shows qryCliente, rewritten by the letters, the search and the filters; in
+// list (mode 0) the grid shows qryCliente, rewritten by the letters, the search and the filters; in
 // the report modes 1 to 4 it shows the rows the report catalogue gave it (its own dataset, or qrySQL as
 // prepared when none was given), without the search panel.
 // From here a client opens in the client form, the rows are exported, printed or shown as QR codes, and
 // clients are imported. The rules, statements and files are ListaClientes', ExportacaoClientes',
 // ImportacaoCsv' and ImpressosLista'.
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 #include "clients/ListaClientes.h"
 
 #include <QPointer>
@@ -34,11 +34,12 @@ class TdmCliente;
 class TTelaListaClientes : public QWidget {
     Q_OBJECT
 public:
-    // The screen mode set before creation chooses the normal list (0) or a report mode (1 to 4).
+    // The mode argument (Argumento::ModoLista) chooses the normal list (0, when not given) or a report mode
+    // (1 to 4).
     TTelaListaClientes(const ContextoTela& contexto, QWidget* pai = nullptr);
     // Argument of a report mode: the open DataSet (as QObject*) with the report's rows. The page takes it
     // over and frees it when it closes, so the shared work query stays free for other work meanwhile.
-    static QString ArgumentoDataSet() { return QStringLiteral("dataset"); }
+    static QString ArgumentoDataSet() { return Argumento::Linhas; }
     ~TTelaListaClientes() override;
 
     int modo() const { return m_modo; }
@@ -93,7 +94,7 @@ public:
     std::function<QString()> escolherArquivoImportacao;
     // A pick list: the index chosen, -1 when cancelled. Options marked false cannot be chosen.
     std::function<int(const QString& titulo, const QStringList& opcoes, int padrao, const QVector<bool>& habilitadas)> escolherOpcao;
-    // The print-selection dialog for a context; returns the code it leaves in the screen mode.
+    // The print-selection dialog for a context; returns its choice.
     std::function<int(int contexto)> escolherImpressao;
     // Opens an exported file with the program the system associates with it.
     std::function<bool(const QUrl& arquivo)> abrirArquivo;
@@ -142,9 +143,6 @@ private:
     void seguirDataSet();
     bool temLinhas() const;
     void importarCsv();
-    // A registered entry run as the main window runs it (modal window or action), with these arguments.
-    // The outcome an action left, when it left one.
-    QVariant executarEntrada(const QString& id, const QVariantMap& argumentos = {});
     void executar(const std::function<void()>& f);
 
     ContextoTela m_ctx;

@@ -1,6 +1,5 @@
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
-#include "common/ModoTela.h"
 #include "data/ExecutarOperacao.h"
 
 #include <QCloseEvent>
@@ -123,7 +122,6 @@ void DialogoTabela::done(int r)
 {
     if (!podeFechar())
         return;
-    DefinirModoTela(0);
     QDialog::done(r);
 }
 

@@ -45,7 +45,7 @@ private:
 bool PerguntaAviso(const QString& texto);
 
 // A modal window over one editable table: it refuses to close while a row is pending ("Confirme ou cancele
-// as alterações!") and gives the screen mode back when it closes.
+// as alterações!").
 class DialogoTabela : public QDialog {
     Q_OBJECT
 public:

@@ -1,7 +1,6 @@
 #include "common/ui/TTelaImprimir.h"
 #include "common/SelecaoImpressao.h"
 #include "common/Inifile.h"
-#include "common/ModoTela.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -66,6 +65,7 @@ QRadioButton* TTelaImprimir::opcao(int n) const
 
 void TTelaImprimir::configurar(int contexto)
 {
+    m_contexto = m_escolha = contexto;
     const ContextoImpressao* c = BuscaContextoImpressao(contexto);
     if (!c)
         return;
@@ -101,7 +101,7 @@ void TTelaImprimir::showEvent(QShowEvent* e)
 
 void TTelaImprimir::bbVisualizarClick()
 {
-    DefinirModoTela(ResultadoImpressao(ModoTela(), opcaoSelecionada()));
+    m_escolha = ResultadoImpressao(m_contexto, opcaoSelecionada());
     accept();
 }
 
@@ -134,9 +134,8 @@ bool TTelaImprimir::eventFilter(QObject* objeto, QEvent* evento)
 
 int EscolherImpressao(int contexto, QWidget* pai)
 {
-    DefinirModoTela(contexto);
     TTelaImprimir t(pai);
     t.configurar(contexto);
     t.exec();
-    return ModoTela();
+    return t.escolha();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // TTelaImprimir ("Imprimir"): the small dialog through which several screens let the user choose what to
-// print. It only returns the choice, through the screen mode: the caller sets the context (40, 50, 60, 70),
-// opens the dialog and reads context x 10 + option afterwards, or the context unchanged when nothing is to
-// be printed. The selected option is remembered for every context.
+// print. It only returns the choice: the caller gives the context (40, 50, 60, 70), opens the dialog and
+// reads context x 10 + option afterwards, or the context unchanged when nothing is to be printed. The selected option is remembered for every context.
 #include <QDialog>
 
 class QLabel;
@@ -18,6 +17,8 @@ public:
     void configurar(int contexto);
     // 1..4, the checked option.
     int opcaoSelecionada() const;
+    // What "Visualizar" chose: context x 10 + option; the context itself until then.
+    int escolha() const { return m_escolha; }
 
     void bbVisualizarClick();
     void bbCancelarClick();
@@ -37,7 +38,10 @@ protected:
 
 private:
     QRadioButton* opcao(int n) const;   // 1..4
+
+    int m_contexto = 0;
+    int m_escolha = 0;
 };
 
-// Sets the screen mode to the context, opens the dialog modally and returns the code it left there.
+// Opens the dialog for the context modally and returns its choice.
 int EscolherImpressao(int contexto, QWidget* pai = nullptr);

@@ -25,8 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-VELORA_REGISTRAR_MODAL("contratos", TTelaContrato);
-
 namespace {
 
 // Maximised or not, and the size and place of a window not maximised.

@@ -2,7 +2,7 @@
 // TTelaContrato ("Contratos"): the contract templates (tbContrato) and the numbered clauses of the current
 // one (tbClausula), with the print settings of fenlor.ini [Contrato]. Modal, opened from the options
 // screen. The operations are CadastroContratos'.
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 
 #include <QDialog>
 #include <memory>

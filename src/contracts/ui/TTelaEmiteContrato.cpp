@@ -22,8 +22,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-VELORA_REGISTRAR_MODAL("emitecontrato", TTelaEmiteContrato);
-
 namespace {
 QLineEdit* entrada(const char* nome, int limite, QWidget* pai)
 {

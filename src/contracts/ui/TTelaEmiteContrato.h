@@ -2,7 +2,7 @@
 // TTelaEmiteContrato ("Contratos"): prints a contract template for the client current in tbCliente. The
 // user picks the template and types the five values of this contract, which are remembered in the client's
 // AVATARFILE when the dialog closes after a change. Opened modally by the client form ("Contratos").
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 #include "contracts/EmissaoContrato.h"
 
 #include <QDialog>

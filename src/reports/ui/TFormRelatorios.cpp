@@ -1,10 +1,6 @@
 #include "reports/ui/TFormRelatorios.h"
 #include "common/ui/TTelaPeriodo.h"
-#include "app/ui/TTelaPrincipal.h"
-#include "app/ui/TTDI.h"
-#include "clients/ui/TTelaListaClientes.h"
 #include "common/Mensagens.h"
-#include "common/ModoTela.h"
 #include "data/Conexao.h"
 #include "data/DataSet.h"
 #include "reports/ui/TTelaGrafico.h"
@@ -18,8 +14,6 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-VELORA_REGISTRAR_PAGINA("relatorios", TFormRelatorios);
 
 namespace {
 
@@ -93,7 +87,7 @@ TFormRelatorios::TFormRelatorios(const ContextoTela& contexto, QWidget* pai)
     escolherLista = [this](const QString& titulo, const QStringList& itens, const QSize& tamanho) {
         return EscolherDaLista(this, titulo, itens, tamanho);
     };
-    escolherPeriodo = [this] { return SelecionarPeriodo(this, {}, m_ctx.msg); };
+    escolherPeriodo = [this] { return SelecionarPeriodo(this); };
     mostrarGrafico = [this](const DadosGrafico& dados) {
         TTelaGrafico t(dados, this);
         t.exec();
@@ -232,8 +226,7 @@ void TFormRelatorios::executar(ItemRelatorio item)
 
 void TFormRelatorios::abrirLista(int modo, std::unique_ptr<DataSet> ds)
 {
-    const EntradaTela* e = RegistroTelas::instancia().entrada(QStringLiteral("listagem"));
-    if (!e || !e->classe.valida())
+    if (!TelaDisponivel(m_ctx, Tela::Listagem))
         return;
     // The page takes the rows over when it is made; until then they stay ours, and they are freed here
     // when no page took them (the page failed, or the host kept another page of the list).
@@ -243,23 +236,7 @@ void TFormRelatorios::abrirLista(int modo, std::unique_ptr<DataSet> ds)
         if (linhas && linhas->parent() == donoAntes)
             delete linhas.data();
     });
-    const QVariantMap argumentos{{TTelaListaClientes::ArgumentoDataSet(), QVariant::fromValue<QObject*>(linhas.data())}};
-    DefinirModoTela(modo);
-
-    TTDI* tdi = TTDI::instancia();
-    if (!tdi) {
-        // Without the main window's host (a window of its own).
-        ContextoTela ctx = m_ctx;
-        ctx.argumentos = argumentos;
-        QWidget* w = e->classe.criar(ctx, nullptr);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-        return;
-    }
-    // As the main window opens the list: every page closed (this one too, once this event is over), then
-    // the list. A page that refused to close stays; the report still gets a page of its own.
-    tdi->Fechar(true);
-    tdi->MostrarFormulario(e->classe, true, argumentos);
-    if (TTelaPrincipal* p = TTelaPrincipal::instancia())
-        p->lbTela->setText(QStringLiteral("Listagem de Clientes"));
+    // As the main window opens the list: every page closed (this one too), then the list. A page that
+    // refused to close stays; the report still gets a page of its own.
+    AbrirListaClientes(m_ctx, modo, linhas.data());
 }

@@ -4,7 +4,7 @@
 // shows the result: the client list in a report mode (with the report's own rows), the print preview or
 // the chart window. A cancelled question ends the item silently.
 #include "common/Periodo.h"
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 #include "common/ui/EscolhaLista.h"   // EscolherDaLista, the real escolherLista
 #include "reports/Catalogo.h"
 

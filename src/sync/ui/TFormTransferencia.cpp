@@ -1,6 +1,6 @@
 #include "sync/ui/TFormTransferencia.h"
-#include "app/ui/Ladrilho.h"
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
+#include "common/ui/ImagemSvg.h"
 #include "common/Formatos.h"
 #include "common/FuncoesSistema.h"
 #include "common/Mensagens.h"
@@ -20,8 +20,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-VELORA_REGISTRAR_MODAL("transferencia", TFormTransferencia);
 
 static void garantirRecursosTransferencia()
 {
@@ -50,7 +48,6 @@ TFormTransferencia::TFormTransferencia(QWidget* pai, int porta) : TFormTransfere
 TFormTransferencia::TFormTransferencia(const ContextoTela& contexto, QWidget* pai, int porta)
     : QDialog(pai), m_porta(porta < 0 ? portaPadrao : porta)
 {
-    GarantirRecursos();
     garantirRecursosTransferencia();
 
     setObjectName(QStringLiteral("FormTransferencia"));

@@ -2,7 +2,6 @@
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
-#include "common/ModoTela.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
 #include "data/TdmCliente.h"
@@ -18,8 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-VELORA_REGISTRAR_MODAL("geracadastro", TTelaGeraCadastro);
 
 namespace {
 
@@ -101,12 +98,6 @@ TTelaGeraCadastro::TTelaGeraCadastro(const ContextoTela& contexto, QWidget* pai)
 }
 
 TTelaGeraCadastro::~TTelaGeraCadastro() = default;
-
-void TTelaGeraCadastro::done(int r)
-{
-    DefinirModoTela(0);
-    QDialog::done(r);
-}
 
 void TTelaGeraCadastro::agbCadOnlineClick()
 {

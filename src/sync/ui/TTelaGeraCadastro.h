@@ -2,7 +2,7 @@
 // TTelaGeraCadastro ("Gera Cadastro Online" of the client list): sends the client the sign-up site's
 // address (clipboard, WhatsApp, Telegram), loads the ".cad" file the client sends back, shows a summary and,
 // on "Confirmar", inserts the client. The file format and the insert are sync/CadastroOnline.
-#include "common/ui/RegistroTelas.h"
+#include "common/ui/ContextoTela.h"
 #include "sync/CadastroOnline.h"
 
 #include <QDialog>
@@ -40,8 +40,6 @@ public:
     // The document of the file loaded last; nothing when none is, or it was refused.
     const std::optional<DocumentoCadastro>& documento() const { return m_documento; }
     QString site() const { return m_site; }
-
-    void done(int r) override;
 
 private:
     void mostrarResumo();

@@ -1,11 +1,8 @@
-#include "clients/ui/TTelaQrcode.h"
-#include "app/ui/TTelaPrincipal.h"
-#include "clients/QrCliente.h"
+#include "common/ui/TTelaQrcode.h"
+#include "common/FuncoesQRCode.h"
 #include "common/Mensagens.h"
-#include "common/ModoTela.h"
 #include "data/DataSet.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -39,18 +36,9 @@ private:
     const QImage* m_imagem;
 };
 
-QString nomeCliente(DataSet& ds)
-{
-    try {
-        return ds.FieldByName(QStringLiteral("NOME")).asString();
-    } catch (const ErroBanco&) {
-        return {};
-    }
-}
-
 } // namespace
 
-TTelaQrcode::TTelaQrcode(QWidget* pai) : QDialog(pai), m_lista(ModoTela() == kModoLista)
+TTelaQrcode::TTelaQrcode(QWidget* pai) : QDialog(pai)
 {
     setObjectName(QStringLiteral("TelaQrcode"));
     setWindowTitle(QStringLiteral("QRCode"));
@@ -64,8 +52,8 @@ TTelaQrcode::TTelaQrcode(QWidget* pai) : QDialog(pai), m_lista(ModoTela() == kMo
     bbProximo->setObjectName(QStringLiteral("bbProximo"));
     bbFechar = new QPushButton(QStringLiteral("Fechar"), this);
     bbFechar->setObjectName(QStringLiteral("bbFechar"));
-    bbAnterior->setVisible(m_lista);
-    bbProximo->setVisible(m_lista);
+    bbAnterior->setVisible(false);
+    bbProximo->setVisible(false);
     bbFechar->setDefault(true);
     connect(bbAnterior, &QPushButton::clicked, this, &TTelaQrcode::bbAnteriorClick);
     connect(bbProximo, &QPushButton::clicked, this, &TTelaQrcode::bbProximoClick);
@@ -81,16 +69,7 @@ TTelaQrcode::TTelaQrcode(QWidget* pai) : QDialog(pai), m_lista(ModoTela() == kMo
     l->addLayout(botoes);
 }
 
-TTelaQrcode::~TTelaQrcode()
-{
-    DefinirModoTela(0);
-}
-
-void TTelaQrcode::done(int r)
-{
-    DefinirModoTela(0);
-    QDialog::done(r);
-}
+TTelaQrcode::~TTelaQrcode() = default;
 
 void TTelaQrcode::setTexto(const QString& texto)
 {
@@ -98,10 +77,14 @@ void TTelaQrcode::setTexto(const QString& texto)
     UpdateQrcode();
 }
 
-void TTelaQrcode::setLista(DataSet* ds, std::function<QString(DataSet&)> gerarLinha)
+void TTelaQrcode::setLista(DataSet* ds, std::function<QString(DataSet&)> gerarLinha, std::function<QString(DataSet&)> legenda)
 {
     m_ds = ds;
-    m_gerar = gerarLinha ? std::move(gerarLinha) : std::function<QString(DataSet&)>(LinhaQrCliente);
+    m_gerar = std::move(gerarLinha);
+    m_legenda = std::move(legenda);
+    m_lista = m_ds && m_gerar;
+    bbAnterior->setVisible(m_lista);
+    bbProximo->setVisible(m_lista);
 }
 
 void TTelaQrcode::UpdateQrcode()
@@ -110,12 +93,12 @@ void TTelaQrcode::UpdateQrcode()
     pbQrcode->update();
 }
 
-// The caption and the code of the client the list has moved to.
-void TTelaQrcode::mostrarCliente(bool maiusculas)
+// The caption and the code of the row the list has moved to.
+void TTelaQrcode::mostrarLinha(bool maiusculas)
 {
-    const QString nome = nomeCliente(*m_ds);
+    const QString nome = m_legenda ? m_legenda(*m_ds) : QString();
     setWindowTitle(maiusculas ? nome.toUpper() : nome);
-    // A client whose line could not be made shows no code rather than the previous one.
+    // A row whose line could not be made shows no code rather than the previous one.
     setTexto(m_gerar(*m_ds));
 }
 
@@ -127,12 +110,12 @@ void TTelaQrcode::bbProximoClick()
         const int antes = m_ds->RecNo();
         m_ds->Next();
         if (m_ds->RecNo() == antes)
-            return;   // already on the last client
+            return;   // already on the last row
     } catch (const ErroBanco& e) {
         Msg().erro(e.mensagem);
         return;
     }
-    mostrarCliente(true);
+    mostrarLinha(true);
 }
 
 void TTelaQrcode::bbAnteriorClick()
@@ -143,42 +126,19 @@ void TTelaQrcode::bbAnteriorClick()
         const int antes = m_ds->RecNo();
         m_ds->Prior();
         if (m_ds->RecNo() == antes)
-            return;   // already on the first client
+            return;   // already on the first row
     } catch (const ErroBanco& e) {
         Msg().erro(e.mensagem);
         return;
     }
     // Going back, the caption is the name as stored.
-    mostrarCliente(false);
+    mostrarLinha(false);
 }
 
 void MostrarQrcode(const QString& titulo, const QString& texto, QWidget* pai)
 {
-    // Whatever the caller left in the screen mode, a given text has nothing to step through.
-    DefinirModoTela(0);
     TTelaQrcode t(pai);
     t.setTexto(texto);
     t.setWindowTitle(titulo);
-    t.exec();
-}
-
-void MostrarQrcodeCliente(DataSet& ds, QWidget* pai)
-{
-    if (auto* p = TTelaPrincipal::instancia()) {
-        if (p->GerarQrcodeCliente(ds))
-            p->acQrcode->trigger();
-        else
-            DefinirModoTela(0);   // no window opened to give the mode back
-        return;
-    }
-    const QString linha = LinhaQrCliente(ds);
-    if (linha.isEmpty()) {
-        DefinirModoTela(0);
-        return;
-    }
-    TTelaQrcode t(pai);
-    t.setTexto(linha);
-    t.setWindowTitle(nomeCliente(ds).toUpper());
-    t.setLista(&ds);
     t.exec();
 }
