@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString kConfig = QStringLiteral("Config");
 
 QString lerFenlor(const char* chave) { return LerIni(kFenlor, kConfig, QLatin1String(chave)); }
 void gravarFenlor(const char* chave, const QString& valor) { GravarIni(kFenlor, kConfig, QLatin1String(chave), valor); }

@@ -35,7 +35,6 @@
 #include <unistd.h>
 
 namespace {
-const QString kConfig = QStringLiteral("Config");
 const QString kServerEngine = QStringLiteral("ServerEngine");
 }
 

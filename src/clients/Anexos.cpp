@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 namespace {
-const QString kConfig = QStringLiteral("Config");
 const QString kPastaDocs = QStringLiteral("PastaDocs");
 constexpr int kTamanhoDescricao = 200;   // ANEXO.DESCRICAO
 }

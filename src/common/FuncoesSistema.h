@@ -19,6 +19,8 @@ BotaoMensagem MensagemBotoes(const QString& mensagem, TipoMensagem tipo, QList<B
 // Opens a web address, e-mail link, file or folder with the desktop's default program; a failure is shown
 // in an error box.
 void AbrirURL(const QString& endereco);
+// Where the program's manuals are published.
+inline const QString kEnderecoManuais = QStringLiteral("https://www.velora.com.br/manuais");
 // Error text for a shell result code; empty for success (codes above 32).
 QString TextoErroURL(int codigo);
 // Starts a program, or opens a document with its default program. Parameters are split as a shell would.

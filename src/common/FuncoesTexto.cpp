@@ -211,3 +211,8 @@ QString MensagemCaractereRecusado(const QString& caractere)
     return QStringLiteral("O caractere \"") + caractere + QStringLiteral("\" (U+") + codigo
            + QStringLiteral(") não é aceito neste campo.");
 }
+
+QString TextoMegabytes(qint64 bytes)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(bytes / (1024 * 1024)) + QStringLiteral(" MB");
+}

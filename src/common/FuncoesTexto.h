@@ -39,3 +39,6 @@ struct TextoLatin1 {
 TextoLatin1 ParaLatin1(const QString& texto, const QString& proibidos = {});
 // The refusal as the user reads it, naming the character and its code: O caractere "😀" (U+1F600) não é aceito.
 QString MensagemCaractereRecusado(const QString& caractere);
+
+// "1.234 MB": whole mebibytes with Brazilian separators.
+QString TextoMegabytes(qint64 bytes);

@@ -17,6 +17,8 @@ public:
 // Stems of the program folder's two settings files.
 inline const QString kRede = QStringLiteral("rede");
 inline const QString kFenlor = QStringLiteral("fenlor");
+// The section both files keep most of their keys in.
+inline const QString kConfig = QStringLiteral("Config");
 
 // Writes one key; the file (program folder + stem + ".ini") is created when absent. Raises ErroIni on failure.
 void GravarIni(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor);

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <exception>
 
+// What a screen says when it is asked to leave a row that is still being edited.
+inline const QString kAlteracoesPendentes = QStringLiteral("Confirme ou cancele as alterações!");
+
 enum class TipoMensagem { Erro, Aviso, Informacao, Confirmacao };
 
 // A modal box with all it carries. Without captions a box gets its kind's own buttons: "OK", or "&Sim" and

@@ -3,7 +3,6 @@
 #include "common/Inifile.h"
 
 namespace {
-const QString kConfig = QStringLiteral("Config");
 const QString kChave = QStringLiteral("SelecaoImpressao");
 
 const QStringList& NomesOpcoes()

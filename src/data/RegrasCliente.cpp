@@ -9,7 +9,6 @@
 namespace regras {
 
 namespace {
-const QString kConfig = QStringLiteral("Config");
 } // namespace
 
 void NovoCliente(Linha& l, Motor motor, const OpcoesGravacao& op)

@@ -17,8 +17,6 @@ Q_DECLARE_METATYPE(ResultadoReconexao)
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
-const QString kConfig = QStringLiteral("Config");
 
 void gravar(const QString& chave, const QString& valor) { GravarIni(kFenlor, kConfig, chave, valor); }
 QString ler(const QString& chave) { return LerIni(kFenlor, kConfig, chave); }

@@ -33,7 +33,6 @@
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
 
 QString TextoPdf(const QString& pdf)
 {

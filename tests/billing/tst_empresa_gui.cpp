@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kTextoTamanho = QStringLiteral(
     "O tamanho da imagem é maior do que o indicado (200kb).\rO seu uso pode COMPROMETER O BOM FUNCIONAMENTO do programa.\r\r"
     "REDIMENSIONE o arquivo para utilizá-lo.\r\rDúvidas? Contate nosso suporte.");

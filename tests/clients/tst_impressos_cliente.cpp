@@ -15,8 +15,6 @@
 namespace {
 QString s(const char* t) { return QString::fromUtf8(t); }
 
-const QString kFenlor = QStringLiteral("fenlor");
-const QString kConfig = QStringLiteral("Config");
 // The ellipsis of a caption, title or value cut to its box: none of the fixtures' texts should need it.
 const QChar kCortado(0x2026);
 

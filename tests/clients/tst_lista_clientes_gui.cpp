@@ -38,7 +38,6 @@
 
 namespace {
 QString s(const char* t) { return QString::fromUtf8(t); }
-const QString kFenlor = QStringLiteral("fenlor");
 
 // Clients straight into CLIENTE, for stores larger than the record rules need to make.
 void InserirClientes(Conexao& c, int n)

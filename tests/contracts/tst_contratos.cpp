@@ -15,7 +15,6 @@
 
 namespace {
 QString s(const char* t) { return QString::fromUtf8(t); }
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kSecao = QStringLiteral("Contrato");
 } // namespace
 

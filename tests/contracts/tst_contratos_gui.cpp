@@ -32,7 +32,6 @@
 
 namespace {
 QString s(const char* t) { return QString::fromUtf8(t); }
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kSecao = QStringLiteral("Contrato");
 QString ini(const char* chave) { return LerIni(kFenlor, kSecao, QLatin1String(chave)); }
 

@@ -17,7 +17,6 @@
 namespace {
 QString s(const char* t) { return QString::fromUtf8(t); }
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kSecao = QStringLiteral("CadastroOnline");
 
 // Every member of the table filled.

@@ -25,7 +25,6 @@
 namespace {
 QString s(const char* t) { return QString::fromUtf8(t); }
 
-const QString kFenlor = QStringLiteral("fenlor");
 const QString kSiteTeste = QStringLiteral("http://127.0.0.1:8123/cadastro");
 
 const char* const kCompleto = R"({"nome": "José da Silva", "celular": "(11) 98888-7777", "whatsapp": "11977776666",

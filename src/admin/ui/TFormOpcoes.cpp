@@ -1,3 +1,4 @@
+#include "common/FuncoesSistema.h"
 #include "admin/ui/TFormOpcoes.h"
 #include "admin/Configuracao.h"
 #include "common/Inifile.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const QString kArquivoManual = QStringLiteral("kvg_windows.pdf");
-const QString kEnderecoManuais = QStringLiteral("https://www.velora.com.br/manuais");
 
 // Native codes of the two keys. Linux (X11 and Wayland): the XKB key code (evdev + 8) and the keysym.
 // Windows: the set-1 scan code and the virtual key.

@@ -1,4 +1,5 @@
 #include "admin/ui/TTelaFirebird.h"
+#include "common/FuncoesTexto.h"
 #include "admin/ui/TTelaRede.h"
 #include "admin/Configuracao.h"
 #include "common/Configuracoes.h"
@@ -31,11 +32,6 @@ QLabel* valor(const char* nome, QWidget* pai)
     l->setObjectName(QLatin1String(nome));
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
-}
-
-QString megabytes(qint64 bytes)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(bytes / (1024 * 1024)) + QStringLiteral(" MB");
 }
 
 // The client library the program loads to reach a server.
@@ -149,7 +145,7 @@ TTelaFirebird::TTelaFirebird(const ContextoTela& contexto, QWidget* pai) : QDial
     // Facts that do not change while the window is open.
     lbSistema->setText(QSysInfo::prettyProductName());
     lb64->setText(QSysInfo::currentCpuArchitecture().contains(QLatin1String("64")) ? QStringLiteral("(64 bits)") : QString());
-    lbMemoria->setText(megabytes(MemoriaDisponivel()) + QStringLiteral(" / ") + megabytes(MemoriaTotal()));
+    lbMemoria->setText(TextoMegabytes(MemoriaDisponivel()) + QStringLiteral(" / ") + TextoMegabytes(MemoriaTotal()));
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         lbTela->setText(QStringLiteral("%1 x %2").arg(tela->size().width()).arg(tela->size().height()));
     lbIP->setText(IPLocal());

@@ -1,4 +1,5 @@
 #include "admin/ui/TTelaSobre.h"
+#include "common/FuncoesTexto.h"
 #include "admin/Atualizacao.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
@@ -33,11 +34,6 @@ namespace {
 
 const QString kTituloAtualizacao = QStringLiteral("Atualizar Aplicação");
 const QString kFormatoDataHora = QStringLiteral("dd/MM/yyyy HH:mm:ss");
-
-QString megabytes(qint64 bytes)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(bytes / (1024 * 1024)) + QStringLiteral(" MB");
-}
 
 QString simNao(bool b) { return b ? QStringLiteral("SIM") : QStringLiteral("NÃO"); }
 
@@ -83,7 +79,7 @@ FatosSobre ColetarFatosSobre(TdmCliente* dm)
     if (QScreen* s = QGuiApplication::primaryScreen())
         f.tela = QString::number(s->size().width()) + QStringLiteral(" x ") + QString::number(s->size().height());
     f.admin = QStringLiteral("Admin: ") + simNao(UsuarioAdministrador());
-    f.memoria = megabytes(MemoriaDisponivel()) + QStringLiteral(" / ") + megabytes(MemoriaTotal());
+    f.memoria = TextoMegabytes(MemoriaDisponivel()) + QStringLiteral(" / ") + TextoMegabytes(MemoriaTotal());
     if (dm) {
         try {
             DataSet* p = dm->tbPerfil;

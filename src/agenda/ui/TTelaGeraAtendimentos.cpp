@@ -24,7 +24,7 @@ namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
-QDate DataDoCampo(const QLineEdit* e)
+QDate DataDigitada(const QLineEdit* e)
 {
     return QDate::fromString(e->text().trimmed(), kFormatoData);
 }
@@ -186,7 +186,7 @@ int TTelaGeraAtendimentos::Qtd() const
     DiasSemana dias{};
     for (int d = 1; d <= 7; ++d)
         dias[d] = cbDia[d]->isChecked();
-    return QuantDias(DataDoCampo(deFinal), DataDoCampo(deInicial), dias);
+    return QuantDias(DataDigitada(deFinal), DataDigitada(deInicial), dias);
 }
 
 void TTelaGeraAtendimentos::AtualizarQtd()
@@ -225,8 +225,8 @@ void TTelaGeraAtendimentos::bbGerarAtdClick()
     if (m_gerando)
         return;
     PedidoSerie p;
-    p.inicio = DataDoCampo(deInicial);
-    p.fim = DataDoCampo(deFinal);
+    p.inicio = DataDigitada(deInicial);
+    p.fim = DataDigitada(deFinal);
     p.horaInicio = eteHoraInicio->text();
     p.horaFim = eteHoraFim->text();
     for (int d = 1; d <= 7; ++d)

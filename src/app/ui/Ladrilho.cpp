@@ -8,16 +8,6 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-void GarantirRecursos()
-{
-    // The pictures live in velora_gui; registered here too so that a window made before anything else finds them.
-    static const bool pronto = [] {
-        Q_INIT_RESOURCE(velora);
-        return true;
-    }();
-    Q_UNUSED(pronto);
-}
-
 TLadrilho::TLadrilho(const QString& legenda, const QString& icone, const QColor& cor, QWidget* pai)
     : QFrame(pai), m_legenda(legenda), m_icone(icone), m_cor(cor)
 {

@@ -11,9 +11,6 @@
 
 class QHBoxLayout;
 
-// Registers the pictures of the .qrc (needed before the first use of a ":/velora/" path).
-void GarantirRecursos();
-
 class TLadrilho : public QFrame {
     Q_OBJECT
 public:

@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");
 const QString kTabela = QStringLiteral("PERFIL");
 
 const QStringList kUFs{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
@@ -568,7 +567,7 @@ void TTelaEmpresa::mostrarLogo(const QString& arquivo, bool avisarFalha)
 void TTelaEmpresa::done(int r)
 {
     if (pendente()) {
-        Msg().aviso(kPendente);
+        Msg().aviso(kAlteracoesPendentes);
         bbConfirmar->setFocus();
         return;
     }

@@ -62,7 +62,6 @@ namespace {
 
 // Maximised or not, and the size of a window not maximised.
 const EstadoJanela kJanela{QStringLiteral("TelaCadastro"), QSize(400, 300)};
-const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");
 
 QStringList L(std::initializer_list<const char*> itens)
 {
@@ -1371,12 +1370,12 @@ bool TTelaCadastro::podeFechar()
     bool pode = true;
     if (m_dm->tbCliente->Active() && m_dm->tbCliente->EmEdicao()) {
         pcCadastro->setCurrentIndex(0);
-        Msg().aviso(kPendente);
+        Msg().aviso(kAlteracoesPendentes);
         bbConfirmaCad[0]->setFocus();
         pode = false;
     }
     if (m_dm->tbContato->Active() && m_dm->tbContato->EmEdicao()) {
-        Msg().aviso(kPendente);
+        Msg().aviso(kAlteracoesPendentes);
         pcCadastro->setCurrentIndex(2);
         agbConfirmaAtend->setFocus();
         pode = false;

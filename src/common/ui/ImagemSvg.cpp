@@ -17,3 +17,13 @@ QPixmap PixmapSvg(const QString& recurso, const QSize& tamanho, qreal escala)
     p.setDevicePixelRatio(escala);
     return p;
 }
+
+void GarantirRecursos()
+{
+    // The pictures live in velora_gui; registered here too so that a window made before anything else finds them.
+    static const bool pronto = [] {
+        Q_INIT_RESOURCE(velora);
+        return true;
+    }();
+    Q_UNUSED(pronto);
+}

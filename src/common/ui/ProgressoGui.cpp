@@ -15,7 +15,7 @@ namespace {
 QPointer<TProgressForm> g_progresso;
 QString g_mensagemFinal;
 
-QWidget* janelaPrincipal()
+QWidget* janelaDoProgresso()
 {
     // The main window is the one top-level window that is not a dialog.
     if (QWidget* a = QApplication::activeWindow())
@@ -81,7 +81,7 @@ void ProgressoGui::mostrar(const QString& titulo, const QString& mensagemFinal, 
     if (g_progresso || maximo <= 0)
         return;
     g_mensagemFinal = mensagemFinal;
-    QWidget* pai = janelaPrincipal();
+    QWidget* pai = janelaDoProgresso();
     auto* d = new TProgressForm(pai);
     d->setWindowTitle(titulo);
     d->bbCancelar->setVisible(permiteCancelar);

@@ -1,4 +1,5 @@
 #include "common/ui/Widgets.h"
+#include "common/ui/ImagemSvg.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -69,4 +70,11 @@ QString QuebrasParaTela(QString texto)
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return texto;
+}
+
+QLabel* TextoSimples(const QString& texto, const QString& nome, QWidget* pai) { return Rotulo(texto, nome, pai, Qt::PlainText); }
+
+QPushButton* BotaoSvg(const QString& texto, const QString& icone, const QString& nome, QWidget* pai)
+{
+    return BotaoComIcone(texto, icone.isEmpty() ? QIcon() : QIcon(PixmapSvg(icone, QSize(18, 18), pai->devicePixelRatioF())), nome, pai);
 }

@@ -18,8 +18,12 @@ QPushButton* Botao(const QString& texto, const QString& nome, QWidget* pai, cons
 QPushButton* BotaoSemEnter(const QString& texto, const QString& nome, QWidget* pai, const QString& dica = {});
 // A command button with an 18-pixel icon (none when `icone` is null) and the hand cursor; Enter never presses it.
 QPushButton* BotaoComIcone(const QString& texto, const QIcon& icone, const QString& nome, QWidget* pai);
+// A button with an 18 px picture drawn from an SVG resource (none for an empty path).
+QPushButton* BotaoSvg(const QString& texto, const QString& icone, const QString& nome, QWidget* pai);
 
 QLabel* Rotulo(const QString& texto, const QString& nome, QWidget* pai, Qt::TextFormat formato = Qt::AutoText);
+// A label shown as typed (no rich text).
+QLabel* TextoSimples(const QString& texto, const QString& nome, QWidget* pai);
 // A label whose text wraps at the width its layout gives it.
 QLabel* RotuloQuebra(const QString& texto, const QString& nome, QWidget* pai);
 

@@ -29,7 +29,6 @@ namespace {
 
 // Maximised or not, and the size and place of a window not maximised.
 const EstadoJanela kJanela{QStringLiteral("TelaContrato"), QSize(500, 400), true};
-const QString kPendente = QStringLiteral("Confirme ou cancele as alterações!");
 const QString kErroGravacao = QStringLiteral("Erro na gravação do arquivo!");
 
 // The contract's texts are printed in Latin-1: the edits refuse what it cannot hold.
@@ -370,7 +369,7 @@ void TTelaContrato::seFonteChange(int pontos)
 void TTelaContrato::done(int r)
 {
     if (m_dm->tbContrato->EmEdicao() || m_dm->tbClausula->EmEdicao()) {
-        Msg().aviso(kPendente);
+        Msg().aviso(kAlteracoesPendentes);
         (m_dm->tbClausula->EmEdicao() ? bbConfirmaCla : bbConfirmaCon)->setFocus();
         return;
     }

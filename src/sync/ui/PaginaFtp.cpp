@@ -1,5 +1,5 @@
 #include "sync/ui/PaginaFtp.h"
-#include "app/ui/Ladrilho.h"
+#include "common/ui/ImagemSvg.h"
 #include "admin/Backup.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
@@ -33,7 +33,7 @@
 namespace {
 
 // The product's site, where the Android app is presented.
-const QString kSiteProduto = QStringLiteral("https://www.velora.com.br");
+const QString kSiteVelora = QStringLiteral("https://www.velora.com.br");
 
 const QString kHostPadrao = QStringLiteral("192.168.0.100");
 const QString kLocalhost = QStringLiteral(
@@ -49,13 +49,6 @@ const QString kApagarTudo = QStringLiteral(
     "Deseja APAGAR TODOS OS DADOS antes da conversão?\r\rAo utilizar esta opção NÃO SERÁ possível recuperar os dados SEM UM "
     "BACKUP válido.");
 const QString kErroIni = QStringLiteral("Verifique se o arquivo de configuração (.INI) está liberado para gravação!");
-
-QLabel* textoSimples(const QString& t, const QString& nome, QWidget* pai) { return Rotulo(t, nome, pai, Qt::PlainText); }
-
-QPushButton* comando(const QString& t, const QString& icone, const QString& nome, QWidget* pai)
-{
-    return BotaoComIcone(t, icone.isEmpty() ? QIcon() : QIcon(PixmapSvg(icone, QSize(18, 18), pai->devicePixelRatioF())), nome, pai);
-}
 
 } // namespace
 
@@ -114,16 +107,16 @@ PaginaFtp::PaginaFtp(TdmCliente* dm, TdmClienteSQL* dmSQL, QWidget* pai)
     // The steps, with the connection fields where the steps name them.
     auto* passos = new QVBoxLayout;
     passos->setSpacing(6);
-    auto* tituloPassos = textoSimples(QStringLiteral("Passos para a transferência e importação do arquivo de dados do aplicativo Android"),
+    auto* tituloPassos = TextoSimples(QStringLiteral("Passos para a transferência e importação do arquivo de dados do aplicativo Android"),
                                       QStringLiteral("lbTituloTransf"), this);
     tituloPassos->setWordWrap(true);
     passos->addWidget(tituloPassos);
-    auto* intro = textoSimples(QStringLiteral("Esta rotina irá transferir o banco de dados do aplicativo Android para importação no "
+    auto* intro = TextoSimples(QStringLiteral("Esta rotina irá transferir o banco de dados do aplicativo Android para importação no "
                                               "sistema para Windows."), QStringLiteral("lbIntroTransf"), this);
     intro->setWordWrap(true);
     passos->addWidget(intro);
     auto passo = [this](const QString& t) {
-        auto* lb = textoSimples(QuebrasParaTela(t), QString(), this);
+        auto* lb = TextoSimples(QuebrasParaTela(t), QString(), this);
         lb->setProperty("passo", true);
         lb->setWordWrap(true);
         return lb;
@@ -136,7 +129,7 @@ PaginaFtp::PaginaFtp(TdmCliente* dm, TdmClienteSQL* dmSQL, QWidget* pai)
     campos->setHorizontalSpacing(10);
     campos->setVerticalSpacing(2);
     auto legenda = [this](const QString& t) {
-        auto* lb = textoSimples(t, QString(), this);
+        auto* lb = TextoSimples(t, QString(), this);
         lb->setProperty("legenda", true);
         return lb;
     };
@@ -170,15 +163,15 @@ PaginaFtp::PaginaFtp(TdmCliente* dm, TdmClienteSQL* dmSQL, QWidget* pai)
     auto* legendaStatus = legenda(QuebrasParaTela(QStringLiteral("PC:    Desconectado para CONECTADO\r\nAPP:  Parado para ATIVO")));
     passos->addWidget(legendaStatus);
     auto* linhaConexao = new QHBoxLayout;
-    bbConectar = comando(QStringLiteral("Conectar"), QStringLiteral(":/transferencia/icones/ativar.svg"), QStringLiteral("bbConectar"), this);
-    bbDesconectar = comando(QStringLiteral("Desconectar"), QStringLiteral(":/transferencia/icones/parar.svg"), QStringLiteral("bbDesconectar"), this);
+    bbConectar = BotaoSvg(QStringLiteral("Conectar"), QStringLiteral(":/transferencia/icones/ativar.svg"), QStringLiteral("bbConectar"), this);
+    bbDesconectar = BotaoSvg(QStringLiteral("Desconectar"), QStringLiteral(":/transferencia/icones/parar.svg"), QStringLiteral("bbDesconectar"), this);
     linhaConexao->addWidget(bbConectar);
     linhaConexao->addWidget(bbDesconectar);
     linhaConexao->addStretch(1);
     passos->addLayout(linhaConexao);
     passos->addWidget(passo(QStringLiteral("4. Crie o arquivo para transferência no Android")));
     passos->addWidget(passo(QStringLiteral("5. TRANSFIRA e IMPORTE o arquivo do Android para o PC")));
-    bbTransferir = comando(QStringLiteral("Transferir / Importar"), QStringLiteral(":/velora/icones/transferir-menu.svg"), QStringLiteral("bbTransferir"), this);
+    bbTransferir = BotaoSvg(QStringLiteral("Transferir / Importar"), QStringLiteral(":/velora/icones/transferir-menu.svg"), QStringLiteral("bbTransferir"), this);
     auto* linhaTransferir = new QHBoxLayout;
     linhaTransferir->addWidget(bbTransferir);
     linhaTransferir->addStretch(1);
@@ -194,21 +187,21 @@ PaginaFtp::PaginaFtp(TdmCliente* dm, TdmClienteSQL* dmSQL, QWidget* pai)
     auto* p = new QVBoxLayout(painel);
     p->setContentsMargins(14, 14, 14, 14);
     p->setSpacing(6);
-    auto* titulo = textoSimples(QStringLiteral("[ STATUS ]"), QStringLiteral("lbStatusFtp"), painel);
+    auto* titulo = TextoSimples(QStringLiteral("[ STATUS ]"), QStringLiteral("lbStatusFtp"), painel);
     titulo->setAlignment(Qt::AlignCenter);
     p->addWidget(titulo);
-    lblStatus1 = textoSimples(QString(), QStringLiteral("lblStatus1"), painel);
+    lblStatus1 = TextoSimples(QString(), QStringLiteral("lblStatus1"), painel);
     lblStatus1->setAlignment(Qt::AlignCenter);
     p->addWidget(lblStatus1);
     p->addWidget(legenda(QStringLiteral("IP deste computador:")));
-    lbIpLocal = textoSimples(QString(), QStringLiteral("lbIpLocal"), painel);
+    lbIpLocal = TextoSimples(QString(), QStringLiteral("lbIpLocal"), painel);
     lbIpLocal->setTextInteractionFlags(Qt::TextSelectableByMouse);
     p->addWidget(lbIpLocal);
     p->addStretch(1);
-    bbCompatibilidade = comando(QStringLiteral("Modo de Compatibilidade"), QStringLiteral(":/transferencia/icones/gravar.svg"),
+    bbCompatibilidade = BotaoSvg(QStringLiteral("Modo de Compatibilidade"), QStringLiteral(":/transferencia/icones/gravar.svg"),
                                 QStringLiteral("bbCompatibilidade"), painel);
-    bbApagarDados = comando(QStringLiteral("Apagar Tudo "), QString(), QStringLiteral("bbApagarDados"), painel);
-    sbAjuda2 = comando(QStringLiteral("Manual"), QStringLiteral(":/transferencia/icones/manual.svg"), QStringLiteral("sbAjuda2"), painel);
+    bbApagarDados = BotaoSvg(QStringLiteral("Apagar Tudo "), QString(), QStringLiteral("bbApagarDados"), painel);
+    sbAjuda2 = BotaoSvg(QStringLiteral("Manual"), QStringLiteral(":/transferencia/icones/manual.svg"), QStringLiteral("sbAjuda2"), painel);
     p->addWidget(bbCompatibilidade);
     p->addWidget(bbApagarDados);
     p->addWidget(sbAjuda2);
@@ -218,11 +211,11 @@ PaginaFtp::PaginaFtp(TdmCliente* dm, TdmClienteSQL* dmSQL, QWidget* pai)
 
     // Progress of a transfer, with its cancel.
     auto* linhaProgresso = new QHBoxLayout;
-    lbProgresso = textoSimples(QString(), QStringLiteral("lbProgresso"), this);
+    lbProgresso = TextoSimples(QString(), QStringLiteral("lbProgresso"), this);
     pbTransferencia = new QProgressBar(this);
     pbTransferencia->setObjectName(QStringLiteral("pbTransferencia"));
     pbTransferencia->setTextVisible(false);
-    bbCancelarTransferencia = comando(QStringLiteral("Cancelar"), QString(), QStringLiteral("bbCancelarTransferencia"), this);
+    bbCancelarTransferencia = BotaoSvg(QStringLiteral("Cancelar"), QString(), QStringLiteral("bbCancelarTransferencia"), this);
     linhaProgresso->addWidget(lbProgresso);
     linhaProgresso->addWidget(pbTransferencia, 1);
     linhaProgresso->addWidget(bbCancelarTransferencia);
@@ -230,12 +223,12 @@ PaginaFtp::PaginaFtp(TdmCliente* dm, TdmClienteSQL* dmSQL, QWidget* pai)
 
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(legenda(QStringLiteral("Confira o aplicativo para ANDROID em:")));
-    lbSiteAndroid = comando(kSiteProduto, QString(), QStringLiteral("lbSiteAndroid"), this);
+    lbSiteAndroid = BotaoSvg(kSiteVelora, QString(), QStringLiteral("lbSiteAndroid"), this);
     lbSiteAndroid->setFlat(true);
     rodape->addWidget(lbSiteAndroid);
     rodape->addStretch(1);
     rodape->addWidget(legenda(QStringLiteral("IP deste computador:")));
-    lbIpLocal2 = textoSimples(QString(), QStringLiteral("lbIpLocal2"), this);
+    lbIpLocal2 = TextoSimples(QString(), QStringLiteral("lbIpLocal2"), this);
     rodape->addWidget(lbIpLocal2);
     l->addLayout(rodape);
 
@@ -256,7 +249,7 @@ PaginaFtp::PaginaFtp(TdmCliente* dm, TdmClienteSQL* dmSQL, QWidget* pai)
     connect(bbCompatibilidade, &QPushButton::clicked, this, &PaginaFtp::bbCompatibilidadeClick);
     connect(bbApagarDados, &QPushButton::clicked, this, &PaginaFtp::bbApagarTudoClick);
     connect(sbAjuda2, &QPushButton::clicked, this, &PaginaFtp::manualPedido);
-    connect(lbSiteAndroid, &QPushButton::clicked, this, [] { AbrirURL(kSiteProduto); });
+    connect(lbSiteAndroid, &QPushButton::clicked, this, [] { AbrirURL(kSiteVelora); });
     connect(rbReceber, &QRadioButton::clicked, this, &PaginaFtp::rbReceberClick);
     connect(rbEnviar, &QRadioButton::clicked, this, &PaginaFtp::rbEnviarClick);
     connect(bbCancelarTransferencia, &QPushButton::clicked, this, [this] {
@@ -312,22 +305,22 @@ QWidget* PaginaFtp::criarPainelCompatibilidade(QWidget* pai)
     auto* l = new QVBoxLayout(painel);
     l->setContentsMargins(28, 18, 28, 18);
     l->setSpacing(8);
-    l->addWidget(textoSimples(QStringLiteral("Modo de Compatibilidade"), QStringLiteral("lbTituloCompat"), painel));
-    l->addWidget(textoSimples(QStringLiteral("Velora - Versão 3.x"), QStringLiteral("lbSubtituloCompat"), painel));
+    l->addWidget(TextoSimples(QStringLiteral("Modo de Compatibilidade"), QStringLiteral("lbTituloCompat"), painel));
+    l->addWidget(TextoSimples(QStringLiteral("Velora - Versão 3.x"), QStringLiteral("lbSubtituloCompat"), painel));
     l->addSpacing(8);
 
     auto* grade = new QGridLayout;
     grade->setHorizontalSpacing(16);
     grade->setVerticalSpacing(10);
     auto texto = [painel](const QString& t) {
-        auto* lb = textoSimples(QuebrasParaTela(t), QString(), painel);
+        auto* lb = TextoSimples(QuebrasParaTela(t), QString(), painel);
         lb->setWordWrap(true);
         lb->setProperty("legenda", true);
         return lb;
     };
-    bbConverter34 = comando(QStringLiteral("Converter Dados: KVG 3.x para 4.0"), QString(), QStringLiteral("bbConverter34"), painel);
-    bbReverter = comando(QStringLiteral("Reverter Dados: KVG 4.0 para 3.x"), QString(), QStringLiteral("bbReverter"), painel);
-    bbApagarTudo = comando(QStringLiteral("Apagar Todo o Banco de Dados"), QString(), QStringLiteral("bbApagarTudo"), painel);
+    bbConverter34 = BotaoSvg(QStringLiteral("Converter Dados: KVG 3.x para 4.0"), QString(), QStringLiteral("bbConverter34"), painel);
+    bbReverter = BotaoSvg(QStringLiteral("Reverter Dados: KVG 4.0 para 3.x"), QString(), QStringLiteral("bbReverter"), painel);
+    bbApagarTudo = BotaoSvg(QStringLiteral("Apagar Todo o Banco de Dados"), QString(), QStringLiteral("bbApagarTudo"), painel);
     cbCobranca = new QCheckBox(QStringLiteral(" NÃO incluir dados de Cobrança"), painel);
     cbCobranca->setObjectName(QStringLiteral("cbCobranca"));
     grade->addWidget(bbConverter34, 0, 0);
@@ -340,7 +333,7 @@ QWidget* PaginaFtp::criarPainelCompatibilidade(QWidget* pai)
     grade->setColumnStretch(1, 1);
     l->addLayout(grade);
     l->addSpacing(10);
-    l->addWidget(textoSimples(QStringLiteral("TRANSFERÊNCIA DE BANCO DE DADOS "), QStringLiteral("lbTituloTransfCompat"), painel));
+    l->addWidget(TextoSimples(QStringLiteral("TRANSFERÊNCIA DE BANCO DE DADOS "), QStringLiteral("lbTituloTransfCompat"), painel));
     // The direction of "Transferir Arquivo".
     auto* direcao = new QWidget(painel);
     direcao->setObjectName(QStringLiteral("painelDirecao"));
@@ -355,12 +348,12 @@ QWidget* PaginaFtp::criarPainelCompatibilidade(QWidget* pai)
     auto* grupo = new QButtonGroup(direcao);
     grupo->addButton(rbReceber);
     grupo->addButton(rbEnviar);
-    lbDirecao = textoSimples(QString(), QStringLiteral("lbDirecao"), direcao);
-    lbSeta = textoSimples(QString(), QStringLiteral("lbSeta"), direcao);
+    lbDirecao = TextoSimples(QString(), QStringLiteral("lbDirecao"), direcao);
+    lbSeta = TextoSimples(QString(), QStringLiteral("lbSeta"), direcao);
     lbSeta->setAlignment(Qt::AlignCenter);
-    lbDica = textoSimples(QString(), QStringLiteral("lbDica"), direcao);
+    lbDica = TextoSimples(QString(), QStringLiteral("lbDica"), direcao);
     lbDica->setWordWrap(true);
-    bbTransferirArquivo = comando(kSemConexao, QStringLiteral(":/velora/icones/transferir-menu.svg"), QStringLiteral("bbTransferirArquivo"), direcao);
+    bbTransferirArquivo = BotaoSvg(kSemConexao, QStringLiteral(":/velora/icones/transferir-menu.svg"), QStringLiteral("bbTransferirArquivo"), direcao);
     d->addWidget(rbReceber, 0, 0);
     d->addWidget(rbEnviar, 1, 0);
     d->addWidget(lbSeta, 0, 1, 2, 1);
@@ -370,7 +363,7 @@ QWidget* PaginaFtp::criarPainelCompatibilidade(QWidget* pai)
     d->setColumnStretch(2, 1);
     l->addWidget(direcao);
     l->addStretch(1);
-    bbCancel = comando(QStringLiteral("Cancelar"), QString(), QStringLiteral("bbCancel"), painel);
+    bbCancel = BotaoSvg(QStringLiteral("Cancelar"), QString(), QStringLiteral("bbCancel"), painel);
     auto* linhaFim = new QHBoxLayout;
     linhaFim->addStretch(1);
     linhaFim->addWidget(bbCancel);

@@ -1,5 +1,5 @@
 #include "sync/ui/PaginaSincronia.h"
-#include "app/ui/Ladrilho.h"
+#include "common/ui/ImagemSvg.h"
 #include "common/FuncoesSistema.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
@@ -34,13 +34,6 @@ const QString kInfoSync = QStringLiteral(
     "ATENÇÃO: cada aplicativo - instalado em diferentes aparelhos - deverá possuir um número único para "
     "identificação junto ao Servidor.  O número do Servidor é sempre 1 (um). Acesse o manual para mais informações.");
 
-QLabel* textoSimples(const QString& t, const QString& nome, QWidget* pai) { return Rotulo(t, nome, pai, Qt::PlainText); }
-
-QPushButton* comando(const QString& t, const QString& icone, const QString& nome, QWidget* pai)
-{
-    return BotaoComIcone(t, QIcon(PixmapSvg(icone, QSize(18, 18), pai->devicePixelRatioF())), nome, pai);
-}
-
 QPlainTextEdit* visaoLog(const QString& nome, QWidget* pai)
 {
     auto* m = new QPlainTextEdit(pai);
@@ -57,7 +50,7 @@ QWidget* quadroLog(const QString& titulo, QPlainTextEdit* visao, QWidget* pai)
     auto* l = new QVBoxLayout(q);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(4);
-    auto* lb = textoSimples(titulo, visao->objectName() + QStringLiteral("Titulo"), q);
+    auto* lb = TextoSimples(titulo, visao->objectName() + QStringLiteral("Titulo"), q);
     lb->setProperty("tituloLog", true);
     l->addWidget(lb);
     l->addWidget(visao, 1);
@@ -105,15 +98,15 @@ PaginaSincronia::PaginaSincronia(int porta, TdmCliente* dm, QWidget* pai)
 
     auto* cab = new QHBoxLayout;
     cab->setSpacing(10);
-    cab->addWidget(textoSimples(QStringLiteral("Sincronização de Dados - Servidor"), QStringLiteral("lbTituloSinc"), this));
-    lbBeta = textoSimples(QStringLiteral("Beta"), QStringLiteral("lbBeta"), this);
+    cab->addWidget(TextoSimples(QStringLiteral("Sincronização de Dados - Servidor"), QStringLiteral("lbTituloSinc"), this));
+    lbBeta = TextoSimples(QStringLiteral("Beta"), QStringLiteral("lbBeta"), this);
     lbBeta->setToolTip(QStringLiteral("Opção em fase de TESTES.\r\nDúvidas? Consulte nosso suporte."));
     lbBeta->setFixedHeight(18);
     cab->addWidget(lbBeta, 0, Qt::AlignVCenter);
     cab->addStretch(1);
     l->addLayout(cab);
 
-    lbInfoSync = textoSimples(QuebrasParaTela(kInfoSync), QStringLiteral("lbInfoSync"), this);
+    lbInfoSync = TextoSimples(QuebrasParaTela(kInfoSync), QStringLiteral("lbInfoSync"), this);
     lbInfoSync->setWordWrap(true);
     l->addWidget(lbInfoSync);
 
@@ -157,42 +150,42 @@ QWidget* PaginaSincronia::criarStatus()
     auto* s = new QVBoxLayout(status);
     s->setContentsMargins(14, 14, 14, 14);
     s->setSpacing(6);
-    auto* titulo = textoSimples(QStringLiteral("[ STATUS DO SERVIDOR ]"), QStringLiteral("lbStatusServidor"), status);
+    auto* titulo = TextoSimples(QStringLiteral("[ STATUS DO SERVIDOR ]"), QStringLiteral("lbStatusServidor"), status);
     titulo->setAlignment(Qt::AlignCenter);
     s->addWidget(titulo);
-    txtInfoLabel = textoSimples(QString(), QStringLiteral("txtInfoLabel"), status);
+    txtInfoLabel = TextoSimples(QString(), QStringLiteral("txtInfoLabel"), status);
     txtInfoLabel->setAlignment(Qt::AlignCenter);
     txtInfoLabel->setWordWrap(true);
     s->addWidget(txtInfoLabel);
     s->addSpacing(8);
 
     auto legenda = [status](const QString& t) {
-        auto* lb = textoSimples(t, QString(), status);
+        auto* lb = TextoSimples(t, QString(), status);
         lb->setProperty("legenda", true);
         return lb;
     };
     s->addWidget(legenda(QStringLiteral("IP do Servidor de Sincronia:")));
-    lbIp = textoSimples(QString(), QStringLiteral("lbIp"), status);
+    lbIp = TextoSimples(QString(), QStringLiteral("lbIp"), status);
     lbIp->setTextInteractionFlags(Qt::TextSelectableByMouse);
     s->addWidget(lbIp);
     auto* linhaPorta = new QHBoxLayout;
     linhaPorta->addWidget(legenda(QStringLiteral("Porta:")));
-    lbPorta = textoSimples(QString(), QStringLiteral("lbPorta"), status);
+    lbPorta = TextoSimples(QString(), QStringLiteral("lbPorta"), status);
     linhaPorta->addWidget(lbPorta);
     linhaPorta->addStretch(1);
     s->addLayout(linhaPorta);
     auto* linhaId = new QHBoxLayout;
     linhaId->addWidget(legenda(QStringLiteral("ID Único do Dispositivo (Servidor) :")));
-    lbIdServidor = textoSimples(QStringLiteral("1"), QStringLiteral("lbIdServidor"), status);
+    lbIdServidor = TextoSimples(QStringLiteral("1"), QStringLiteral("lbIdServidor"), status);
     linhaId->addWidget(lbIdServidor);
     linhaId->addStretch(1);
     s->addLayout(linhaId);
     s->addStretch(1);
 
-    btnAtivar = comando(QStringLiteral("Ativar"), QStringLiteral(":/transferencia/icones/ativar.svg"), QStringLiteral("btnAtivar"), status);
-    btnParar = comando(QStringLiteral("Parar"), QStringLiteral(":/transferencia/icones/parar.svg"), QStringLiteral("btnParar"), status);
-    bbGravarLogs = comando(QStringLiteral("Gravar Logs"), QStringLiteral(":/transferencia/icones/gravar.svg"), QStringLiteral("bbGravarLogs"), status);
-    sbAjuda = comando(QStringLiteral("Manual"), QStringLiteral(":/transferencia/icones/manual.svg"), QStringLiteral("sbAjuda"), status);
+    btnAtivar = BotaoSvg(QStringLiteral("Ativar"), QStringLiteral(":/transferencia/icones/ativar.svg"), QStringLiteral("btnAtivar"), status);
+    btnParar = BotaoSvg(QStringLiteral("Parar"), QStringLiteral(":/transferencia/icones/parar.svg"), QStringLiteral("btnParar"), status);
+    bbGravarLogs = BotaoSvg(QStringLiteral("Gravar Logs"), QStringLiteral(":/transferencia/icones/gravar.svg"), QStringLiteral("bbGravarLogs"), status);
+    sbAjuda = BotaoSvg(QStringLiteral("Manual"), QStringLiteral(":/transferencia/icones/manual.svg"), QStringLiteral("sbAjuda"), status);
     auto* linhaBotoes = new QHBoxLayout;
     linhaBotoes->setSpacing(6);
     linhaBotoes->addWidget(btnAtivar);

@@ -34,12 +34,9 @@ static void garantirRecursosTransferencia()
 namespace {
 
 // The manuals page named at the end of the manual question; to be confirmed with the maker.
-const QString kEnderecoManuais = QStringLiteral("https://www.velora.com.br/manuais");
 
 // Normal or maximised as it was last closed (the state only, in the client form's section).
 const EstadoJanela kJanela{QStringLiteral("TelaCadastro")};
-
-QLabel* textoSimples(const QString& t, const QString& nome, QWidget* pai) { return Rotulo(t, nome, pai, Qt::PlainText); }
 
 } // namespace
 
@@ -147,14 +144,14 @@ QWidget* TFormTransferencia::criarTitulo()
     auto* icone = new QLabel(bloco);
     icone->setPixmap(PixmapSvg(QStringLiteral(":/velora/icones/transferir.svg"), QSize(34, 34), devicePixelRatioF()));
     lb->addWidget(icone);
-    lb->addWidget(textoSimples(QStringLiteral("Transferência"), QStringLiteral("lbTitulo"), bloco));
+    lb->addWidget(TextoSimples(QStringLiteral("Transferência"), QStringLiteral("lbTitulo"), bloco));
     l->addWidget(bloco);
     l->addStretch(1);
 
     auto* relogio = new QLabel(barra);
     relogio->setPixmap(PixmapSvg(QStringLiteral(":/transferencia/icones/relogio.svg"), QSize(20, 20), devicePixelRatioF()));
-    lblData = textoSimples(QString(), QStringLiteral("lblData"), barra);
-    lblClock = textoSimples(QString(), QStringLiteral("lblClock"), barra);
+    lblData = TextoSimples(QString(), QStringLiteral("lblData"), barra);
+    lblClock = TextoSimples(QString(), QStringLiteral("lblClock"), barra);
     l->addWidget(lblData);
     l->addSpacing(8);
     l->addWidget(relogio);
