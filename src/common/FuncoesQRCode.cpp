@@ -9,14 +9,14 @@
 
 namespace {
 constexpr int ZonaSilencio = 4;   // modules of white around the code, as the standard asks
-}
 
-QImage ImagemQRCode(const QByteArray& dados)
+// One pixel a module, black on white, with the quiet zone; null when there is nothing to encode or it fails.
+QImage ImagemDeBytes(const QByteArray& dados, QRecLevel nivel)
 {
     if (dados.isEmpty())
         return {};
-    QRcode* qr = QRcode_encodeData(int(dados.size()), reinterpret_cast<const unsigned char*>(dados.constData()),
-                                   0, QR_ECLEVEL_M);
+    QRcode* qr = QRcode_encodeData(int(dados.size()), reinterpret_cast<const unsigned char*>(dados.constData()), 0,
+                                   nivel);
     if (!qr)
         return {};
     const int largura = qr->width;
@@ -29,6 +29,12 @@ QImage ImagemQRCode(const QByteArray& dados)
                 img.setPixel(x + ZonaSilencio, y + ZonaSilencio, qRgb(0, 0, 0));
     QRcode_free(qr);
     return img;
+}
+}
+
+QImage ImagemQRCode(const QByteArray& dados)
+{
+    return ImagemDeBytes(dados, QR_ECLEVEL_M);
 }
 
 QByteArray BytesQRCode(const QString& texto)
@@ -76,21 +82,7 @@ QImage ImagemQrcode(const QString& texto)
 {
     if (texto.isEmpty())
         return {};
-    const QByteArray dados = BytesQrcode(texto);
-    QRcode* qr = QRcode_encodeData(int(dados.size()), reinterpret_cast<const unsigned char*>(dados.constData()), 0,
-                                   QR_ECLEVEL_L);
-    if (!qr)
-        return {};
-    const int largura = qr->width;
-    const int n = largura + 2 * ZonaSilencio;
-    QImage img(n, n, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int y = 0; y < largura; ++y)
-        for (int x = 0; x < largura; ++x)
-            if (qr->data[y * largura + x] & 1)
-                img.setPixel(x + ZonaSilencio, y + ZonaSilencio, qRgb(0, 0, 0));
-    QRcode_free(qr);
-    return img;
+    return ImagemDeBytes(BytesQrcode(texto), QR_ECLEVEL_L);
 }
 
 int EscalaQrcode(int larguraArea, int alturaArea, int ladoImagem)

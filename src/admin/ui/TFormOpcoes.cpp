@@ -1,5 +1,5 @@
-#include "common/FuncoesSistema.h"
 #include "admin/ui/TFormOpcoes.h"
+#include "common/FuncoesSistema.h"
 #include "admin/Configuracao.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"

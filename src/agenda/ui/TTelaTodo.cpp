@@ -125,7 +125,7 @@ TTelaTodo::TTelaTodo(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
             dbgTask->setColumnWidth(c, m_modelo->colunas().at(c).largura);
         connect(dbgTask->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
             if (i.isValid() && m_modelo->linhaAtual() != i.row())
-                executar([&] { m_modelo->definirLinhaAtual(i.row()); });
+                ExecutarOperacao([&] { m_modelo->definirLinhaAtual(i.row()); });
         });
         connect(m_modelo, &DataSetModel::linhaAtualMudou, this, [this](int linha) {
             if (linha >= 0 && dbgTask->currentIndex().row() != linha)
@@ -221,18 +221,13 @@ TTelaTodo::TTelaTodo(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
 
 TTelaTodo::~TTelaTodo() = default;
 
-bool TTelaTodo::executar(const std::function<void()>& f)
-{
-    return ExecutarOperacao(f);
-}
-
 void TTelaTodo::escrever(QWidget* origem, const std::function<void()>& f)
 {
     if (m_carregando)
         return;
     m_origem = origem;
     if (editar())
-        executar(f);
+        ExecutarOperacao(f);
     m_origem = nullptr;
 }
 
@@ -244,7 +239,7 @@ bool TTelaTodo::editar()
         return true;
     if (m_ds->IsEmpty())
         return false;
-    return executar([&] { m_ds->Edit(); });
+    return ExecutarOperacao([&] { m_ds->Edit(); });
 }
 
 void TTelaTodo::carregarCampos()
@@ -288,7 +283,7 @@ void TTelaTodo::bbNovoClick()
 {
     if (!m_ds || !m_ds->Active() || m_ds->EmEdicao())
         return;
-    if (executar([&] { m_ds->Insert(); })) {
+    if (ExecutarOperacao([&] { m_ds->Insert(); })) {
         dsTodoDataChange();
         cbxDescricao->setFocus();
     }
@@ -313,7 +308,7 @@ void TTelaTodo::bbConfirmaClick()
         dbeData->setFocus();
         return;
     }
-    executar([&] { m_ds->Post(); });
+    ExecutarOperacao([&] { m_ds->Post(); });
     dsTodoDataChange();
 }
 
@@ -327,7 +322,7 @@ void TTelaTodo::bbcancelaClick()
     m.legendas = {QStringLiteral("&Sim"), QStringLiteral("&Não")};
     if (Msg().mostrar(m) != 0)
         return;
-    executar([&] { m_ds->Cancel(); });
+    ExecutarOperacao([&] { m_ds->Cancel(); });
     dsTodoDataChange();
 }
 
@@ -337,7 +332,7 @@ void TTelaTodo::bbExcluiClick()
         return;
     if (!Msg().pergunta(QStringLiteral("Confirma a exclusão desta tarefa?")))
         return;
-    executar([&] { m_ds->Delete(); });
+    ExecutarOperacao([&] { m_ds->Delete(); });
     dsTodoDataChange();
 }
 
@@ -355,7 +350,7 @@ void TTelaTodo::bbFiltrarClick()
     if (!p)
         return;
     lbTitulo->setText(TituloTarefas(*p));
-    executar([&] { CarregarTarefasDoPeriodo(*m_ctx.dm, *p); });
+    ExecutarOperacao([&] { CarregarTarefasDoPeriodo(*m_ctx.dm, *p); });
     dsTodoDataChange();
     if (m_modelo && m_modelo->linhaAtual() >= 0)
         dbgTask->setCurrentIndex(m_modelo->index(m_modelo->linhaAtual(), 0));

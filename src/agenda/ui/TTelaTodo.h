@@ -69,7 +69,6 @@ private:
     void carregarCampos();
     bool editar();   // puts the current task into edit; false when there is none
     void escrever(QWidget* origem, const std::function<void()>& f);
-    bool executar(const std::function<void()>& f);
 
     ContextoTela m_ctx;
     DataSet* m_ds = nullptr;
