@@ -27,7 +27,7 @@
 
 namespace {
 
-class ReceptorUrl : public QObject {
+class ReceptorUrlSobre : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> urls;
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(servidor.ativo());
         servidor.definir(QStringLiteral("/kvg4.INF"), {status, corpo, ServidorHttpTeste::Modo::Fixo, {}});
         gravarRede("Atualizacao", "Endereco", servidor.url(QStringLiteral("/kvg4.INF")).toString());
-        ReceptorUrl receptor;
+        ReceptorUrlSobre receptor;
         for (const char* esquema : {"https", "http", "file"})
             QDesktopServices::setUrlHandler(QLatin1String(esquema), &receptor, "abrir");
         auto desfazer = qScopeGuard([] {

@@ -23,7 +23,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 const QDate kHoje(2026, 6, 15);
 } // namespace
 

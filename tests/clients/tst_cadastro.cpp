@@ -11,7 +11,6 @@
 
 namespace {
 const QString kCliente = QStringLiteral("Ana Souza");
-QString s(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
 class TstCadastro : public QObject {

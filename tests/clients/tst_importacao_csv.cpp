@@ -14,7 +14,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 // A line of 21 fields from the values given by position (1-based); the rest empty but the last, "obs"
 // unless given (a line ending in ";" counts one field less).

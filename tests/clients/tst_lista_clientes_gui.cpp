@@ -37,7 +37,6 @@
 #include <functional>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 // Clients straight into CLIENTE, for stores larger than the record rules need to make.
 void InserirClientes(Conexao& c, int n)

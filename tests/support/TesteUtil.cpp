@@ -83,3 +83,9 @@ ServidorFirebird ServidorDeTeste()
 }
 
 bool EmCI() { return !qEnvironmentVariableIsEmpty("CI"); }
+
+QByteArray ConteudoArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}

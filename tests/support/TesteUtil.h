@@ -3,10 +3,17 @@
 // settings of the LAN Firebird server the suite started.
 #include "common/Mensagens.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
 #include <memory>
+
+// A text literal of the test sources (UTF-8) as a QString.
+inline QString s(const char* t) { return QString::fromUtf8(t); }
+
+// A file's bytes, or "<ausente>" when it cannot be read (so a missing file never equals an empty one).
+QByteArray ConteudoArquivo(const QString& arquivo);
 
 // A temporary program folder, installed as the program folder for the test's lifetime.
 class PastaTeste {

@@ -23,7 +23,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 const QString kSiteTeste = QStringLiteral("http://127.0.0.1:8123/cadastro");
 
