@@ -129,6 +129,10 @@ TTelaManutencao::TTelaManutencao(const ContextoTela& contexto, Motor motor, QWid
     sbAnterior = botaoNavegador(direita, "sbAnterior", "<", "Registro anterior");
     sbProximo = botaoNavegador(direita, "sbProximo", ">", "Próximo registro");
     sbUltimo = botaoNavegador(direita, "sbUltimo", ">|", "Último registro");
+    BotaoNavegador(sbPrimeiro, PassoNavegador::Primeiro);
+    BotaoNavegador(sbAnterior, PassoNavegador::Anterior);
+    BotaoNavegador(sbProximo, PassoNavegador::Proximo);
+    BotaoNavegador(sbUltimo, PassoNavegador::Ultimo);
     sbExcluir = botaoNavegador(direita, "sbExcluir", "−", "Deletar registro");
     sbEditar = botaoNavegador(direita, "sbEditar", "▲", "Editar registro");
     sbGravar = botaoNavegador(direita, "sbGravar", "✓", "Confirmar alteração");

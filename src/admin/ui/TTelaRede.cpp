@@ -121,6 +121,10 @@ TTelaRede::TTelaRede(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
     connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(bbSaibaMais, &QPushButton::clicked, this, &TTelaRede::bbSaibaMaisClick);
 
+    // Wide enough for the explanations to wrap in few lines, and as tall as they then need.
+    const int largura = 540;
+    resize(largura, qMax(sizeHint().height(), heightForWidth(largura)));
+
     // Window created: the path the connection opens, the central computer's address, this computer's address.
     const QString rede = QStringLiteral("rede"), config = QStringLiteral("Config");
     m_caminho = LerIni(rede, config, QStringLiteral("DatabaseFB"));

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -60,7 +61,7 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
     auto* ladrilhos = new QWidget(this);
     ladrilhos->setObjectName(QStringLiteral("painelLadrilhos"));
     ladrilhos->setAttribute(Qt::WA_StyledBackground);
-    ladrilhos->setFixedWidth(320);
+    m_painelLadrilhos = ladrilhos;
     criarLadrilhos(ladrilhos);
     corpo->addWidget(ladrilhos);
 
@@ -88,9 +89,14 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
     m_navegacao->indicadores = [this] { AtualizarIndicadores(); };
     m_navegacao->statusBanco = [this] { AtualizarStatusBanco(); };
 
-    // Top left corner, over the whole work area of the screen.
-    if (QScreen* tela = QGuiApplication::primaryScreen())
+    // Top left corner, over the whole work area of the screen; the tiles laid out for that width first, so
+    // the window's minimum never exceeds the screen.
+    if (QScreen* tela = QGuiApplication::primaryScreen()) {
+        disporLadrilhos(tela->availableGeometry().width() < kLarguraCompacta);
         setGeometry(tela->availableGeometry());
+    } else {
+        disporLadrilhos(width() < kLarguraCompacta);
+    }
 
     m_versao = VersaoPrograma();
     lbTela->clear();
@@ -108,7 +114,7 @@ void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
     auto* bloco = new QWidget(barra);
     bloco->setObjectName(QStringLiteral("blocoTitulo"));
     bloco->setAttribute(Qt::WA_StyledBackground);
-    bloco->setFixedWidth(320);
+    m_blocoTitulo = bloco;
     auto* lb = new QHBoxLayout(bloco);
     lb->setContentsMargins(18, 0, 12, 0);
     lb->setSpacing(12);
@@ -127,7 +133,7 @@ void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
     connect(nome, &TRotuloClicavel::clicado, this, &TTelaPrincipal::TelaInicial);
     l->addWidget(bloco);
 
-    lbTela = new QLabel(QStringLiteral("Listagem de Clientes"), barra);
+    lbTela = new TRotuloElidido(QStringLiteral("Listagem de Clientes"), barra);
     lbTela->setObjectName(QStringLiteral("lbTela"));
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(29);
@@ -186,6 +192,7 @@ void TTelaPrincipal::criarLadrilhos(QWidget* painel)
         t->setObjectName(e.ladrilho);
         t->setProperty("entrada", e.id);
         t->setProperty("hint", e.dica);
+        t->setProperty("celula", e.celula);
         const QString id = e.id;
         connect(t, &TLadrilho::clicado, this, [this, id] { AbrirEntrada(id); });
         g->addWidget(t, linha, coluna);
@@ -269,6 +276,40 @@ void TTelaPrincipal::criarMenu()
         m_menu->addAction(a);
         addAction(a);
     }
+}
+
+// Two columns of three in a 320-pixel panel; on a narrow screen one column of six in 200 pixels, the title
+// bar's left block following the panel's width.
+void TTelaPrincipal::disporLadrilhos(bool compacto)
+{
+    if (int(compacto) == m_compacto)
+        return;
+    m_compacto = compacto;
+    const int largura = compacto ? 200 : 320;
+    m_painelLadrilhos->setFixedWidth(largura);
+    m_blocoTitulo->setFixedWidth(largura);
+    auto* g = static_cast<QGridLayout*>(m_painelLadrilhos->layout());
+    const auto todos = m_painelLadrilhos->findChildren<TLadrilho*>(QString(), Qt::FindDirectChildrenOnly);
+    for (TLadrilho* t : todos)
+        g->removeWidget(t);
+    for (TLadrilho* t : todos) {
+        const int celula = t->property("celula").toInt();
+        if (compacto)
+            g->addWidget(t, celula, 0);
+        else
+            g->addWidget(t, celula / 2, celula % 2);
+    }
+    // Rows and columns a layout once had keep their stretch: give every one the same.
+    for (int i = 0; i < g->rowCount(); ++i)
+        g->setRowStretch(i, compacto || i < 3 ? 1 : 0);
+    for (int i = 0; i < g->columnCount(); ++i)
+        g->setColumnStretch(i, !compacto || i == 0 ? 1 : 0);
+}
+
+void TTelaPrincipal::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    disporLadrilhos(e->size().width() < kLarguraCompacta);
 }
 
 QAction* TTelaPrincipal::acao(const QString& id) const { return findChild<QAction*>(id); }

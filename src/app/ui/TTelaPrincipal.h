@@ -52,12 +52,16 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void criarBarraTitulo(QWidget* barra);
     void criarLadrilhos(QWidget* painel);
     void criarRodape(QWidget* rodape, QWidget* status);
     void criarMenu();
+    // Below this width the tiles stand in one narrow column, so the pages keep room enough.
+    static constexpr int kLarguraCompacta = 1200;
+    void disporLadrilhos(bool compacto);
     void atualizarEntradas();
     void BackupRapido();
     void verificarDadosAnteriores();
@@ -67,6 +71,9 @@ private:
     NavegacaoTelas* m_navegacao;
     TTDI* m_tdi = nullptr;
     QMenu* m_menu = nullptr;
+    QWidget* m_blocoTitulo = nullptr;
+    QWidget* m_painelLadrilhos = nullptr;
+    int m_compacto = -1;   // unknown until the first layout
     QString m_versao;
     bool m_podeFechar = false;
 };

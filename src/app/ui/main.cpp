@@ -1,4 +1,5 @@
 #include "app/Inicializacao.h"
+#include "common/ui/Estilo.h"
 #include "common/ui/MensagensGui.h"
 #include "app/ui/TTelaPrincipal.h"
 #include "common/ui/ProgressoGui.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Velora"));
     app.setApplicationDisplayName(QStringLiteral("Velora"));
+    AplicarEstilo(app);
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Velora"));

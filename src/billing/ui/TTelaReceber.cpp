@@ -247,11 +247,10 @@ QWidget* TTelaReceber::criarPagamento()
     h->addWidget(agbReceber);
     h->addSpacing(16);
     QToolButton** nav[] = {&sbPrimeiro, &sbAnterior, &sbProximo, &sbUltimo};
-    const char* textos[] = {"|<", "<", ">", ">|"};
     const std::function<void()> passos[] = {[c] { c->First(); }, [c] { c->Prior(); }, [c] { c->Next(); }, [c] { c->Last(); }};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(w);
-        b->setText(QString::fromLatin1(textos[i]));
+        BotaoNavegador(b, PassoNavegador(i));
         *nav[i] = b;
         h->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, f = passos[i]] { executar(f); });

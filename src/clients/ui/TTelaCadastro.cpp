@@ -319,9 +319,12 @@ QWidget* TTelaCadastro::criarBotoesCliente(int aba)
     const std::pair<const char*, std::function<void()>> nav[] = {
         {"|<", [c] { c->First(); }}, {"<", [c] { c->Prior(); }}, {">", [c] { c->Next(); }}, {">|", [c] { c->Last(); }},
         {"Atualizar", [c] { c->Refresh(); }}};
+    int passo = 0;
     for (const auto& [t, f] : nav) {
         auto* b = new QToolButton(w);
         b->setText(QString::fromUtf8(t));
+        if (passo <= int(PassoNavegador::Ultimo))
+            BotaoNavegador(b, PassoNavegador(passo++));
         b->setProperty("navegador", true);
         h->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, f = f] { executar([&] { m_cad->NavegarCliente(f); }); });
@@ -752,9 +755,12 @@ QWidget* TTelaCadastro::criarAba3()
     const std::pair<const char*, std::function<void()>> nav[] = {
         {"|<", [a] { a->First(); }}, {"<", [a] { a->Prior(); }}, {">", [a] { a->Next(); }}, {">|", [a] { a->Last(); }},
         {"Atualizar", [a] { a->Refresh(); }}};
+    int passo = 0;
     for (const auto& [t, f] : nav) {
         auto* b = new QToolButton(w);
         b->setText(QString::fromUtf8(t));
+        if (passo <= int(PassoNavegador::Ultimo))
+            BotaoNavegador(b, PassoNavegador(passo++));
         b->setProperty("navegadorAtend", true);
         h->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, f = f] { executar(f); });
@@ -1356,8 +1362,10 @@ void TTelaCadastro::showEvent(QShowEvent* e)
 void TTelaCadastro::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    const int largura = pcCadastro->width() / pcCadastro->count() - 2;
-    pcCadastro->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(std::max(60, largura)));
+    // The tabs share the width; their edges and gaps (the application's sheet) come off each share.
+    const int largura = pcCadastro->width() / pcCadastro->count() - 6;
+    pcCadastro->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; padding-left: 0px; padding-right: 0px; }")
+                                  .arg(std::max(60, largura)));
 }
 
 void TTelaCadastro::contextMenuEvent(QContextMenuEvent* e)

@@ -78,8 +78,8 @@ TTelaCadastroDoctos::TTelaCadastroDoctos(const ContextoTela& contexto, QWidget* 
     imgAnexo->setObjectName(QStringLiteral("imgAnexo"));
     imgAnexo->setToolTip(QStringLiteral("Clique para visualizar a imagem"));
     imgAnexo->setAlignment(Qt::AlignCenter);
-    imgAnexo->setMinimumSize(220, 180);
-    imgAnexo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // A fixed frame: the picture is scaled into it, and the fields beside it take the rest of the width.
+    imgAnexo->setFixedSize(220, 180);
     imgAnexo->setFrameShape(QFrame::StyledPanel);
     imgAnexo->installEventFilter(this);
 

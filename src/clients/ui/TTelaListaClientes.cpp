@@ -1,5 +1,6 @@
 #include "clients/ui/TTelaListaClientes.h"
 #include "common/SelecaoImpressao.h"
+#include "common/ui/LayoutFluxo.h"
 #include "common/ui/TTelaImprimir.h"
 #include "clients/ExportacaoClientes.h"
 #include "clients/ImportacaoCsv.h"
@@ -265,7 +266,7 @@ void TTelaListaClientes::criarTopo()
     hb->setContentsMargins(8, 6, 8, 6);
     edtLocalizar = new QLineEdit(abaBusca);
     edtLocalizar->setObjectName(QStringLiteral("edtLocalizar"));
-    edtLocalizar->setMinimumWidth(260);
+    edtLocalizar->setMinimumWidth(160);
     edtLocalizar->setPlaceholderText(QStringLiteral("Digite e tecle Enter para buscar"));
     sbLimpar = new QToolButton(abaBusca);
     sbLimpar->setObjectName(QStringLiteral("sbLimpar"));
@@ -408,7 +409,8 @@ void TTelaListaClientes::criarGrade()
 
 void TTelaListaClientes::criarRodape()
 {
-    auto* h = new QHBoxLayout;
+    // Wraps on a narrow screen; the import buttons keep to the right.
+    auto* h = new LayoutFluxo;
     agbAbrir = BotaoSemEnter(QStringLiteral("Abrir"), "agbAbrir", this, QStringLiteral("Abrir cadastro do cliente selecionado"));
     agbExportar = BotaoSemEnter(QStringLiteral("Exportar"), "agbExportar", this);
     agbImprimir = BotaoSemEnter(QStringLiteral("Imprimir"), "agbImprimir", this);
@@ -426,14 +428,11 @@ void TTelaListaClientes::criarRodape()
     h->addWidget(agbAbrir);
     h->addWidget(agbExportar);
     h->addWidget(agbImprimir);
-    h->addSpacing(12);
     h->addWidget(navClientes);
-    h->addSpacing(12);
     h->addWidget(lbRegistros);
-    h->addStretch();
-    h->addWidget(agbImportar);
-    h->addWidget(agbQrcode);
-    h->addWidget(agbCadastroOnline);
+    h->addWidget(agbImportar, Qt::AlignRight);
+    h->addWidget(agbQrcode, Qt::AlignRight);
+    h->addWidget(agbCadastroOnline, Qt::AlignRight);
     static_cast<QVBoxLayout*>(layout())->addLayout(h);
 
     connect(agbAbrir, &QPushButton::clicked, this, &TTelaListaClientes::agbAbrirClick);

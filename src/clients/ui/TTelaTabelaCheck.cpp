@@ -1,5 +1,6 @@
 #include "clients/ui/TTelaTabelaCheck.h"
 #include "common/ui/GradeEditavel.h"
+#include "common/ui/Widgets.h"
 #include "common/Mensagens.h"
 #include "data/DataSetModel.h"
 #include "data/ExecutarOperacao.h"
@@ -153,6 +154,8 @@ TTelaTabelaCheck::TTelaTabelaCheck(TdmCliente& dm, QWidget* pai) : QDialog(pai),
     sbPrimeiro->setToolTip(QStringLiteral("Primeiro registro"));
     sbUltimo = new QPushButton(QStringLiteral(">|"), this);
     sbUltimo->setToolTip(QStringLiteral("Último registro"));
+    BotaoNavegador(sbPrimeiro, PassoNavegador::Primeiro);
+    BotaoNavegador(sbUltimo, PassoNavegador::Ultimo);
     sbExcluir = new QPushButton(QStringLiteral("−"), this);
     sbExcluir->setObjectName(QStringLiteral("sbExcluir"));
     sbExcluir->setToolTip(QStringLiteral("Deletar registro"));
@@ -193,8 +196,8 @@ TTelaTabelaCheck::TTelaTabelaCheck(TdmCliente& dm, QWidget* pai) : QDialog(pai),
     base->addWidget(new QLabel(QStringLiteral("QUANT."), this));
     base->addWidget(lbQuant);
     base->addStretch();
-    base->addWidget(agbCancelar);
     base->addWidget(agbConfirmar);
+    base->addWidget(agbCancelar);
     auto* l = new QVBoxLayout(this);
     l->addWidget(titulo);
     l->addWidget(edtBusca);
