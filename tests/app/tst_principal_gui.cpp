@@ -106,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << "TelaAgenda" << "" << "Agenda de Atendimentos";
         QTest::newRow("F6") << QKeySequence(Qt::Key_F6) << "TelaRelatorios" << "" << "Relatórios";
         QTest::newRow("F7") << QKeySequence(Qt::Key_F7) << "" << "TelaTransferencia" << "";
-        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "TelaOpcoes" << "" << "Opções";
+        // F1 opens the manual at the screen's section (tst_manual_gui).
         QTest::newRow("Ctrl+T") << QKeySequence(Qt::CTRL | Qt::Key_T) << "" << "TelaTarefas" << "";
     }
     void atalhosAlcancamAsTelasDeQualquerLugar()
@@ -278,6 +278,8 @@ private Q_SLOTS:
         QFETCH(bool, backupFeito);
         PastaTeste pasta;
         MensagensGravadas msgs;
+        // The backup's destination was chosen before (the first use asks it: tst_backup_gui).
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco"), QStringLiteral("0"));
         int backups = 0;
         if (comBackup)
             TabelaTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](const ContextoTela&, QWidget*) { ++backups; });
