@@ -569,7 +569,7 @@ bool OferecerBackupRapido()
         Msg().mostrar({TipoMensagem::Erro, QLatin1String(kTituloErroBackup), TextoBackupIncompleto(TipoBackup::Rapido), {}, 0});
         return false;
     }
-    Msg().notificar(QStringLiteral("Backup gravado: %1").arg(QDir::toNativeSeparators(r.arquivo)));
+    MostrarBackupGravado(r.arquivo);
     return true;
 }
 

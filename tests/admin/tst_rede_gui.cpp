@@ -302,7 +302,7 @@ private Q_SLOTS:
         if (!aberta) {
             QCOMPARE(msgs.textos(QStringLiteral("erro")),
                      QStringList{QStringLiteral("Não foi possível listar as máquinas conectadas!\r\rFaça a identificação manualmente.\r"
-                                                "Dúvidas: acesse o arquivo de ajuda ou manual do Torvane")});
+                                                "Dúvidas: consulte o Manual do Usuário (tecla F1).")});
             QVERIFY(oferecidas.isEmpty());
             return;
         }

@@ -1,6 +1,6 @@
 // The main window: entries reached from the keyboard wherever the focus is, entries whose screen has not
 // registered, the status bar, the daily indicators, the 3.x warning, the close question with its backup,
-// and a screenshot of the whole window in the build folder.
+// and a screenshot of the whole window in the build folder (also the manual's picture of it).
 #include "Verificacoes.h"
 #include "app/Inicializacao.h"
 #include "common/Inifile.h"
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << "TelaAgenda" << "" << "Agenda de Atendimentos";
         QTest::newRow("F6") << QKeySequence(Qt::Key_F6) << "TelaRelatorios" << "" << "Relatórios";
         QTest::newRow("F7") << QKeySequence(Qt::Key_F7) << "" << "TelaTransferencia" << "";
-        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "TelaOpcoes" << "" << "Opções";
+        // F1 opens the manual at the screen's section (tst_manual_gui).
         QTest::newRow("Ctrl+T") << QKeySequence(Qt::CTRL | Qt::Key_T) << "" << "TelaTarefas" << "";
     }
     void atalhosAlcancamAsTelasDeQualquerLugar()
@@ -278,6 +278,8 @@ private Q_SLOTS:
         QFETCH(bool, backupFeito);
         PastaTeste pasta;
         MensagensGravadas msgs;
+        // The backup's destination was chosen before (the first use asks it: tst_backup_gui).
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco"), QStringLiteral("0"));
         int backups = 0;
         if (comBackup)
             TabelaTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](const ContextoTela&, QWidget*) { ++backups; });
@@ -354,6 +356,10 @@ private Q_SLOTS:
 
         const QString arquivo = QCoreApplication::applicationDirPath() + QStringLiteral("/tela_principal.png");
         QVERIFY(w.grab().save(arquivo));
+        // The manual's picture of the main window (the build copies <build>/capturas beside the program).
+        const QString capturas = QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas");
+        QVERIFY(QDir().mkpath(capturas));
+        QVERIFY(w.grab().save(capturas + QStringLiteral("/principal.png")));
         QVERIFY(msgs.textos(QStringLiteral("erro")).isEmpty());
         msgs.respostas = {0};
         QVERIFY(w.close());

@@ -808,7 +808,7 @@ private Q_SLOTS:
         t->agbImportarClick();
         QCOMPARE(m->msgs.mensagens.size(), 1);
         QCOMPARE(m->msgs.mensagens[0].titulo, s("Importação de dados"));
-        QCOMPARE(m->msgs.mensagens[0].legendas, (QStringList{"OK", "Cancel"}));
+        QCOMPARE(m->msgs.mensagens[0].legendas, (QStringList{"OK", "Cancelar"}));
         QCOMPARE(m->msgs.mensagens[0].padrao, 0);
         QVERIFY(titulos.isEmpty());
     }

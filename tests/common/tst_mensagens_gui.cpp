@@ -97,6 +97,33 @@ private Q_SLOTS:
         formulario.reject();
     }
 
+    // Fault: a notice raised by a form right before it closed went away with the form, unseen. It moves to
+    // the window beneath for the rest of its time.
+    void avisoDeFormularioQueFechaPassaParaAJanelaDeBaixo()
+    {
+        QWidget janela;
+        janela.resize(900, 600);
+        janela.show();
+        auto* formulario = new QDialog(&janela);
+        formulario->resize(500, 400);
+        formulario->open();
+        QTRY_COMPARE(QApplication::activeModalWidget(), formulario);
+        MensagensGui gui;
+        Mensagens* antes = DefinirMensagens(&gui);
+        Msg().notificar(QStringLiteral("Configuração gravada com sucesso!"));
+        DefinirMensagens(antes);
+        QCOMPARE(TAviso::ativos().size(), 1);
+        QCOMPARE(TAviso::ativos().constFirst()->parentWidget(), formulario);
+        formulario->accept();
+        delete formulario;
+        const QList<TAviso*> avisos = TAviso::ativos();
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(avisos[0]->parentWidget(), &janela);
+        QVERIFY(avisos[0]->isVisible());
+        QVERIFY(janela.rect().contains(avisos[0]->geometry()));
+        QTRY_VERIFY_WITH_TIMEOUT(TAviso::ativos().isEmpty(), 6000);
+    }
+
     void botoesDevolvemOIndiceClicado()
     {
         MensagensGui gui;
@@ -275,6 +302,8 @@ private Q_SLOTS:
     {
         PastaTeste pasta;
         MensagensGravadas msgs;
+        // The destination was chosen before (the first use asks it: tst_backup_gui).
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco"), QStringLiteral("0"));
         int backups = 0;
         TabelaTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](const ContextoTela&, QWidget*) { ++backups; });
         TTelaPrincipal w(nullptr, nullptr);

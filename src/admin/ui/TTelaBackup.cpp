@@ -52,6 +52,51 @@ public:
 
 } // namespace
 
+QString TextoQuantidadeArquivos(int n)
+{
+    return QString::number(n) + (n == 1 ? QStringLiteral(" arquivo") : QStringLiteral(" arquivos"));
+}
+
+QString TextoEscolhaDestinoBackup()
+{
+    return QStringLiteral("Onde os backups devem ser gravados?\r\r"
+                          "Escolha um pen drive, um disco externo ou uma pasta copiada para a nuvem: um backup "
+                          "guardado no mesmo disco do programa se perde junto com ele.\r\r"
+                          "A pasta escolhida fica gravada; para trocá-la, use Opções / Backup de Dados.");
+}
+
+bool DefinirDestinoBackup(const std::function<QString()>& escolherPasta)
+{
+    if (DestinoBackupEscolhido())
+        return true;
+    for (;;) {
+        if (Msg().mostrar({TipoMensagem::Confirmacao, QString::fromUtf8(kTituloBackupRapido), TextoEscolhaDestinoBackup(),
+                           {QStringLiteral("Escolher pasta"), QStringLiteral("Cancelar")}, 0})
+            != 0)
+            return false;
+        const QString pasta = escolherPasta ? escolherPasta() : QString();
+        if (pasta.isEmpty())
+            continue;   // the picker was cancelled: the question again, so "Cancelar" stays the way out
+        try {
+            GravarDestinoBackup(pasta);
+        } catch (const ErroIni& e) {
+            Msg().erro(e.mensagem);
+            return false;
+        }
+        return true;
+    }
+}
+
+QString EscolherPastaBackup(QWidget* pai)
+{
+    // Removable media are mounted under /media; else the user's own folder.
+    const QString usuario = qEnvironmentVariable("USER");
+    QString inicio = QStringLiteral("/media/") + usuario;
+    if (usuario.isEmpty() || !QDir(inicio).exists())
+        inicio = QDir::homePath();
+    return SelecionaPasta(QStringLiteral("Selecionar pasta para os backups"), inicio, true, pai);
+}
+
 TTelaBackup::TTelaBackup(const ContextoTela& contexto, QWidget* pai) : QDialog(pai), m_ctx(contexto)
 {
     setObjectName(QStringLiteral("TelaBackup"));
@@ -80,7 +125,7 @@ TTelaBackup::TTelaBackup(const ContextoTela& contexto, QWidget* pai) : QDialog(p
     EdPathBackup = new QLineEdit(this);
     EdPathBackup->setObjectName(QStringLiteral("EdPathBackup"));
     EdPathBackup->setReadOnly(true);
-    EdPathBackup->setToolTip(QStringLiteral("Clique no botão ao lado para selecionar o drive/pasta para backup"));
+    EdPathBackup->setToolTip(QStringLiteral("Clique no botão ao lado para selecionar o disco/pasta para backup"));
     sbPasta = new QToolButton(this);
     sbPasta->setObjectName(QStringLiteral("sbPasta"));
     sbPasta->setText(QStringLiteral("..."));
@@ -341,7 +386,7 @@ bool TTelaBackup::BackupRapido()
                        {}, 0});
         return true;
     }
-    Msg().notificar(QStringLiteral("Backup gravado: %1").arg(QDir::toNativeSeparators(r.arquivo)));
+    MostrarBackupGravado(r.arquivo);
     return true;
 }
 
@@ -363,7 +408,7 @@ void TTelaBackup::mostrarArquivo(const QString& arquivo)
     }
     AbZipView1->setSortingEnabled(true);
     m_arquivo = arquivo;
-    setWindowTitle(QDir::toNativeSeparators(arquivo) + QStringLiteral("   ") + QString::number(entradas.size()) + QStringLiteral(" items"));
+    setWindowTitle(QDir::toNativeSeparators(arquivo) + QStringLiteral("   ") + TextoQuantidadeArquivos(int(entradas.size())));
 }
 
 void TTelaBackup::AbrirArquivo()

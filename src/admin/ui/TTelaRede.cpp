@@ -3,6 +3,7 @@
 #include "common/Configuracoes.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
+#include "common/Manual.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "common/ui/EscolhaLista.h"
@@ -28,7 +29,7 @@
 namespace {
 const QString kTitulo = QStringLiteral("Configuração do sistema/rede");
 const QString kErroListar = QStringLiteral("Não foi possível listar as máquinas conectadas!\r\rFaça a identificação manualmente.\r"
-                                           "Dúvidas: acesse o arquivo de ajuda ou manual do Torvane");
+                                           "Dúvidas: consulte o Manual do Usuário (tecla F1).");
 
 } // namespace
 
@@ -207,7 +208,7 @@ void TTelaRede::rbClienteClick()
 
 void TTelaRede::bbPadraoClick() { edtDatabase->setText(QLatin1String(kCaminhoPadraoServidor)); }
 
-void TTelaRede::bbSaibaMaisClick() { AbrirURL(PastaPrograma() + QStringLiteral("kvg_windows.pdf")); }
+void TTelaRede::bbSaibaMaisClick() { AbrirManual(QStringLiteral("rede")); }
 
 QString TTelaRede::escolherDaLista(const QStringList& linhas)
 {

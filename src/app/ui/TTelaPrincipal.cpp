@@ -15,12 +15,14 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -81,6 +83,7 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
     raiz->addWidget(status);
 
     criarMenu();
+    btMenu->setMenu(m_menu);
     atualizarEntradas();
     connect(m_navegacao, &Navegacao::disponibilidadeMudou, this, &TTelaPrincipal::atualizarEntradas);
     // What the screens change of this window.
@@ -101,9 +104,10 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
     m_versao = VersaoPrograma();
     lbTela->clear();
     verificarDadosAnteriores();
+    qApp->installEventFilter(this);
 }
 
-TTelaPrincipal::~TTelaPrincipal() = default;
+TTelaPrincipal::~TTelaPrincipal() { qApp->removeEventFilter(this); }
 
 void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
 {
@@ -126,9 +130,23 @@ void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
     nome->setToolTip(QStringLiteral("Tela inicial"));
     nome->setCursor(Qt::PointingHandCursor);
     nome->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: bold; letter-spacing: 1px;"));
+    btMenu = new QToolButton(bloco);
+    btMenu->setObjectName(QStringLiteral("btMenu"));
+    btMenu->setText(QStringLiteral("Menu"));
+    btMenu->setIcon(QIcon(PixmapSvg(QStringLiteral(":/velora/icones/menu.svg"), QSize(22, 22), devicePixelRatioF())));
+    btMenu->setIconSize(QSize(22, 22));
+    btMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btMenu->setPopupMode(QToolButton::InstantPopup);
+    btMenu->setCursor(Qt::PointingHandCursor);
+    btMenu->setToolTip(QStringLiteral("Menu: telas, Manual do Usuário, Sobre e Backup Rápido"));
+    btMenu->setStyleSheet(QStringLiteral(
+        "QToolButton { color: white; font-size: 14px; font-weight: bold; border: none; padding: 4px 8px; }"
+        "QToolButton:hover, QToolButton:pressed { background: rgba(255,255,255,0.18); border-radius: 4px; }"
+        "QToolButton::menu-indicator { image: none; }"));
     lb->addWidget(home);
     lb->addWidget(nome);
     lb->addStretch();
+    lb->addWidget(btMenu);
     connect(home, &TImagemBotao::clicado, this, &TTelaPrincipal::TelaInicial);
     connect(nome, &TRotuloClicavel::clicado, this, &TTelaPrincipal::TelaInicial);
     l->addWidget(bloco);
@@ -414,6 +432,21 @@ void TTelaPrincipal::showEvent(QShowEvent* e)
 }
 
 void TTelaPrincipal::contextMenuEvent(QContextMenuEvent* e) { m_menu->exec(e->globalPos()); }
+
+bool TTelaPrincipal::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || !alvo->isWidgetType())
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_F1 || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // In this window the menu's F1 answers.
+    auto* w = static_cast<QWidget*>(alvo);
+    if (w->window() == this || !m_navegacao->disponivel(QStringLiteral("manual")))
+        return false;
+    AbrirEntrada(QStringLiteral("manual"), {{kSecaoManual, SecaoManual(w)}});
+    return true;
+}
 
 void TTelaPrincipal::closeEvent(QCloseEvent* e)
 {

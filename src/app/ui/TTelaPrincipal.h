@@ -11,6 +11,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class TdmCliente;
 class TdmClienteSQL;
 class TImagemBotao;
@@ -42,6 +43,8 @@ public:
     QAction* acao(const QString& id) const;
     TLadrilho* ladrilho(const QString& id) const;
     QLabel* lbTela;
+    // The visible way to the menu (also on a right click anywhere in the window).
+    QToolButton* btMenu;
     TRotuloClicavel* lbTasks;
     TRotuloClicavel* lbTotAtend;
     TImagemBotao* imgAniversario;
@@ -49,6 +52,8 @@ public:
     QLabel* painel[4];
 
 protected:
+    // F1 in any other window of the program (a modal screen, a dialog) opens the manual at its section.
+    bool eventFilter(QObject* alvo, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;

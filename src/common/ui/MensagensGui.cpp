@@ -156,6 +156,8 @@ TAviso::TAviso(const QString& t, QWidget* janela, int duracao)
     l->addWidget(lb);
     adjustSize();
     g_avisos.append(this);
+    if (janela)
+        janela->installEventFilter(this);
     connect(this, &QObject::destroyed, qApp, [] { QTimer::singleShot(0, qApp, &TAviso::reposicionar); });
     reposicionar();
     show();
@@ -165,6 +167,33 @@ TAviso::TAviso(const QString& t, QWidget* janela, int duracao)
 }
 
 void TAviso::mousePressEvent(QMouseEvent*) { close(); }
+
+bool TAviso::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo == parentWidget() && e->type() == QEvent::Hide && !e->spontaneous())
+        mudarDeJanela();
+    return false;
+}
+
+// Its window is closing (and may be deleted right after, taking its children along): over the window that
+// opened it, else the main window; nowhere left, the notice ends.
+void TAviso::mudarDeJanela()
+{
+    QWidget* antiga = parentWidget();
+    antiga->removeEventFilter(this);
+    QWidget* nova = antiga->parentWidget() ? antiga->parentWidget()->window() : nullptr;
+    if (!nova || !nova->isVisible())
+        nova = janelaPrincipal();
+    if (!nova || nova == antiga) {
+        close();
+        return;
+    }
+    setParent(nova, Qt::Widget);
+    nova->installEventFilter(this);
+    reposicionar();
+    show();
+    raise();
+}
 
 void TAviso::sair()
 {

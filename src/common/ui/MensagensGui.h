@@ -27,7 +27,9 @@ void NotificarBreve(const QString& texto);
 
 // A transient notice: a light-yellow rounded box inside the window that raised it (the modal form or the
 // active window, else the main window) at its lower right corner, stacked upwards over the ones still showing;
-// it fades out by itself after 1.5 to 2.5 s, or 0.5 to 1 s for a brief one (longer texts stay longer).
+// it fades out by itself after 1.5 to 2.5 s, or 0.5 to 1 s for a brief one (longer texts stay longer). When
+// that window closes first (a form that says "gravado" and closes), the notice moves to the window beneath
+// for the rest of its time instead of vanishing with it.
 class TAviso : public QFrame {
     Q_OBJECT
 public:
@@ -39,9 +41,11 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent*) override;   // a click dismisses it at once
+    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void sair();
+    void mudarDeJanela();
     static void reposicionar();
     int m_duracao = 0;
 };
