@@ -173,7 +173,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("onde");
         QTest::addColumn<QString>("secao");
-        QTest::newRow("página da listagem") << "pagina" << "listagem";
         QTest::newRow("janela do cadastro") << "modal" << "cadastro";
         QTest::newRow("diálogo aberto pelo cadastro") << "dialogo" << "imprimir";
         QTest::newRow("item do menu") << "menu" << "listagem";
@@ -202,9 +201,7 @@ private Q_SLOTS:
         p->edt->setFocus();
         QTRY_VERIFY(p->edt->hasFocus());
 
-        if (onde == QLatin1String("pagina"))
-            QTest::keyClick(p->edt, Qt::Key_F1);
-        else if (onde == QLatin1String("menu"))
+        if (onde == QLatin1String("menu"))
             w.acao(QStringLiteral("manual"))->trigger();
         else
             w.AbrirEntrada(QStringLiteral("cadastro"));
@@ -235,8 +232,8 @@ private Q_SLOTS:
         for (QAction* a : w.menu()->actions())
             if (!a->isSeparator())
                 itens << a->text() + (a->shortcut().isEmpty() ? QString() : QLatin1Char(' ') + a->shortcut().toString());
-        for (const QString& item : {QStringLiteral("Manual do Usuário F1"), QStringLiteral("Sobre"), QStringLiteral("Backup Rápido"),
-                                    QStringLiteral("Opções")})
+        for (const QString& item : {QStringLiteral("Manual do Usuário"), QStringLiteral("Sobre"), QStringLiteral("Backup Rápido"),
+                                    QStringLiteral("Opções F1")})
             QVERIFY2(itens.contains(item), qPrintable(itens.join(QLatin1Char('|'))));
         msgs.respostas = {0};
         w.close();

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << "TelaAgenda" << "" << "Agenda de Atendimentos";
         QTest::newRow("F6") << QKeySequence(Qt::Key_F6) << "TelaRelatorios" << "" << "Relatórios";
         QTest::newRow("F7") << QKeySequence(Qt::Key_F7) << "" << "TelaTransferencia" << "";
-        // F1 opens the manual at the screen's section (tst_manual_gui).
+        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "TelaOpcoes" << "" << "Opções";
         QTest::newRow("Ctrl+T") << QKeySequence(Qt::CTRL | Qt::Key_T) << "" << "TelaTarefas" << "";
     }
     void atalhosAlcancamAsTelasDeQualquerLugar()

@@ -130,7 +130,8 @@ void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
     nome->setToolTip(QStringLiteral("Tela inicial"));
     nome->setCursor(Qt::PointingHandCursor);
     nome->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: bold; letter-spacing: 1px;"));
-    btMenu = new QToolButton(bloco);
+    // Beside the block, not in it: the block is as narrow as the tiles below it.
+    btMenu = new QToolButton(barra);
     btMenu->setObjectName(QStringLiteral("btMenu"));
     btMenu->setText(QStringLiteral("Menu"));
     btMenu->setIcon(QIcon(PixmapSvg(QStringLiteral(":/velora/icones/menu.svg"), QSize(22, 22), devicePixelRatioF())));
@@ -146,10 +147,11 @@ void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
     lb->addWidget(home);
     lb->addWidget(nome);
     lb->addStretch();
-    lb->addWidget(btMenu);
     connect(home, &TImagemBotao::clicado, this, &TTelaPrincipal::TelaInicial);
     connect(nome, &TRotuloClicavel::clicado, this, &TTelaPrincipal::TelaInicial);
     l->addWidget(bloco);
+    l->addSpacing(8);
+    l->addWidget(btMenu);
 
     lbTela = new TRotuloElidido(QStringLiteral("Listagem de Clientes"), barra);
     lbTela->setObjectName(QStringLiteral("lbTela"));
@@ -158,7 +160,7 @@ void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
     f.setBold(true);
     lbTela->setFont(f);
     lbTela->setStyleSheet(QStringLiteral("color: white;"));
-    l->addSpacing(24);
+    l->addSpacing(16);
     l->addWidget(lbTela, 1);
 
     auto* tarefas = new TRotuloClicavel(QStringLiteral("TAREFAS"), barra);
@@ -440,7 +442,7 @@ bool TTelaPrincipal::eventFilter(QObject* alvo, QEvent* e)
     const auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() != Qt::Key_F1 || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    // In this window the menu's F1 answers.
+    // In this window F1 is "Opções" (its shortcut answers).
     auto* w = static_cast<QWidget*>(alvo);
     if (w->window() == this || !m_navegacao->disponivel(QStringLiteral("manual")))
         return false;

@@ -91,15 +91,15 @@ QList<EntradaTela> tabela()
     t << comLadrilho(oferecida(modal("transferencia", ClasseDe<TFormTransferencia>()), "Transferir Dados",
                                QKeySequence(Qt::Key_F7), "transferir"),
                      "amtSincronizar", "Transferir Dados", "Transferência de Dados ( F7 )", 5);
-    // F1 is the help key: it opens the manual, and "Opções" has its tile and menu item.
-    t << comLadrilho(oferecida(pagina("opcoes", ClasseDe<TFormOpcoes>()), "Opções", {}, "opcoes", "Opções"),
-                     "amtOpcoes", "Opções", "Opções / Configurações", 4);
-    // The manual at the section of the screen in front (the argument, or the screen holding the focus).
+    t << comLadrilho(oferecida(pagina("opcoes", ClasseDe<TFormOpcoes>()), "Opções", QKeySequence(Qt::Key_F1), "opcoes", "Opções"),
+                     "amtOpcoes", "Opções", "Opções / Configurações ( F1 )", 4);
+    // The manual at the section of the screen in front (the argument, or the screen holding the focus). In the
+    // main window F1 is "Opções"; in every other window the main window's key filter makes F1 open the manual.
     t << oferecida({QStringLiteral("manual"), TipoEntrada::Acao, {}, [](const ContextoTela& c, QWidget*) {
                         const QVariant secao = c.argumentos.value(kSecaoManual);
                         return QVariant(AbrirManual(secao.isValid() ? secao.toString() : SecaoManual(QApplication::focusWidget())));
                     }},
-                   "Manual do Usuário", QKeySequence(Qt::Key_F1));
+                   "Manual do Usuário");
     t << oferecida(modal("sobre", ClasseDe<TTelaSobre>()), "Sobre");
     {
         // The quick backup: asked first, then run by the backup window, unseen.
