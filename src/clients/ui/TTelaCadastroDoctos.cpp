@@ -260,7 +260,7 @@ void TTelaCadastroDoctos::bbExcluirClick()
     ExecutarOperacao([&] { tem = TemAnexo(*m_ds); });
     if (!tem)
         return;
-    if (!Msg().pergunta(QStringLiteral("Confirma a exclusão do registro?")))
+    if (!Msg().perguntaDestrutiva(QStringLiteral("Confirma a exclusão do registro?")))
         return;
     // Only the reference goes; the file stays where it is.
     ExecutarOperacao([this] { m_ds->Delete(); });

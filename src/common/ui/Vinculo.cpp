@@ -1,5 +1,6 @@
 #include "common/ui/Vinculo.h"
 #include "common/Mensagens.h"
+#include "common/ui/CampoDataHora.h"
 #include "data/DataSet.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTimeEdit>
 
 namespace {
@@ -87,6 +89,27 @@ void Vinculo::BloqueiaDigita(QWidget* w)
 }
 
 QDate Vinculo::DataVazia() { return QDate(1899, 12, 30); }
+
+void Vinculo::MostrarControle(QWidget* w)
+{
+    for (QWidget* filho = w, *pai = w->parentWidget(); pai; filho = pai, pai = pai->parentWidget())
+        if (auto* pilha = qobject_cast<QStackedWidget*>(pai))
+            pilha->setCurrentWidget(filho);
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+bool Vinculo::conferirDigitacao(const DataSet* ds)
+{
+    for (const Ligacao& l : std::as_const(m_ligacoes)) {
+        auto* c = qobject_cast<CampoDigitado*>(l.controle.data());
+        if (l.ds != ds || !c || !c->invalido())
+            continue;
+        Msg().erro(c->textoInvalido());
+        MostrarControle(c);
+        return false;
+    }
+    return true;
+}
 
 void Vinculo::observar(DataSet* ds)
 {
@@ -270,6 +293,42 @@ void Vinculo::ligar(QTimeEdit* w, DataSet* ds, const QString& campo)
         const QTime mostrar = t.isValid() ? QTime(t.hour(), t.minute()) : QTime(0, 0);
         if (w->time() != mostrar)
             w->setTime(mostrar);
+    });
+}
+
+void Vinculo::ligar(CampoData* w, DataSet* ds, const QString& campo)
+{
+    MudaCampoEnter(w);
+    connect(w, &CampoDigitado::editado, this, [this, w, ds, campo] {
+        const QDate d = w->data();
+        gravar(ds, campo, d.isValid() ? QVariant(d) : QVariant());
+    });
+    adicionar(w, ds, campo, [w, ds, campo] {
+        // What the user is still typing into the row being edited stays until it is complete or the row ends.
+        if (w->invalido() && ds->EmEdicao())
+            return;
+        const QDate d = valorAtual(ds, campo).toDate();
+        const QDate mostrar = d.isValid() && d != DataVazia() ? d : QDate();
+        if (w->invalido() || w->data() != mostrar)
+            w->definirData(mostrar);
+    });
+}
+
+void Vinculo::ligar(CampoHora* w, DataSet* ds, const QString& campo)
+{
+    MudaCampoEnter(w);
+    connect(w, &CampoDigitado::editado, this, [this, w, ds, campo] {
+        const QTime t = w->hora();
+        gravar(ds, campo, t.isValid() ? QVariant(t) : QVariant());
+    });
+    adicionar(w, ds, campo, [w, ds, campo] {
+        if (w->invalido() && ds->EmEdicao())
+            return;
+        const QTime t = valorAtual(ds, campo).toTime();
+        const QTime mostrar = t.isValid() ? QTime(t.hour(), t.minute()) : QTime();
+        // Compared as times: "14h" being typed already holds 14:00 and is left as typed.
+        if (w->invalido() || w->hora() != mostrar)
+            w->definirHora(mostrar);
     });
 }
 

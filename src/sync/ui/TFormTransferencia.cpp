@@ -36,7 +36,7 @@ namespace {
 // The manuals page named at the end of the manual question; to be confirmed with the maker.
 
 // Normal or maximised as it was last closed (the state only, in the client form's section).
-const EstadoJanela kJanela{QStringLiteral("TelaCadastro")};
+const EstadoJanela kJanelaTransferencia{QStringLiteral("TelaCadastro")};
 
 } // namespace
 
@@ -96,7 +96,7 @@ TFormTransferencia::TFormTransferencia(const ContextoTela& contexto, QWidget* pa
     m_transferencia->mostrarIpLocal(m_sincronia->lbIp->text());
 
     m_sincronia->iniciar();
-    LerEstadoJanela(this, kJanela);
+    LerEstadoJanela(this, kJanelaTransferencia);
 }
 
 TFormTransferencia::~TFormTransferencia()
@@ -121,7 +121,7 @@ void TFormTransferencia::done(int r)
     m_transferencia->encerrar();
     if (m_sincronia->ServidorAtivo())
         m_sincronia->btnPararClick();
-    GravarEstadoJanela(this, kJanela);
+    GravarEstadoJanela(this, kJanelaTransferencia);
     QDialog::done(r);
 }
 
