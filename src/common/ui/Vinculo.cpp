@@ -9,14 +9,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTimeEdit>
 
 namespace {
 
@@ -261,38 +259,6 @@ void Vinculo::ligar(QButtonGroup* g, DataSet* ds, const QString& campo, const QS
         for (QAbstractButton* b : g->buttons())
             b->setChecked(g->id(b) == i);
         g->setExclusive(true);
-    });
-}
-
-void Vinculo::ligar(QDateEdit* w, DataSet* ds, const QString& campo)
-{
-    MudaCampoEnter(w);
-    w->setMinimumDate(DataVazia());
-    w->setSpecialValueText(QStringLiteral(" "));
-    w->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    connect(w, &QDateEdit::dateChanged, this, [this, ds, campo](const QDate& d) {
-        gravar(ds, campo, d == DataVazia() ? QVariant() : QVariant(d));
-    });
-    adicionar(w, ds, campo, [w, ds, campo] {
-        const QDate d = valorAtual(ds, campo).toDate();
-        const QDate mostrar = d.isValid() ? d : DataVazia();
-        if (w->date() != mostrar)
-            w->setDate(mostrar);
-    });
-}
-
-void Vinculo::ligar(QTimeEdit* w, DataSet* ds, const QString& campo)
-{
-    MudaCampoEnter(w);
-    w->setDisplayFormat(QStringLiteral("HH:mm"));
-    // Midnight counts as no time at all, as the attendance checks see it.
-    w->setSpecialValueText(QStringLiteral(" "));
-    connect(w, &QTimeEdit::timeChanged, this, [this, ds, campo](const QTime& t) { gravar(ds, campo, t); });
-    adicionar(w, ds, campo, [w, ds, campo] {
-        const QTime t = valorAtual(ds, campo).toTime();
-        const QTime mostrar = t.isValid() ? QTime(t.hour(), t.minute()) : QTime(0, 0);
-        if (w->time() != mostrar)
-            w->setTime(mostrar);
     });
 }
 

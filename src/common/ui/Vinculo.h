@@ -18,12 +18,10 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
-class QTimeEdit;
 class QWidget;
 
 enum class Caixa { Normal, Maiusculas, Minusculas };
@@ -40,8 +38,6 @@ public:
                const QString& desmarcado = QStringLiteral("False"));
     // Radio buttons: the checked one's value is stored; a value no button has leaves all unchecked.
     void ligar(QButtonGroup* g, DataSet* ds, const QString& campo, const QStringList& valores);
-    void ligar(QDateEdit* w, DataSet* ds, const QString& campo);
-    void ligar(QTimeEdit* w, DataSet* ds, const QString& campo);
     // Typed dates and times: a complete value (or a blank) goes into the field as it is typed; a half-typed
     // or impossible one stays in the control, the field keeps its value, and conferirDigitacao refuses it.
     void ligar(CampoData* w, DataSet* ds, const QString& campo);
@@ -64,7 +60,7 @@ public:
     static void MudaCampoEnter(QWidget* w);
     // Typed characters are swallowed, Enter moves on; installed on list controls.
     static void BloqueiaDigita(QWidget* w);
-    // The date an empty date edit sits on (shown blank).
+    // The zero date (30/12/1899) older rows hold for "no date": a date field shows it blank.
     static QDate DataVazia();
     // Makes the pages holding `w` current (tabs, stacked pages) and gives it the focus.
     static void MostrarControle(QWidget* w);
