@@ -67,9 +67,8 @@ int MensagensGui::mostrar(const Mensagem& m)
     box.setText(texto(m.texto));
     const QStringList legendas = LegendasDe(m);
     QList<QPushButton*> bs;
-    for (const QString& l : legendas) {
+    for (const QString& l : legendas)
         bs << box.addButton(l, QMessageBox::ActionRole);
-    }
     if (const int recusa = IndiceRecusa(legendas); recusa >= 0)
         box.setEscapeButton(bs.at(recusa));
     // A destructive question's refusal is both the default and the focused button.
