@@ -3,6 +3,7 @@
 // refused with no row touched, the refusal list for a selected node and for "Abrir", editing through the grid,
 // read-only tables, the column-title sort, emptying a table, exports; the purge's selection, its questions with
 // the exact counts, a failed backup that stops it, emptied tables and their notices, the shared period.
+#include "DigitacaoTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "admin/ui/TTelaManutencao.h"
@@ -419,6 +420,25 @@ private Q_SLOTS:
         QVERIFY(outra.rbSemana->isChecked());
         QCOMPARE(outra.sbProximo->toolTip(), QStringLiteral("Próxima semana"));
         QCOMPARE(outra.DateEditInicio->text(), QStringLiteral("11/02/2024"));
+    }
+
+    // The period's two dates take typing as users type; a half-typed one is refused by "Selecionar".
+    void digitacaoPeriodo()
+    {
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        TTelaManutencaoDados t(Contexto(l), nullptr, QDate(2024, 1, 20));
+        for (QLineEdit* campo : {t.DateEditInicio, t.DateEditFim}) {
+            const QStringList falhas = DigitarCasos(qobject_cast<CampoDigitado*>(campo));
+            QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+        }
+        t.DateEditInicio->clear();
+        QTest::keyClicks(t.DateEditInicio, QStringLiteral("01012024"));
+        t.DateEditFim->clear();
+        QTest::keyClicks(t.DateEditFim, QStringLiteral("3101"));
+        t.bbSelecionar->click();
+        QCOMPARE(l.msgs.textos(QStringLiteral("erro")), QStringList{QStringLiteral("Data inválida")});
+        QVERIFY(!t.bbApagar->isEnabled());
     }
 
     void purgaSelecao()

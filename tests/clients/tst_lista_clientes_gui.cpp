@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -497,10 +496,10 @@ private Q_SLOTS:
         QCOMPARE(t->dtInicio->isVisible(), campo == QLatin1String("Data Cadastro"));
         if (campo == QLatin1String("Data Cadastro")) {
             const QDate hoje = QDate::currentDate();
-            QCOMPARE(t->dtInicio->date(), QDate(hoje.year(), hoje.month(), 1));
-            QCOMPARE(t->dtFim->date(), QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
-            t->dtInicio->setDate(inicio);
-            t->dtFim->setDate(fim);
+            QCOMPARE(t->dtInicio->data(), QDate(hoje.year(), hoje.month(), 1));
+            QCOMPARE(t->dtFim->data(), QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
+            t->dtInicio->definirData(inicio);
+            t->dtFim->definirData(fim);
         }
         if (!valor.isEmpty())
             selecionar(t->cbxValor, valor);

@@ -197,6 +197,44 @@ private Q_SLOTS:
         QCOMPARE(r, padrao);
     }
 
+    // A destructive question's refusal is the box's default and focused button, whatever `padrao` says, so
+    // Enter answers "Não" ("Cancelar" when those are the buttons).
+    void perguntaDestrutivaRecusaComEnter_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("legendas");
+        QTest::addColumn<int>("padrao");
+        QTest::addColumn<QString>("recusa");
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("confirmação") << int(TipoMensagem::Confirmacao) << QStringList() << 0 << QStringLiteral("&Não") << 1;
+        QTest::newRow("aviso com Sim e Não") << int(TipoMensagem::Aviso) << QStringList{"&Sim", "&Não"} << 0 << QStringLiteral("&Não") << 1;
+        QTest::newRow("OK e Cancelar") << int(TipoMensagem::Confirmacao) << QStringList{"OK", "Cancelar"} << 0 << QStringLiteral("Cancelar") << 1;
+    }
+    void perguntaDestrutivaRecusaComEnter()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QStringList, legendas);
+        QFETCH(int, padrao);
+        QFETCH(QString, recusa);
+        QFETCH(int, resposta);
+        MensagensGui gui;
+        QString padraoVisto, focoVisto;
+        naProximaCaixa(this, [&](QMessageBox* box) {
+            padraoVisto = box->defaultButton() ? box->defaultButton()->text() : QString();
+            auto* foco = qobject_cast<QAbstractButton*>(box->focusWidget());
+            focoVisto = foco ? foco->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        Mensagem m{TipoMensagem(tipo), QString(), QStringLiteral("Apagar tudo?"), legendas, padrao};
+        m.destrutiva = true;
+        QCOMPARE(gui.mostrar(m), resposta);
+        QCOMPARE(padraoVisto, recusa);
+        QCOMPARE(focoVisto, recusa);
+        // The interface's own destructive question, as the call sites ask it.
+        naProximaCaixa(this, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        QVERIFY(!gui.perguntaDestrutiva(QStringLiteral("Excluir?"), TipoMensagem(tipo)));
+    }
+
     void escapeRecusa()
     {
         // Escape is "Não" on a yes/no question, never the default "Sim".
@@ -241,6 +279,8 @@ private Q_SLOTS:
         AtualizarProgresso(1);
         QCOMPARE(msgs.textos(QStringLiteral("pergunta")).size(), 1);
         QVERIFY(msgs.textos(QStringLiteral("pergunta"))[0].endsWith(QStringLiteral("Confirma o cancelamento ?")));
+        QVERIFY(msgs.mensagens.first().destrutiva);
+        QCOMPARE(msgs.mensagens.first().padrao, 1);   // "Não"
         QVERIFY(p && p->isVisible());
         QVERIFY(p->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(p->pbProgresso->value(), 1);

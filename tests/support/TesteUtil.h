@@ -32,7 +32,8 @@ struct MensagemGravada {
     QString texto;
     QString titulo;        // the box's title; empty for a notice
     QStringList legendas;  // the box's buttons; empty for a notice
-    int padrao = -1;       // index of the default button; -1 for a notice
+    int padrao = -1;       // index of the default button (PadraoDe); -1 for a notice
+    bool destrutiva = false;   // a question whose "Sim" deletes, reverses, overwrites or cancels
 };
 
 // Records every message with the title and default button the box would show; questions are answered

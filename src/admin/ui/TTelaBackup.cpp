@@ -143,7 +143,7 @@ TTelaBackup::TTelaBackup(const ContextoTela& contexto, QWidget* pai) : QDialog(p
     auto* botoes = new QHBoxLayout;
     bbCriar = Botao(QStringLiteral("Criar arquivo"), "bbCriar", this, QStringLiteral("Cria o arquivo de backup"));
     bbAbrir = Botao(QStringLiteral("Abrir arquivo"), "bbAbrir", this, QStringLiteral("Abrir arquivo para restauração"));
-    bbRestaurar = Botao(QStringLiteral("Restaurar"), "bbRestaurar", this);
+    bbRestaurar = BotaoDestrutivo(QStringLiteral("Restaurar"), "bbRestaurar", this);
     bbImportar = Botao(QStringLiteral("Importar"), "bbImportar", this);
     bbFechar = Botao(QStringLiteral("Fechar"), "bbFechar", this);
     for (QPushButton* b : {bbCriar, bbAbrir, bbRestaurar, bbImportar})
@@ -326,7 +326,7 @@ void TTelaBackup::CriarArquivo()
     }
     const QDateTime agora = QDateTime::currentDateTime();
     if (QFileInfo::exists(IncluiBarra(pasta) + NomeArquivoBackup(agora))
-        && !Msg().pergunta(QStringLiteral("O arquivo já existe/está aberto!\rDeseja sobrepor o conteúdo?\r\r"
+        && !Msg().perguntaDestrutiva(QStringLiteral("O arquivo já existe/está aberto!\rDeseja sobrepor o conteúdo?\r\r"
                                           "Clique em Sim para confirmar ou Não para sair.")))
         return;
     // The databases stay open: each one is copied through its own engine.
@@ -366,7 +366,7 @@ bool TTelaBackup::BackupRapido()
     if (!confirmar(PerguntasBackup(TipoBackup::Rapido, tipoConfig)))
         return false;
     if (QFileInfo::exists(pasta + NomeArquivoBackup(agora))
-        && !Msg().pergunta(QStringLiteral("O arquivo já existe!\rDeseja sobrepor o conteúdo?\r\r"
+        && !Msg().perguntaDestrutiva(QStringLiteral("O arquivo já existe!\rDeseja sobrepor o conteúdo?\r\r"
                                           "Clique em Sim para confirmar ou Não para sair.")))
         return false;
     ResultadoBackup r;

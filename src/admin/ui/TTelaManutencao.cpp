@@ -207,7 +207,7 @@ TTelaManutencao::TTelaManutencao(const ContextoTela& contexto, Motor motor, QWid
         });
         connect(sbExcluir, &QToolButton::clicked, this, [this] {
             if (!m_tabela->Active() || m_tabela->IsEmpty() || m_aberta.somenteLeitura
-                || !Msg().pergunta(QStringLiteral("Excluir este registro?")))
+                || !Msg().perguntaDestrutiva(QStringLiteral("Excluir este registro?")))
                 return;
             executar([&] { m_tabela->Delete(); });
             atualizarQuantidade();

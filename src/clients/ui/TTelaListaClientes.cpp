@@ -18,7 +18,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -318,15 +317,10 @@ void TTelaListaClientes::criarTopo()
     cbxValor->setObjectName(QStringLiteral("cbxValor"));
     cbxValor->setMinimumWidth(150);
     cbxValor->hide();
-    dtInicio = new QDateEdit(abaFiltro);
-    dtInicio->setObjectName(QStringLiteral("dtInicio"));
-    dtFim = new QDateEdit(abaFiltro);
-    dtFim->setObjectName(QStringLiteral("dtFim"));
-    for (QDateEdit* d : {dtInicio, dtFim}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtInicio = new CampoData(abaFiltro, QStringLiteral("dtInicio"));
+    dtFim = new CampoData(abaFiltro, QStringLiteral("dtFim"));
+    for (CampoData* d : {dtInicio, dtFim})
         d->hide();
-    }
     lbAte = new QLabel(QStringLiteral(" - "), abaFiltro);
     lbAte->hide();
     agbFiltrar = BotaoSemEnter(QStringLiteral("Filtrar"), "agbFiltrar", abaFiltro);
@@ -582,8 +576,8 @@ void TTelaListaClientes::cbxFiltroChange()
         cbxValor->show();
     }
     if (m_preparo.usaDatas) {
-        dtInicio->setDate(m_preparo.inicio);
-        dtFim->setDate(m_preparo.fim);
+        dtInicio->definirData(m_preparo.inicio);
+        dtFim->definirData(m_preparo.fim);
         for (QWidget* w : {static_cast<QWidget*>(dtInicio), static_cast<QWidget*>(lbAte), static_cast<QWidget*>(dtFim)})
             w->show();
     }
@@ -597,8 +591,9 @@ void TTelaListaClientes::agbFiltrarClick()
     f.campo = cbxFiltro->currentText();
     f.valor = m_preparo.usaLista ? cbxValor->currentText() : QString();
     if (m_preparo.usaDatas) {
-        f.inicio = dtInicio->date();
-        f.fim = dtFim->date();
+        // A date typed halfway reads as missing, which the filter refuses.
+        f.inicio = dtInicio->data();
+        f.fim = dtFim->data();
     }
     const PedidoConsulta pedido = ConsultaFiltro(f);
     if (!pedido.consulta) {

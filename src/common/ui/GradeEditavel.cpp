@@ -68,7 +68,7 @@ NavegadorRegistro::NavegadorRegistro(DataSet* ds, int botoes, const QString& con
             case Proximo: ExecutarOperacao([&] { m_ds->Next(); }); break;
             case Ultimo: ExecutarOperacao([&] { m_ds->Last(); }); break;
             case Excluir:
-                if (m_ds->IsEmpty() || (!m_confirmar.isEmpty() && !Msg().pergunta(m_confirmar)))
+                if (m_ds->IsEmpty() || (!m_confirmar.isEmpty() && !Msg().perguntaDestrutiva(m_confirmar)))
                     return;
                 if (ExecutarOperacao([&] {
                         if (m_ds->EmEdicao())

@@ -49,12 +49,6 @@ QMessageBox::Icon iconeDe(TipoMensagem tipo)
     return QMessageBox::Question;
 }
 
-bool ehRecusa(const QString& legenda)
-{
-    const QString l = QString(legenda).remove(QLatin1Char('&'));
-    return l.compare(QLatin1String("Cancelar"), Qt::CaseInsensitive) == 0 || l.compare(QStringLiteral("Não"), Qt::CaseInsensitive) == 0;
-}
-
 QList<QPointer<TAviso>> g_avisos;
 }
 
@@ -73,14 +67,16 @@ int MensagensGui::mostrar(const Mensagem& m)
     box.setText(texto(m.texto));
     const QStringList legendas = LegendasDe(m);
     QList<QPushButton*> bs;
-    for (const QString& l : legendas) {
-        QPushButton* b = box.addButton(l, QMessageBox::ActionRole);
-        bs << b;
-        if (ehRecusa(l))
-            box.setEscapeButton(b);
+    for (const QString& l : legendas)
+        bs << box.addButton(l, QMessageBox::ActionRole);
+    if (const int recusa = IndiceRecusa(legendas); recusa >= 0)
+        box.setEscapeButton(bs.at(recusa));
+    // A destructive question's refusal is both the default and the focused button.
+    const int padrao = PadraoDe(m);
+    if (padrao >= 0 && padrao < bs.size()) {
+        box.setDefaultButton(bs.at(padrao));
+        bs.at(padrao)->setFocus();
     }
-    if (m.padrao >= 0 && m.padrao < bs.size())
-        box.setDefaultButton(bs.at(m.padrao));
     box.exec();
     return bs.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
 }

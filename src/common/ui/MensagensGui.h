@@ -9,7 +9,8 @@ class QWidget;
 // self-closing notices for outcomes that need no answer.
 class MensagensGui : public Mensagens {
 public:
-    // Shows the title and makes the default button the one Enter presses; "Cancelar" and "Não" answer Escape.
+    // Shows the title and makes the default button the one Enter presses (the refusal of a destructive
+    // question, PadraoDe) and the one holding the focus; "Cancelar" and "Não" answer Escape.
     int mostrar(const Mensagem& m) override;
     void erro(const QString& texto) override;
     void aviso(const QString& texto) override;

@@ -27,6 +27,14 @@ QPushButton* BotaoSemEnter(const QString& texto, const QString& nome, QWidget* p
     return b;
 }
 
+QPushButton* BotaoDestrutivo(const QString& texto, const QString& nome, QWidget* pai, const QString& dica)
+{
+    QPushButton* b = BotaoSemEnter(texto, nome, pai, dica);
+    b->setDefault(false);
+    b->setProperty("destrutivo", true);
+    return b;
+}
+
 QPushButton* BotaoComIcone(const QString& texto, const QIcon& icone, const QString& nome, QWidget* pai)
 {
     QPushButton* b = BotaoSemEnter(texto, nome, pai);

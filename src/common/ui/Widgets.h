@@ -18,6 +18,9 @@ class QWidget;
 QPushButton* Botao(const QString& texto, const QString& nome, QWidget* pai, const QString& dica = {});
 // A button Enter never presses: for forms where Enter moves to the next field or confirms elsewhere.
 QPushButton* BotaoSemEnter(const QString& texto, const QString& nome, QWidget* pai, const QString& dica = {});
+// A button whose action deletes, reverses or overwrites ("Excluir", "Estornar", "Restaurar"): never a form's
+// default, and Enter never presses it, so a hurried Enter does no harm. Marked with the property "destrutivo".
+QPushButton* BotaoDestrutivo(const QString& texto, const QString& nome, QWidget* pai, const QString& dica = {});
 // A command button with an 18-pixel icon (none when `icone` is null) and the hand cursor; Enter never presses it.
 QPushButton* BotaoComIcone(const QString& texto, const QIcon& icone, const QString& nome, QWidget* pai);
 // A button with an 18 px picture drawn from an SVG resource (none for an empty path).

@@ -667,7 +667,7 @@ void PaginaFtp::bbApagarTudoClick()
     pergunta.tipo = TipoMensagem::Confirmacao;
     pergunta.titulo = QStringLiteral("Confirmar");
     pergunta.texto = kApagarTudo;
-    pergunta.padrao = 1;   // "Não"
+    pergunta.destrutiva = true;
     if (Msg().mostrar(pergunta) != 0)
         return;
     if (!m_dm) {
