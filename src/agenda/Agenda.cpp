@@ -83,6 +83,13 @@ QFont Fonte(const EstiloPlanner& e, double pontos, bool negrito = false)
 
 } // namespace
 
+namespace {
+// What the agenda lists: the period's attendances with their client, the planner item's subject. The list
+// and its count share it, so the badge never counts a row the planner does not show.
+const QString kFonteAgenda = QStringLiteral(
+    "FROM contato ct INNER JOIN cliente cli ON ct.IDCLIENTE = cli.ID WHERE ct.DATACONTATO BETWEEN :INICIO AND :FIM");
+} // namespace
+
 QString SqlAgenda()
 {
     // HORAFINAL and GUID_CONTATO beyond the screen's columns: the fallback end and the calendar's UID.
@@ -90,8 +97,13 @@ QString SqlAgenda()
     return QStringLiteral(
         "SELECT cli.NOME, cli.ID, cli.ID AS id_cli, cli.CELULAR, cli.TELEFONE, ct.ID AS id_ct, ct.DATACONTATO, "
         "ct.HORACONTATO, ct.HORAFINAL, ct.MOTIVOCONTATO, ct.DESCRICAO, ct.SITUACAO, ct.STARTTIME, ct.ENDTIME, "
-        "ct.GUID_CONTATO FROM contato ct INNER JOIN cliente cli ON ct.IDCLIENTE = cli.ID "
-        "WHERE ct.DATACONTATO BETWEEN :INICIO AND :FIM ORDER BY ct.STARTTIME, ct.DATACONTATO, ct.HORACONTATO, ct.ID");
+        "ct.GUID_CONTATO ") + kFonteAgenda + QStringLiteral(" ORDER BY ct.STARTTIME, ct.DATACONTATO, ct.HORACONTATO, ct.ID");
+}
+
+int ContarAgenda(Conexao& c, const QDate& inicio, const QDate& fim)
+{
+    return c.ValorUnico(QStringLiteral("SELECT COUNT(*) ") + kFonteAgenda,
+                        {{QStringLiteral("INICIO"), inicio}, {QStringLiteral("FIM"), fim}}).toInt();
 }
 
 void AbrirAgenda(DataSet& qry, const QDate& inicio, const QDate& fim)

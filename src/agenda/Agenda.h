@@ -34,6 +34,9 @@ inline constexpr int kMinutosItemCurto = 30;
 
 // The source query with the period as bound parameters :INICIO and :FIM (inclusive dates).
 QString SqlAgenda();
+// How many attendances the agenda lists for the period: the source query's own rows (an attendance
+// without its client is not listed, so not counted). The main window's Agenda badge is this for today.
+int ContarAgenda(Conexao& c, const QDate& inicio, const QDate& fim);
 // Reopens `qry` on the period (its own SQL and parameters).
 void AbrirAgenda(DataSet& qry, const QDate& inicio, const QDate& fim);
 // The item of the current row. Start and end come from STARTTIME/ENDTIME when they are readable and fall

@@ -1,4 +1,5 @@
 #include "app/Indicadores.h"
+#include "agenda/Agenda.h"
 #include "common/Inifile.h"
 #include "common/Dicas.h"
 #include "common/FuncoesData.h"
@@ -29,8 +30,8 @@ int ParcelasDoDia(TdmCliente& dm, const QDate& dia)
 
 int AtendimentosDoDia(TdmCliente& dm, const QDate& dia)
 {
-    return contar(dm, QStringLiteral("SELECT COUNT(*) FROM contato WHERE DATACONTATO = :DIA"),
-                  {{QStringLiteral("DIA"), dia}});
+    // What the agenda lists for the day, by the agenda's own criteria.
+    return ContarAgenda(*dm.zcFirebird, dia, dia);
 }
 
 int TarefasDoDia(TdmCliente& dm, const QDate& dia)

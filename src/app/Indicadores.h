@@ -12,7 +12,7 @@ class TdmClienteSQL;
 // Day counters (database errors reach the caller).
 int AniversariantesDoDia(TdmCliente& dm, const QDate& dia = QDate::currentDate());
 int ParcelasDoDia(TdmCliente& dm, const QDate& dia = QDate::currentDate());     // paid and pending
-int AtendimentosDoDia(TdmCliente& dm, const QDate& dia = QDate::currentDate());
+int AtendimentosDoDia(TdmCliente& dm, const QDate& dia = QDate::currentDate());   // as the agenda lists them
 int TarefasDoDia(TdmCliente& dm, const QDate& dia = QDate::currentDate());      // done and open
 
 // Status bar panel 2: "host:path" with only the path lowered, or the path alone for a local database.

@@ -91,6 +91,10 @@ CabecalhoImpresso CabecalhoDoPerfil(DataSet* perfil)
     CabecalhoImpresso c;
     if (perfil && perfil->Active() && !perfil->IsEmpty() && perfil->FieldExists(QStringLiteral("NOMEFANTASIA")))
         c.nomeFantasia = perfil->FieldByName(QStringLiteral("NOMEFANTASIA")).asString();
+    // A profile with only the company's name still heads the prints with it.
+    if (c.nomeFantasia.trimmed().isEmpty() && perfil && perfil->Active() && !perfil->IsEmpty()
+        && perfil->FieldExists(QStringLiteral("EMPRESA")))
+        c.nomeFantasia = perfil->FieldByName(QStringLiteral("EMPRESA")).asString();
     return c;
 }
 

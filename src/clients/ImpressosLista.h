@@ -37,7 +37,8 @@ struct CabecalhoImpresso {
     QString nomeFantasia;
     QDateTime emissao = QDateTime::currentDateTime();
 };
-// NOMEFANTASIA of the company profile (tbPerfil); empty when the set is closed or has no row.
+// NOMEFANTASIA of the company profile (tbPerfil), or its EMPRESA when that is empty; empty when the set is
+// closed or has no row.
 CabecalhoImpresso CabecalhoDoPerfil(DataSet* perfil);
 
 // The field a report mode of the list prints in navy bold: DATACADASTRO in mode 1, DATANASCIMENTO in

@@ -29,7 +29,11 @@ const ChaveConfig kTabela[] = {
     {"fenlor", "Config", "qrcodeFicha", ""},
     {"fenlor", "Config", "AvisoNovoCliente", ""},
     {"fenlor", "Config", "PastaDocs", ""},
-    {"fenlor", "Config", "SelecaoImpressao", "opcao1"},
+    // The print-option dialog's last choice, one key per calling screen (context).
+    {"fenlor", "Config", "SelecaoImpressao40", "opcao1"},
+    {"fenlor", "Config", "SelecaoImpressao50", "opcao1"},
+    {"fenlor", "Config", "SelecaoImpressao60", "opcao1"},
+    {"fenlor", "Config", "SelecaoImpressao70", "opcao1"},
     {"fenlor", "Cadastro", "TipoAtendimento", "Agendamento"},
     {"fenlor", "Cobranca", "FormaPagamento", "Dinheiro"},
     {"fenlor", "Contrato", "ImprimirContratante", ""},

@@ -3,7 +3,6 @@
 #include "common/Inifile.h"
 
 namespace {
-const QString kChave = QStringLiteral("SelecaoImpressao");
 
 const QStringList& NomesOpcoes()
 {
@@ -51,13 +50,18 @@ int ResultadoImpressao(int contexto, int opcao)
     return opcao >= 1 && opcao <= OpcoesAceitas(contexto) ? contexto * 10 + opcao : contexto;
 }
 
-int LerSelecaoImpressao()
+QString ChaveSelecaoImpressao(int contexto)
 {
-    return IndiceTexto(LerIni(kFenlor, kConfig, kChave), NomesOpcoes()) + 1;
+    return QStringLiteral("SelecaoImpressao%1").arg(contexto);
 }
 
-void GravarSelecaoImpressao(int opcao)
+int LerSelecaoImpressao(int contexto)
+{
+    return IndiceTexto(LerIni(kFenlor, kConfig, ChaveSelecaoImpressao(contexto)), NomesOpcoes()) + 1;
+}
+
+void GravarSelecaoImpressao(int contexto, int opcao)
 {
     if (opcao >= 1 && opcao <= NomesOpcoes().size())
-        GravarIni(kFenlor, kConfig, kChave, NomesOpcoes()[opcao - 1]);
+        GravarIni(kFenlor, kConfig, ChaveSelecaoImpressao(contexto), NomesOpcoes()[opcao - 1]);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The print-option dialog's rules without the window: what each calling screen offers, the code the caller
-// gets back (context x 10 + option) and the option remembered across all contexts
-// (fenlor.ini [Config] SelecaoImpressao).
+// gets back (context x 10 + option) and the option each context remembers (fenlor.ini [Config]
+// SelecaoImpressao40, SelecaoImpressao50, ...).
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +25,10 @@ int OpcoesAceitas(int contexto);
 // contexto x 10 + opcao when the context accepts the option; otherwise the context unchanged.
 int ResultadoImpressao(int contexto, int opcao);
 
-// The remembered option, 1..4; 0 when the setting names none ("opcao1" .. "opcao4").
-int LerSelecaoImpressao();
-// Stores "opcao<n>" (1..4). Raises ErroIni when the settings file cannot be written.
-void GravarSelecaoImpressao(int opcao);
+// The option the context remembers, 1..4; 0 when its setting names none ("opcao1" .. "opcao4"). Each screen
+// keeps its own: the choice made for one screen's prints never preselects another screen's.
+int LerSelecaoImpressao(int contexto);
+// Stores "opcao<n>" (1..4) for the context. Raises ErroIni when the settings file cannot be written.
+void GravarSelecaoImpressao(int contexto, int opcao);
+// The settings key of a context: "SelecaoImpressao" followed by the context number.
+QString ChaveSelecaoImpressao(int contexto);

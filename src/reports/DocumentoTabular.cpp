@@ -19,6 +19,9 @@ PerfilRelatorio LerPerfilRelatorio(Conexao& con)
         r.nomeFantasia = q.value(0).toString();
         r.empresa = q.value(1).toString();
     }
+    // A profile with only the company's name still heads its reports with it.
+    if (r.nomeFantasia.trimmed().isEmpty())
+        r.nomeFantasia = r.empresa;
     return r;
 }
 

@@ -15,6 +15,7 @@ class Conexao;
 
 // The company as the report headers print it, read from PERFIL when the report is made (the shared profile set
 // may have been opened before the profile last changed: by the sync server, another computer of the network).
+// nomeFantasia is EMPRESA when the profile has no trade name.
 struct PerfilRelatorio {
     QString nomeFantasia;
     QString empresa;

@@ -4,9 +4,11 @@
 #include "DialogoModal.h"
 #include "DialogoArquivo.h"
 #include "LojasTeste.h"
+#include "Verificacoes.h"
 #include "agenda/Agenda.h"
 #include "agenda/ui/DBPlanner.h"
 #include "agenda/ui/TTelaAgenda.h"
+#include "app/ui/TTDI.h"
 #include "app/ui/TabelaTelas.h"
 #include "common/ui/TTelaPeriodo.h"
 #include "common/ui/TTelaImprimir.h"
@@ -222,6 +224,39 @@ private Q_SLOTS:
         AoAbrir<TTelaCadastro> nenhum([](TTelaCadastro* d) { d->reject(); });
         QTest::mouseDClick(t->dbPlanner->grade(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(nenhum.vezes, 0);
+    }
+
+    // Shown again, as the tab host brings its page forward: an attendance saved meanwhile elsewhere appears
+    // without "Atualizar", on the same period, and the main window's badge is recounted with the agenda.
+    void reexibidaAtualiza()
+    {
+        const QVariant ana = m->clienteSalvo(kFb, QStringLiteral("Ana Souza"));
+        inserir(ana, QDateTime(QDate(2025, 3, 12), QTime(8, 0)), 60, QStringLiteral("Aguardando"));
+        navegacao = std::make_unique<NavegacaoTelas>(m->fb.get());
+        int indicadores = 0;
+        navegacao->indicadores = [&indicadores] { ++indicadores; };
+        TTDI tdi(nullptr, {}, navegacao->contexto());
+        tdi.resize(1280, 800);
+        tdi.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tdi));
+        const ClasseFormulario agenda = ClasseDe<TTelaAgenda>();
+        const ClasseFormulario outra{QStringLiteral("Outra"), [](const ContextoTela&, QWidget* pai) -> QWidget* { return new QWidget(pai); }};
+        tdi.MostrarFormulario(agenda, false, {{QStringLiteral("hoje"), QDate(2025, 3, 12)}});
+        auto* t = qobject_cast<TTelaAgenda*>(tdi.FormularioAtual());
+        QVERIFY(t);
+        QCOMPARE(t->itens().size(), 1);
+        tdi.MostrarFormulario(outra);
+        QVERIFY(!t->isVisible());
+        const int novo = inserir(ana, QDateTime(QDate(2025, 3, 12), QTime(14, 0)), 60, QStringLiteral("Aguardando"));
+        QCOMPARE(indicadores, 0);
+        tdi.MostrarFormulario(agenda);
+        QCOMPARE(tdi.FormularioAtual(), t);
+        QVERIFY(item(*t, novo));
+        QCOMPARE(t->itens().size(), 2);
+        QCOMPARE(t->lbQtdRegistros->text(), QStringLiteral("Qtd. Registros: 2"));
+        QCOMPARE(t->dbPlanner->titulo(), QStringLiteral("Período:  12/02/2025 - 12/05/2025"));
+        QVERIFY(indicadores > 0);
+        QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));
     }
 
     // "Alterar Período" on days without attendances: the message, an empty planner; printing then refuses.

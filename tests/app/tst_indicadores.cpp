@@ -2,6 +2,7 @@
 // today and later, the tip of the day from climsg.sdb or the built-in texts, and the quick backup's
 // destination.
 #include "Verificacoes.h"
+#include "agenda/Agenda.h"
 #include "app/Indicadores.h"
 #include "app/Inicializacao.h"
 #include "common/Inifile.h"
@@ -35,6 +36,9 @@ private Q_SLOTS:
             "INSERT INTO contato (ID, IDCLIENTE, DATACONTATO) VALUES (11, 1, '2024-03-01')",
             "INSERT INTO contato (ID, IDCLIENTE, DATACONTATO) VALUES (12, 2, '2024-02-29')",
             "INSERT INTO contato (ID, IDCLIENTE, DATACONTATO) VALUES (13, 2, '2023-02-28')",
+            // Today's attendances the agenda does not list: one whose client was deleted, one without a client.
+            "INSERT INTO contato (ID, IDCLIENTE, DATACONTATO) VALUES (14, 99, '2024-02-29')",
+            "INSERT INTO contato (ID, DATACONTATO) VALUES (15, '2024-02-29')",
             // Paid and pending installments both count.
             "INSERT INTO cobranca (ID, IDCLIENTE, IDCONTATO, DATAVENCTO, SITUACAO) VALUES (20, 1, 10, '2024-02-29', 'recebida')",
             "INSERT INTO cobranca (ID, IDCLIENTE, IDCONTATO, DATAVENCTO, SITUACAO) VALUES (21, 1, 10, '2024-02-29', 'pendente')",
@@ -64,6 +68,16 @@ private Q_SLOTS:
         const QDate vazio(2024, 6, 1);
         QCOMPARE(AniversariantesDoDia(dm, vazio) + AtendimentosDoDia(dm, vazio) + ParcelasDoDia(dm, vazio)
                      + TarefasDoDia(dm, vazio), 0);
+    }
+
+    // The Agenda tile's badge counts exactly the day's items of the agenda.
+    void seloContaOQueAAgendaLista()
+    {
+        TdmCliente& dm = *dmCliente();
+        const QVector<ItemAgenda> itens = LerAgenda(*dm.zcFirebird, hoje, hoje);
+        QCOMPARE(itens.size(), 2);
+        QCOMPARE(AtendimentosDoDia(dm, hoje), int(itens.size()));
+        QCOMPARE(ContarAgenda(*dm.zcFirebird, hoje, QDate(2024, 3, 1)), 3);
     }
 
     void tarefasDeHojeEmDiante()

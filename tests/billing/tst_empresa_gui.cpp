@@ -1,13 +1,18 @@
-// The company profile window over a real Firebird store: the person type read and written only on
-// "Confirmar", the empty-site question, the logo size limit and its immediate save, the close refused while
+// The company profile window over a real Firebird store: "Empresa" and "Nome" typed here and shown where the
+// program names the business, the person type read and written only on "Confirmar", the empty-site question
+// (only with an e-mail the window shows), the logo size limit and its immediate save, the close refused while
 // changes are pending, the CEP look-up against a service on 127.0.0.1 (blanks counted in the check, trimmed
 // in the request, the failure text), and the Pix receiver saved normalised only when its key is valid.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
+#include "admin/ui/TTelaSobre.h"
+#include "app/Indicadores.h"
 #include "app/ui/TabelaTelas.h"
 #include "billing/Pix.h"
 #include "billing/ui/TTelaEmpresa.h"
+#include "clients/ImpressosLista.h"
 #include "common/Inifile.h"
+#include "reports/DocumentoTabular.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -137,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(t->dbeNomeFantasia->text(), QStringLiteral("Padaria Pão Quente"));
         QVERIFY(t->bbAlterar->isEnabled());
         QVERIFY(!t->bbConfirmar->isEnabled() && !t->bbCancelar->isEnabled());
-        QVERIFY(t->dbeEmpresa->isReadOnly() && t->dbeNome->isReadOnly() && t->dbeCEP->isReadOnly());
+        QVERIFY(t->dbeCEP->isReadOnly());
         QCOMPARE(t->dbeCEP->focusPolicy(), Qt::NoFocus);
         QCOMPARE(t->cbxUF->count(), 29);
         QCOMPARE(t->cbxUF->itemText(26), QStringLiteral("TO"));
@@ -189,25 +194,67 @@ private Q_SLOTS:
         QCOMPARE(t2->rbJuridica->isChecked(), depois == QLatin1String("1"));
     }
 
+    // "Empresa" and "Nome" are typed here, since nothing else fills them, and then show where the program
+    // names the business: the status bar at once, the about window, the report headers (which take the
+    // company's name when there is no trade name).
+    void empresaENomeEditaveis()
+    {
+        NavegacaoTelas nav(m->fb.get(), m->sq.get());
+        QString barra;
+        nav.indicadores = [&] { barra = NomePerfil(dm()); };
+        TTelaEmpresa t(nav.contexto(), nullptr);
+        t.show();
+        for (QLineEdit* e : {t.dbeEmpresa, t.dbeNome}) {
+            QVERIFY(!e->isReadOnly());
+            QVERIFY(e->focusPolicy() & Qt::TabFocus);
+        }
+        t.bbAlterar->click();
+        // (QTest types ASCII only.)
+        QTest::keyClicks(t.dbeEmpresa, QStringLiteral("Padaria Pao Quente Ltda"));
+        QTest::keyClicks(t.dbeNome, QStringLiteral("Maria Souza"));
+        t.bbConfirmar->click();
+        QCOMPARE(dm().tbPerfil->State(), EstadoDataSet::Navegacao);
+        QCOMPARE(perfil(QStringLiteral("EMPRESA")).toString(), QStringLiteral("Padaria Pao Quente Ltda"));
+        QCOMPARE(perfil(QStringLiteral("NOME")).toString(), QStringLiteral("Maria Souza"));
+        QCOMPARE(barra, QStringLiteral("Maria Souza"));
+        QCOMPARE(ColetarFatosSobre(&dm()).empresa, QStringLiteral("Padaria Pao Quente Ltda"));
+        QCOMPARE(LerPerfilRelatorio(*dm().zcFirebird).nomeFantasia, QStringLiteral("Padaria Pao Quente Ltda"));
+        QCOMPARE(CabecalhoDoPerfil(dm().tbPerfil).nomeFantasia, QStringLiteral("Padaria Pao Quente Ltda"));
+        // No e-mail to copy into the empty site: nothing asked.
+        QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));
+        QVERIFY(fechar(t));
+        // A trade name, once given, heads the reports.
+        gravarPerfil(QStringLiteral("NOMEFANTASIA"), QStringLiteral("Pão Quente"));
+        QCOMPARE(LerPerfilRelatorio(*dm().zcFirebird).nomeFantasia, QStringLiteral("Pão Quente"));
+        QCOMPARE(CabecalhoDoPerfil(dm().tbPerfil).nomeFantasia, QStringLiteral("Pão Quente"));
+    }
+
+    // The question offers the e-mail the window shows, and only when there is one.
     void siteVazio_data()
     {
+        QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("site");
         QTest::addColumn<int>("resposta");
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<bool>("pergunta");
-        QTest::newRow("vazio, sim copia o e-mail") << "" << 1 << "contato@padaria.com.br" << true;
-        QTest::newRow("vazio, não deixa vazio") << "" << 0 << "" << true;
-        QTest::newRow("só brancos, sim") << "   " << 1 << "contato@padaria.com.br" << true;
-        QTest::newRow("preenchido, sem pergunta") << "www.padaria.com.br" << 1 << "www.padaria.com.br" << false;
+        const QString email = QStringLiteral("contato@padaria.com.br");
+        QTest::newRow("vazio, sim copia o e-mail") << email << "" << 1 << email << true;
+        QTest::newRow("vazio, não deixa vazio") << email << "" << 0 << "" << true;
+        QTest::newRow("só brancos, sim") << email << "   " << 1 << email << true;
+        QTest::newRow("preenchido, sem pergunta") << email << "www.padaria.com.br" << 1 << "www.padaria.com.br" << false;
+        QTest::newRow("vazio sem e-mail, sem pergunta") << "" << "" << 1 << "" << false;
     }
     void siteVazio()
     {
+        QFETCH(QString, email);
         QFETCH(QString, site);
         QFETCH(int, resposta);
         QFETCH(QString, esperado);
         QFETCH(bool, pergunta);
-        gravarPerfil(QStringLiteral("EMAIL"), QStringLiteral("contato@padaria.com.br"));
+        gravarPerfil(QStringLiteral("EMAIL"), email);
         auto t = abrir();
+        QVERIFY(t->dbeEmail->isVisible());
+        QCOMPARE(t->dbeEmail->text(), email);
         t->bbAlterar->click();
         QTest::keyClicks(t->dbeSite, site);
         m->msgs.respostas = {resposta};

@@ -1,5 +1,5 @@
 // The print-option dialog: what each context shows, the code it leaves in the screen mode for each option,
-// the option remembered across contexts, and closing without printing.
+// the option each context remembers for itself, and closing without printing.
 #include "TesteUtil.h"
 #include "common/SelecaoImpressao.h"
 #include "common/ui/TTelaImprimir.h"
@@ -16,7 +16,10 @@
 
 namespace {
 
-QString Gravado() { return LerIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("SelecaoImpressao")); }
+QString Gravado(int contexto)
+{
+    return LerIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("SelecaoImpressao%1").arg(contexto));
+}
 
 QRadioButton* Opcao(TTelaImprimir& t, int n)
 {
@@ -126,7 +129,7 @@ private Q_SLOTS:
         QFETCH(int, opcao);
         QFETCH(int, codigo);
         QCOMPARE(Visualizar(contexto, opcao), codigo);
-        QCOMPARE(Gravado(), QStringLiteral("opcao%1").arg(opcao));
+        QCOMPARE(Gravado(contexto), QStringLiteral("opcao%1").arg(opcao));
     }
 
     // The result rule alone, also for the options no context shows.
@@ -151,16 +154,26 @@ private Q_SLOTS:
         QCOMPARE(ResultadoImpressao(contexto, opcao), codigo);
     }
 
-    // Whatever screen used the dialog last, the next one opens on that option.
-    void lembraEntreContextos()
+    // Each screen opens on its own last choice: "Extrato Financeiro" (option 2 of the client form) chosen after
+    // the agenda printed must not turn the agenda's next "Imprimir" into "Arquivo HTML".
+    void lembraPorContexto()
     {
-        QCOMPARE(Visualizar(60, 2), 602);
         int aberta = 0;
-        QCOMPARE(Visualizar(40, 0, &aberta), 402);
+        QCOMPARE(Visualizar(50, 2), 502);
+        QCOMPARE(Visualizar(70, 0, &aberta), 701);
+        QCOMPARE(aberta, 1);   // never used: the default, printing
+        QCOMPARE(Visualizar(60, 3), 603);
+        QCOMPARE(Visualizar(70, 0, &aberta), 701);
+        QCOMPARE(aberta, 1);
+        QCOMPARE(Visualizar(70, 2), 702);
+        QCOMPARE(Visualizar(50, 1), 501);
+        QCOMPARE(Visualizar(70, 0, &aberta), 702);
         QCOMPARE(aberta, 2);
-        QCOMPARE(Visualizar(70, 1), 701);
+        QCOMPARE(Visualizar(60, 0, &aberta), 603);
+        QCOMPARE(aberta, 3);
         QCOMPARE(Visualizar(50, 0, &aberta), 501);
         QCOMPARE(aberta, 1);
+        QCOMPARE(Gravado(40), QString());
     }
 
     // An option this context hides is never the one selected: "Etiquetas" chosen in the client list must not
@@ -184,9 +197,9 @@ private Q_SLOTS:
         QFETCH(int, contexto);
         QFETCH(int, codigo);
         if (!gravado.isEmpty())
-            GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("SelecaoImpressao"), gravado);
+            GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("SelecaoImpressao%1").arg(contexto), gravado);
         QCOMPARE(Visualizar(contexto, 0), codigo);
-        QCOMPARE(Gravado(), QStringLiteral("opcao%1").arg(codigo % 10));
+        QCOMPARE(Gravado(contexto), QStringLiteral("opcao%1").arg(codigo % 10));
     }
 
     // "Fechar", Esc and the window's close button print nothing and still remember the option.
@@ -210,7 +223,7 @@ private Q_SLOTS:
                 t.close();
         });
         QCOMPARE(EscolherImpressao(60), 60);
-        QCOMPARE(Gravado(), QStringLiteral("opcao3"));
+        QCOMPARE(Gravado(60), QStringLiteral("opcao3"));
         int aberta = 0;
         QCOMPARE(Visualizar(60, 0, &aberta), 603);
         QCOMPARE(aberta, 3);
@@ -220,7 +233,7 @@ private Q_SLOTS:
     {
         QuandoAberto([](TTelaImprimir& t) { QTest::mouseDClick(t.rbOpcao2, Qt::LeftButton, {}, NaLegenda(t.rbOpcao2)); });
         QCOMPARE(EscolherImpressao(60), 602);
-        QCOMPARE(Gravado(), QStringLiteral("opcao2"));
+        QCOMPARE(Gravado(60), QStringLiteral("opcao2"));
     }
 };
 

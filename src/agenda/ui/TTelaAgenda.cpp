@@ -23,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -171,6 +172,10 @@ void TTelaAgenda::showEvent(QShowEvent* e)
     if (!m_mostrado) {
         m_mostrado = true;
         FormShow();
+    } else if (!e->spontaneous()) {
+        // Shown again (its page brought forward): what other screens saved meanwhile appears, on the
+        // same period and row, without "Atualizar".
+        bbAtualizaClick();
     }
 }
 
@@ -278,6 +283,9 @@ void TTelaAgenda::bbAtualizaClick()
     AbrirCalendario();
     if (q && q->Active() && atual > 0)
         ExecutarOperacao([&] { q->Locate(QStringLiteral("ID_CT"), atual); });
+    // The tile's badge counts what the agenda lists: re-read with it.
+    if (m_ctx.navegacao)
+        m_ctx.navegacao->atualizarIndicadores();
 }
 
 void TTelaAgenda::DBPlannerItemDblClick(int idContato)

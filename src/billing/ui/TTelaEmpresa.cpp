@@ -149,6 +149,7 @@ QWidget* TTelaEmpresa::criarDados()
     dbeCelular = Edit("dbeCelular", w);
     dbeTelefone = Edit("dbeTelefone", w);
     dbeSite = Edit("dbeSite", w);
+    dbeEmail = Edit("dbeEmail", w);
     dbeCEP = Edit("dbeCEP", w);
     dbeEndereco = Edit("dbeEndereco", w);
     dbeNumero = Edit("dbeNumero", w);
@@ -158,8 +159,8 @@ QWidget* TTelaEmpresa::criarDados()
     cbxUF->setObjectName(QStringLiteral("cbxUF"));
     cbxUF->addItems(kUFs);
     cbxUF->setEditable(false);
-    somenteLeitura(dbeEmpresa, true);
-    somenteLeitura(dbeNome, true);
+    // Empresa and Nome are typed here: nothing else in the program fills them, and the status bar, the about
+    // window and the prints show them.
     somenteLeitura(dbeCEP, false);
     const QString dicaNome = QStringLiteral("Nome do proprietário ou responsável pelo estabelecimento");
     dbeNome->setToolTip(dicaNome);
@@ -194,6 +195,9 @@ QWidget* TTelaEmpresa::criarDados()
     g->addWidget(dbeTelefone, r, 1);
     g->addWidget(rotulo(QStringLiteral("Site")), r, 2);
     g->addWidget(dbeSite, r++, 3, 1, 3);
+    // Shown because the save offers to copy it into the site.
+    g->addWidget(rotulo(QStringLiteral("E-mail")), r, 0);
+    g->addWidget(dbeEmail, r++, 1, 1, 5);
     g->addWidget(rotulo(QStringLiteral("CEP")), r, 0);
     g->addWidget(dbeCEP, r, 1);
     g->addWidget(botaoBuscaCEP, r++, 2);
@@ -288,7 +292,8 @@ void TTelaEmpresa::vincular()
     DataSet* p = m_dm->tbPerfil;
     const std::pair<QLineEdit*, const char*> textos[] = {
         {dbeEmpresa, "EMPRESA"},   {dbeNome, "NOME"},         {dbeNomeFantasia, "NOMEFANTASIA"}, {dbeCNPJ, "CNPJ"},
-        {dbeCelular, "CELULAR"},   {dbeTelefone, "TELEFONE"}, {dbeSite, "SITE"},                 {dbeCEP, "CEP"},
+        {dbeCelular, "CELULAR"},   {dbeTelefone, "TELEFONE"}, {dbeSite, "SITE"},                 {dbeEmail, "EMAIL"},
+        {dbeCEP, "CEP"},
         {dbeEndereco, "ENDERECO"}, {dbeNumero, "ENDNUMERO"},  {dbeBairro, "BAIRRO"},             {dbeCidade, "CIDADE"},
         {dbeLogotipo, "LOGOTIPO"}};
     for (const auto& [w, campo] : textos) {
@@ -427,9 +432,12 @@ void TTelaEmpresa::bbConfirmarClick()
         return;
     }
     DataSet* p = m_dm->tbPerfil;
+    bool gravado = false;
     executar([&] {
+        // Offered only when there is an e-mail to copy, the one the window shows.
         if (p->Active() && (p->EmEdicao() || !p->IsEmpty())
             && p->FieldByName(QStringLiteral("SITE")).asString().trimmed().isEmpty()
+            && !p->FieldByName(QStringLiteral("EMAIL")).asString().trimmed().isEmpty()
             && Msg().pergunta(QStringLiteral("Site não informado!\rDeseja incluir o E-MAIL no campo SITE para visualização nos "
                                              "impressos e relatórios?"))) {
             if (editar())
@@ -442,7 +450,11 @@ void TTelaEmpresa::bbConfirmarClick()
         GravarConfiguracaoPix(pix);
         edtChavePix->setText(pix.chave);
         m_pixAlterado = false;
+        gravado = true;
     });
+    // The status bar shows the profile's name: at once, not at the next start.
+    if (gravado && m_ctx.navegacao)
+        m_ctx.navegacao->atualizarIndicadores();
 }
 
 void TTelaEmpresa::bbCancelarClick()

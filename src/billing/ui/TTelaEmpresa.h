@@ -36,7 +36,7 @@ public:
     static constexpr qint64 kTamanhoMaximoLogo = 240000;
 
     QLabel* lbTitulo;
-    QLineEdit *dbeEmpresa, *dbeNome, *dbeNomeFantasia, *dbeCNPJ, *dbeCelular, *dbeTelefone, *dbeSite, *dbeCEP,
+    QLineEdit *dbeEmpresa, *dbeNome, *dbeNomeFantasia, *dbeCNPJ, *dbeCelular, *dbeTelefone, *dbeSite, *dbeEmail, *dbeCEP,
         *dbeEndereco, *dbeNumero, *dbeBairro, *dbeCidade, *dbeLogotipo;
     QLabel *lbCNPJ, *imgLogo;
     QComboBox* cbxUF;

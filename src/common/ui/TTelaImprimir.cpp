@@ -90,9 +90,10 @@ int TTelaImprimir::opcaoSelecionada() const
 
 void TTelaImprimir::showEvent(QShowEvent* e)
 {
-    // The option chosen last time, in whatever screen. One this context does not show stays unselected:
-    // a hidden option would print something the user never saw offered.
-    QRadioButton* rb = opcao(LerSelecaoImpressao());
+    // The option chosen last time for this screen's prints; another screen's choice never carries over
+    // (an export chosen for a statement must not turn the agenda's print into a file). One this context
+    // does not show stays unselected: a hidden option would print something the user never saw offered.
+    QRadioButton* rb = opcao(LerSelecaoImpressao(m_contexto));
     if (!rb || rb->isHidden())
         rb = rbOpcao1;
     rb->setChecked(true);
@@ -113,7 +114,7 @@ void TTelaImprimir::bbCancelarClick()
 void TTelaImprimir::done(int resultado)
 {
     try {
-        GravarSelecaoImpressao(opcaoSelecionada());
+        GravarSelecaoImpressao(m_contexto, opcaoSelecionada());
     } catch (const ErroIni&) {
         // Only a convenience: a read-only folder must not keep the dialog open.
     }

@@ -1,7 +1,8 @@
 #pragma once
 // TTelaImprimir ("Imprimir"): the small dialog through which several screens let the user choose what to
 // print. It only returns the choice: the caller gives the context (40, 50, 60, 70), opens the dialog and
-// reads context x 10 + option afterwards, or the context unchanged when nothing is to be printed. The selected option is remembered for every context.
+// reads context x 10 + option afterwards, or the context unchanged when nothing is to be printed. Each context
+// remembers its own selected option.
 #include <QDialog>
 
 class QLabel;
