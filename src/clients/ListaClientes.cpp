@@ -10,7 +10,7 @@
 namespace {
 
 const QColor kMarrom(128, 0, 0);
-const QColor kMarinho(0, 0, 128);
+const QColor kMarinhoLista(0, 0, 128);
 const QColor kVerdeEscuro(0, 100, 0);
 
 // Every statement of the list selects the whole row: the grid, the export and the client form read it.
@@ -119,7 +119,7 @@ QColor CorDaLinha(CorLinha cor, const QColor& normal, const QColor& cinza)
     switch (cor) {
     case CorLinha::Marrom: return kMarrom;
     case CorLinha::VerdeEscuro: return kVerdeEscuro;
-    case CorLinha::Marinho: return kMarinho;
+    case CorLinha::Marinho: return kMarinhoLista;
     case CorLinha::Cinza: return cinza;
     case CorLinha::Normal: break;
     }
@@ -468,7 +468,7 @@ PedidoConsulta ConsultaFiltro(const Filtro& f)
     c.avisarSemRegistros = true;
     c.nomeExportacao = CamposFiltro().value(static_cast<int>(*campo));
     // Every filter shows the last contact where the grid had the record date.
-    c.religar.append({17, QStringLiteral("ultimacompra"), QStringLiteral("Últ.Contato"), kMarinho});
+    c.religar.append({17, QStringLiteral("ultimacompra"), QStringLiteral("Últ.Contato"), kMarinhoLista});
     QString where;
     QString ordem = QStringLiteral("nomesemacento");
     switch (*campo) {

@@ -50,13 +50,13 @@ bool tipoNumericoCampo(int t) { return tipoInteiro(t) || tipoReal(t); }
 
 // A column as a dataset of its store types it: SQLite by its declared DATE, TIME, DATETIME and BOOLEAN (the
 // driver reads them as text or numbers), integers as 64 bits; Firebird as the driver describes it.
-struct Coluna {
+struct ColunaOrigem {
     QString nome;   // upper case
     int tipo = QMetaType::QString;
 };
-using Colunas = QVector<Coluna>;
+using ColunasOrigem = QVector<ColunaOrigem>;
 
-int indiceDe(const Colunas& cols, QLatin1String nome)
+int indiceDe(const ColunasOrigem& cols, QLatin1String nome)
 {
     for (int i = 0; i < cols.size(); ++i)
         if (cols[i].nome == nome)
@@ -73,12 +73,12 @@ QHash<QString, QString> tiposDeclarados(Conexao& c, const QString& tabela)
     return r;
 }
 
-Colunas colunasDoRegistro(const QSqlRecord& r, Motor motor, const QHash<QString, QString>& declarados)
+ColunasOrigem colunasDoRegistro(const QSqlRecord& r, Motor motor, const QHash<QString, QString>& declarados)
 {
-    Colunas cols;
+    ColunasOrigem cols;
     cols.reserve(r.count());
     for (int i = 0; i < r.count(); ++i) {
-        Coluna c{r.fieldName(i).toUpper(), r.field(i).metaType().id()};
+        ColunaOrigem c{r.fieldName(i).toUpper(), r.field(i).metaType().id()};
         if (motor == Motor::SQLite) {
             const QString d = declarados.value(c.nome);
             if (d == QLatin1String("DATE"))
@@ -98,14 +98,14 @@ Colunas colunasDoRegistro(const QSqlRecord& r, Motor motor, const QHash<QString,
 }
 
 // The columns of a table. The table names are the fixed names of this file, never a value.
-Colunas colunasDaTabela(Conexao& c, const QString& tabela)
+ColunasOrigem colunasDaTabela(Conexao& c, const QString& tabela)
 {
     QSqlQuery q = c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabela));
     return colunasDoRegistro(q.record(), c.motor(), c.motor() == Motor::SQLite ? tiposDeclarados(c, tabela) : QHash<QString, QString>());
 }
 
 // The columns a query over `tabela` returns (SELECT t.* ...), typed as the table declares them.
-Colunas colunasDaConsulta(Conexao& c, const QSqlQuery& q, const QString& tabela)
+ColunasOrigem colunasDaConsulta(Conexao& c, const QSqlQuery& q, const QString& tabela)
 {
     return colunasDoRegistro(q.record(), c.motor(), c.motor() == Motor::SQLite ? tiposDeclarados(c, tabela) : QHash<QString, QString>());
 }
@@ -240,7 +240,7 @@ public:
             throw ErroBanco(c.TextoErro(m_q.lastError()));
     }
 
-    const Colunas& colunas() const { return m_colunas; }
+    const ColunasOrigem& colunas() const { return m_colunas; }
     int col(const char* nome) const { return indiceDe(m_colunas, QLatin1String(nome)); }
     QVector<QVariant> linhaVazia() const { return QVector<QVariant>(m_colunas.size()); }
 
@@ -267,7 +267,7 @@ private:
 
     Conexao& m_c;
     QSqlQuery m_q;
-    Colunas m_colunas;
+    ColunasOrigem m_colunas;
     QVector<int> m_ordem;   // target columns bound, in the statement's order
     int m_id = -1;
     bool m_atualizacao = false;
@@ -275,7 +275,7 @@ private:
 
 // For each target column, the source column of the same name (case-insensitive), -1 for none or for the
 // excluded key.
-QVector<int> mapaColunas(const Colunas& alvo, const Colunas& origem)
+QVector<int> mapaColunas(const ColunasOrigem& alvo, const ColunasOrigem& origem)
 {
     QVector<int> m(alvo.size(), -1);
     for (int i = 0; i < alvo.size(); ++i)
@@ -284,7 +284,7 @@ QVector<int> mapaColunas(const Colunas& alvo, const Colunas& origem)
     return m;
 }
 
-QVector<QVariant> lerLinha(const QSqlQuery& q, const Colunas& cols, Motor motor)
+QVector<QVariant> lerLinha(const QSqlQuery& q, const ColunasOrigem& cols, Motor motor)
 {
     QVector<QVariant> r(cols.size());
     for (int i = 0; i < cols.size(); ++i)
@@ -293,7 +293,7 @@ QVector<QVariant> lerLinha(const QSqlQuery& q, const Colunas& cols, Motor motor)
 }
 
 // CopiaRegistro's column copy: every mapped column, nulls included; a value that does not convert is skipped.
-void copiarColunas(const QVector<QVariant>& origem, QVector<QVariant>& alvo, const Colunas& colsAlvo, const QVector<int>& mapa)
+void copiarColunas(const QVector<QVariant>& origem, QVector<QVariant>& alvo, const ColunasOrigem& colsAlvo, const QVector<int>& mapa)
 {
     for (int i = 0; i < alvo.size(); ++i) {
         if (mapa[i] < 0)
@@ -304,7 +304,7 @@ void copiarColunas(const QVector<QVariant>& origem, QVector<QVariant>& alvo, con
     }
 }
 
-void definir(QVector<QVariant>& linha, int col, const QVariant& v, const Colunas& cols)
+void definir(QVector<QVariant>& linha, int col, const QVariant& v, const ColunasOrigem& cols)
 {
     if (col < 0)
         return;
@@ -428,7 +428,7 @@ int copiarLinhasDaLista(Conexao& origem, const QString& tabelaOrigem, const QStr
                         bool tarefa, RegraLista regra, Motor alvo)
 {
     QSqlQuery q = consultar(origem, QStringLiteral("SELECT * FROM %1 %2").arg(tabelaOrigem, ordem));
-    const Colunas o = colunasDaConsulta(origem, q, tabelaOrigem);
+    const ColunasOrigem o = colunasDaConsulta(origem, q, tabelaOrigem);
     const QVector<int> mapa = mapaColunas(g.colunas(), o);
     int n = 0;
     while (q.next()) {
@@ -492,9 +492,9 @@ public:
         // The three are read side by side: attendances and installments come in the order of their client,
         // so each client takes the rows at the front of both.
         QSqlQuery qCli = consultar(m_sq, QStringLiteral("SELECT * FROM cliente ORDER BY id"));
-        const Colunas oCli = colunasDaConsulta(m_sq, qCli, QStringLiteral("cliente"));
+        const ColunasOrigem oCli = colunasDaConsulta(m_sq, qCli, QStringLiteral("cliente"));
         std::optional<QSqlQuery> qCt, qCb;
-        Colunas oCt, oCb;
+        ColunasOrigem oCt, oCb;
         if (temContato) {
             qCt = consultar(m_sq, QStringLiteral("SELECT * FROM contato WHERE idcliente IS NOT NULL "
                                                  "ORDER BY idcliente, datacontato DESC, id"));
@@ -651,7 +651,7 @@ private:
     // A new client: its reserved key, its code, the client rules' defaults (the GUID is the one it brings).
     QVector<QVariant> novoCliente(const Gravacao& g)
     {
-        const Colunas& c = g.colunas();
+        const ColunasOrigem& c = g.colunas();
         QVector<QVariant> l = g.linhaVazia();
         const qint64 id = m_idCliente.proxima();
         definir(l, g.col("ID"), id, c);
@@ -665,7 +665,7 @@ private:
     // one that ends with a blank is imported, with a warning.
     void regrasCliente(const Gravacao& g, QVector<QVariant>& l)
     {
-        const Colunas& c = g.colunas();
+        const ColunasOrigem& c = g.colunas();
         const int cNome = g.col("NOME");
         definir(l, g.col("ID_SERVER"), 1, c);
         if (cNome >= 0 && !l[cNome].isNull())
@@ -687,9 +687,9 @@ private:
     }
 
     void regrasAtendimento(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli, QVector<QVariant>& l,
-                           const Colunas& oCt, const QVector<QVariant>& origem)
+                           const ColunasOrigem& oCt, const QVector<QVariant>& origem)
     {
-        const Colunas& c = g.colunas();
+        const ColunasOrigem& c = g.colunas();
         definir(l, g.col("IDCLIENTE"), valorEm(cli, gCli.col("ID")), c);
         // An instalment plan without its period is monthly.
         const QVariant prazo = valorEm(origem, indiceDe(oCt, QLatin1String("PRAZO_PARCELAS")));
@@ -714,9 +714,9 @@ private:
     }
 
     void regrasParcela(const Gravacao& g, const Gravacao& gCli, const QVector<QVariant>& cli, const Gravacao& gCt,
-                       const QVector<QVariant>& ct, QVector<QVariant>& l, const Colunas& oCb, const QVector<QVariant>& origem)
+                       const QVector<QVariant>& ct, QVector<QVariant>& l, const ColunasOrigem& oCb, const QVector<QVariant>& origem)
     {
-        const Colunas& c = g.colunas();
+        const ColunasOrigem& c = g.colunas();
         auto daOrigem = [&](const char* nome) { return valorEm(origem, indiceDe(oCb, QLatin1String(nome))); };
         definir(l, g.col("IDCLIENTE"), valorEm(cli, gCli.col("ID")), c);
         definir(l, g.col("IDCONTATO"), valorEm(ct, gCt.col("ID")), c);
@@ -777,11 +777,11 @@ public:
             gCb.emplace(m_sq, QStringLiteral("cobranca"), true);
 
         QSqlQuery qCli = consultar(m_fb, QStringLiteral("SELECT * FROM cliente ORDER BY id"));
-        const Colunas oCli = colunasDaConsulta(m_fb, qCli, QStringLiteral("cliente"));
+        const ColunasOrigem oCli = colunasDaConsulta(m_fb, qCli, QStringLiteral("cliente"));
         QSqlQuery qCt = consultar(m_fb, QStringLiteral("SELECT * FROM contato WHERE idcliente IS NOT NULL ORDER BY idcliente, id"));
-        const Colunas oCt = colunasDaConsulta(m_fb, qCt, QStringLiteral("contato"));
+        const ColunasOrigem oCt = colunasDaConsulta(m_fb, qCt, QStringLiteral("contato"));
         std::optional<QSqlQuery> qCb;
-        Colunas oCb;
+        ColunasOrigem oCb;
         if (gCb) {
             qCb = consultar(m_fb, QStringLiteral("SELECT b.* FROM cobranca b JOIN contato c ON c.id = b.idcontato "
                                                  "WHERE c.idcliente IS NOT NULL ORDER BY c.idcliente, c.id, b.id"));
@@ -878,7 +878,7 @@ public:
 private:
     // Target and source column of each typed copy; a source without the column is an error, as reading
     // a field the dataset does not have.
-    static QVector<std::pair<int, int>> copiasTipadas(const Gravacao& g, const Colunas& origem, std::initializer_list<const char*> nomes)
+    static QVector<std::pair<int, int>> copiasTipadas(const Gravacao& g, const ColunasOrigem& origem, std::initializer_list<const char*> nomes)
     {
         QVector<std::pair<int, int>> r;
         for (const char* nome : nomes) {
@@ -889,8 +889,8 @@ private:
         }
         return r;
     }
-    static void copiarTipado(const QVector<QVariant>& origem, const Colunas& colsOrigem, QVector<QVariant>& alvo,
-                             const Colunas& colsAlvo, const QVector<std::pair<int, int>>& pares)
+    static void copiarTipado(const QVector<QVariant>& origem, const ColunasOrigem& colsOrigem, QVector<QVariant>& alvo,
+                             const ColunasOrigem& colsAlvo, const QVector<std::pair<int, int>>& pares)
     {
         for (const auto& [a, o] : pares) {
             if (a < 0)

@@ -36,7 +36,6 @@
 #include <functional>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 const QString kSobreporRapido = s("O arquivo já existe!\rDeseja sobrepor o conteúdo?\r\rClique em Sim para confirmar ou Não para sair.");
 } // namespace
 
