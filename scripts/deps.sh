@@ -12,7 +12,7 @@ RUN_PKGS=(
   libsqlite3-dev sqlite3
   libmicrohttpd-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev
   libqrencode-dev libxlsxwriter-dev libzint-dev libical-dev
-  fonts-dejavu-core
+  fonts-dejavu-core qt6-translations-l10n
 )
 TEST_PKGS=(
   firebird3.0-server python3-pyftpdlib poppler-utils zbar-tools libbenchmark-dev iproute2 procps

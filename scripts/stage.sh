@@ -20,3 +20,11 @@ for src in src/app/velora src/cli/velora-cli; do
   install -m 0755 "$top/$build/$src" "$dest/$exe.new"
   mv -f "$dest/$exe.new" "$dest/$exe"
 done
+# The user manual (made by the build beside the program) replaces the staged one as a whole.
+manual="$top/$build/src/app/manual"
+if [ -f "$manual/manual.html" ]; then
+  rm -rf "$dest/manual.new"
+  cp -r "$manual" "$dest/manual.new"
+  rm -rf "$dest/manual"
+  mv "$dest/manual.new" "$dest/manual"
+fi

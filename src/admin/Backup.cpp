@@ -1,6 +1,7 @@
 #include "admin/Backup.h"
 #include "common/Configuracoes.h"
 #include "common/Inifile.h"
+#include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/Conexao.h"
 
@@ -1042,6 +1043,27 @@ QString PastaDestinoBackup()
     if (disco == QLatin1String("1") && !pasta.isEmpty())
         return IncluiBarra(pasta);
     return PastaPrograma();
+}
+
+bool DestinoBackupEscolhido()
+{
+    return !LerIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco")).trimmed().isEmpty();
+}
+
+void GravarDestinoBackup(const QString& pasta)
+{
+    const QString escolhida = IncluiBarra(QDir::cleanPath(pasta));
+    const bool programa = QDir(escolhida) == QDir(PastaPrograma());
+    if (!programa)
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Pasta"), escolhida);
+    GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco"),
+              programa ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+void MostrarBackupGravado(const QString& arquivo)
+{
+    Msg().mostrar({TipoMensagem::Informacao, QString::fromUtf8(kTituloBackupRapido),
+                   QStringLiteral("Backup gravado em:\r") + QDir::toNativeSeparators(arquivo), {}, 0});
 }
 
 QStringList PerguntasBackup(TipoBackup tipo, const QString& tipoConfig)

@@ -35,6 +35,18 @@ QString NomeArquivoBackup(const QDateTime& quando = QDateTime::currentDateTime()
 // the program folder.
 QString PastaDestinoBackup();
 
+// True once a destination was chosen (fenlor.ini [Backup] Disco written, whatever its value): until then the
+// quick backup from the window asks for one before its first run.
+bool DestinoBackupEscolhido();
+// Keeps a chosen destination: Disco "0" for the program folder, otherwise Disco "1" and Pasta (with a final
+// separator). Raises ErroIni when the settings file cannot be written.
+void GravarDestinoBackup(const QString& pasta);
+
+// Title of the quick backup's boxes.
+inline const char* const kTituloBackupRapido = "Backup rápido dos dados";
+// Where a backup went, in a box the user closes: the path stays on screen until read.
+void MostrarBackupGravado(const QString& arquivo);
+
 // Full backup: the extra database comes from rede.ini Config/Database; quick backup: from Config/DatabaseFB.
 enum class TipoBackup { Completo, Rapido };
 

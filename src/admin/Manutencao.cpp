@@ -555,7 +555,7 @@ bool OferecerBackupRapido()
     const QDateTime agora = QDateTime::currentDateTime();
     // A backup of the same minute may be the only copy of rows an earlier delete took.
     if (QFileInfo::exists(pasta + NomeArquivoBackup(agora))
-        && !Msg().pergunta(QStringLiteral("O arquivo já existe!\rDeseja sobrepor o conteúdo?\r\r"
+        && !Msg().perguntaDestrutiva(QStringLiteral("O arquivo já existe!\rDeseja sobrepor o conteúdo?\r\r"
                                           "Clique em Sim para confirmar ou Não para sair.")))
         return false;
     ResultadoBackup r;
@@ -569,7 +569,7 @@ bool OferecerBackupRapido()
         Msg().mostrar({TipoMensagem::Erro, QLatin1String(kTituloErroBackup), TextoBackupIncompleto(TipoBackup::Rapido), {}, 0});
         return false;
     }
-    Msg().notificar(QStringLiteral("Backup gravado: %1").arg(QDir::toNativeSeparators(r.arquivo)));
+    MostrarBackupGravado(r.arquivo);
     return true;
 }
 
@@ -601,5 +601,5 @@ void AtualizarDataSets(ModuloDados& m)
 
 bool PerguntaApagar(const QString& texto)
 {
-    return Msg().mostrar({TipoMensagem::Aviso, {}, texto, {QStringLiteral("&Sim"), QStringLiteral("&Não")}, 1}) == 0;
+    return Msg().perguntaDestrutiva(texto, TipoMensagem::Aviso);
 }

@@ -487,7 +487,7 @@ bool ConfirmarConfigRede(const ConfigRede& cfg, const std::function<void()>& lib
             const int r = Msg().mostrar({TipoMensagem::Confirmacao, kTituloRede,
                                          QStringLiteral("Não foi possível conectar ao banco de dados com os valores informados:\r\r%1\r\r"
                                                         "Nada foi gravado. Gravar assim mesmo?").arg(t.motivo),
-                                         {}, 1});
+                                         {}, 1, true});
             if (r != 0)
                 return false;
         }

@@ -544,11 +544,8 @@ bool Faturamento::Estornar()
         Msg().aviso(QStringLiteral("Parcela não recebida!"));
         return false;
     }
-    Mensagem m;
-    m.texto = QStringLiteral("Deseja cancelar o recebimento da parcela?");
-    m.tipo = TipoMensagem::Confirmacao;
-    m.titulo = TituloPadrao(TipoMensagem::Aviso);
-    if (Msg().mostrar(m) != 0)
+    if (!Msg().perguntaDestrutiva(QStringLiteral("Deseja cancelar o recebimento da parcela?"), TipoMensagem::Confirmacao,
+                                  TituloPadrao(TipoMensagem::Aviso)))
         return false;
     editar(p);
     campo(p, "SITUACAO").setValue(kParcelaPendente);
@@ -563,7 +560,7 @@ bool Faturamento::ExcluirParcela()
     DataSet* p = dm().tbCobranca;
     if (!temParcela())
         return false;
-    if (!Msg().pergunta(QStringLiteral("Confirma a exclusão do registro?")))
+    if (!Msg().perguntaDestrutiva(QStringLiteral("Confirma a exclusão do registro?")))
         return false;
     if (p->EmEdicao())
         p->Cancel();

@@ -25,6 +25,12 @@ bool perguntar(TipoMensagem tipo, const QString& titulo, const QString& texto, b
     return Msg().mostrar({tipo, titulo, texto, {kSim, kNao}, naoPadrao ? 1 : 0}) == 0;
 }
 
+// "Sim" deletes or discards: "Não" is the default (Mensagem::destrutiva).
+bool perguntarDestrutiva(TipoMensagem tipo, const QString& texto)
+{
+    return Msg().mostrar({tipo, {}, texto, {kSim, kNao}, 1, true}) == 0;
+}
+
 QString texto(DataSet* ds, const char* campo)
 {
     if (!ds->Active() || ds->IsEmpty())
@@ -281,6 +287,8 @@ ResultadoCadastro CadastroCliente::ConfirmarCliente()
     DataSet* c = m_dm.tbCliente;
     if (!c->Active() || !c->EmEdicao())
         return {false, FocoCadastro::Nenhum};
+    if (digitacaoAceita && !digitacaoAceita(c))
+        return {false, FocoCadastro::Nenhum};
     const QString email = c->FieldByName(QStringLiteral("EMAIL")).asString();
     if (!email.isEmpty() && !ValidaEmail(email)) {
         Msg().erro(QStringLiteral("E-mail do cliente INCORRETO!\r\rDúvidas: contate o Suporte."));
@@ -303,7 +311,7 @@ bool CadastroCliente::CancelarCliente()
     DataSet* c = m_dm.tbCliente;
     if (!c->Active() || !c->EmEdicao())
         return false;
-    if (!perguntar(TipoMensagem::Aviso, QString(), QStringLiteral("Deseja cancelar as alterações?"), false))
+    if (!perguntarDestrutiva(TipoMensagem::Aviso, QStringLiteral("Deseja cancelar as alterações?")))
         return false;
     c->Cancel();
     return true;
@@ -314,7 +322,7 @@ bool CadastroCliente::ExcluirCliente()
     DataSet* c = m_dm.tbCliente;
     if (!c->Active() || c->IsEmpty() || c->EmEdicao())
         return false;
-    if (!perguntar(TipoMensagem::Confirmacao, QString(), QStringLiteral("Confirma a exclusão deste cadastro?"), false))
+    if (!perguntarDestrutiva(TipoMensagem::Confirmacao, QStringLiteral("Confirma a exclusão deste cadastro?")))
         return false;
     if (m_dm.tbContato->Active() && !m_dm.tbContato->IsEmpty()) {
         Msg().aviso(QStringLiteral("Apague os atendimentos antes de apagar este cadastro!"));
@@ -461,6 +469,9 @@ ResultadoCadastro CadastroCliente::ConfirmarAtendimento()
 ResultadoCadastro CadastroCliente::ChecarHorarios()
 {
     DataSet* a = m_dm.tbContato;
+    // A date or time typed halfway is said by the form: the row's old value is never saved in its place.
+    if (digitacaoAceita && !digitacaoAceita(a))
+        return {false, FocoCadastro::Nenhum};
     if (!a->FieldByName(QStringLiteral("DATACONTATO")).asDate().isValid()) {
         Msg().erro(QStringLiteral("Não foi informada a data do atendimento!"));
         return {false, FocoCadastro::Data};
@@ -509,6 +520,7 @@ bool CadastroCliente::SalvarAtendimentoPendente()
     }
     m_atendimentoNovo = QVariant();
     m_novoNaoConfirmado = QVariant();
+    m_terminoManual = QVariant();
     return true;
 }
 
@@ -542,10 +554,11 @@ bool CadastroCliente::CancelarAtendimento()
     DataSet* a = m_dm.tbContato;
     if (!a->Active() || !a->EmEdicao())
         return false;
-    if (!perguntar(TipoMensagem::Aviso, QString(), QStringLiteral("Deseja cancelar as alterações?"), false))
+    if (!perguntarDestrutiva(TipoMensagem::Aviso, QStringLiteral("Deseja cancelar as alterações?")))
         return false;
     const bool remover = atendimentoIntocado();
     a->Cancel();
+    m_terminoManual = QVariant();
     if (remover) {
         // "Novo" stored it at once; cancelling it leaves no empty attendance behind.
         a->Delete();
@@ -563,7 +576,7 @@ bool CadastroCliente::ExcluirAtendimento()
     const int n = cob->Active() ? cob->RecordCount() : 0;
     const QString pergunta = QStringLiteral("Confirma a exclusão do atendimento")
         + (n > 0 ? QStringLiteral(" e das parcelas (%1) ").arg(n) : QString()) + QStringLiteral("?");
-    if (!perguntar(TipoMensagem::Confirmacao, QString(), pergunta, false))
+    if (!perguntarDestrutiva(TipoMensagem::Confirmacao, pergunta))
         return false;
     // Every installment goes, received ones included, then the attendance; its items follow by cascade.
     while (cob->Active() && !cob->IsEmpty()) {
@@ -576,16 +589,29 @@ bool CadastroCliente::ExcluirAtendimento()
     return true;
 }
 
+bool CadastroCliente::terminoManual()
+{
+    DataSet* a = m_dm.tbContato;
+    return m_terminoManual.isValid() && a->EmEdicao() && a->FieldByName(QStringLiteral("ID")).value() == m_terminoManual;
+}
+
 void CadastroCliente::DefinirInicio(const QTime& inicio)
 {
     DataSet* a = m_dm.tbContato;
     if (!temLinha(a))
         return;
     editar(a);
-    a->FieldByName(QStringLiteral("HORACONTATO")).setValue(inicio);
-    const QTime fim = a->FieldByName(QStringLiteral("HORAFINAL")).asTime();
-    if (!fim.isValid() || fim == QTime(0, 0))
+    a->FieldByName(QStringLiteral("HORACONTATO")).setValue(inicio.isValid() ? QVariant(inicio) : QVariant());
+    // The end follows, or the next confirm finds it before the new start.
+    if (inicio.isValid() && !terminoManual())
         a->FieldByName(QStringLiteral("HORAFINAL")).setValue(HoraFinalPadrao(inicio, LerPrazoAtende()));
+}
+
+void CadastroCliente::TerminoDigitado()
+{
+    DataSet* a = m_dm.tbContato;
+    if (a->Active() && a->EmEdicao())
+        m_terminoManual = a->FieldByName(QStringLiteral("ID")).value();
 }
 
 bool CadastroCliente::DefinirTermino(const QTime& fim)
@@ -600,6 +626,7 @@ bool CadastroCliente::DefinirTermino(const QTime& fim)
     }
     editar(a);
     a->FieldByName(QStringLiteral("HORAFINAL")).setValue(fim);
+    TerminoDigitado();
     return true;
 }
 

@@ -120,10 +120,16 @@ public:
     // True when the pending changes were discarded (and an untouched new attendance removed).
     bool CancelarAtendimento();
     bool ExcluirAtendimento();
-    // The picked start: sets it and proposes the end when the end is empty.
+    // The start the user picked or typed: sets it and moves the end to start + prazoAtende (23:59 at the
+    // latest), unless the user set the end by hand in this edit.
     void DefinirInicio(const QTime& inicio);
-    // The picked end: refused (with its message) when earlier than the start.
+    // The picked end: refused (with its message) when earlier than the start; once set it holds against
+    // later starts of this edit.
     bool DefinirTermino(const QTime& fim);
+    // The user typed the end into its field: it holds against later starts of this edit.
+    void TerminoDigitado();
+    // The attendance's edit ended (confirmed, cancelled, left): the next start moves the end again.
+    void EsquecerTerminoManual() { m_terminoManual = QVariant(); }
     // Before the item picker: the attendance must be stored with nothing unconfirmed; it is put in edit mode.
     bool PrepararItens();
     // The picker's result text into the description.
@@ -145,6 +151,10 @@ public:
     // Installment generation of the billing screens, after a confirmed attendance with value and count and no
     // installment yet; not called while unset.
     std::function<void(TdmCliente&)> gerarParcelas;
+    // Asked before the client's or an attendance's row is saved by its checks: false while the form holds
+    // typing its field could not take (a half-typed or impossible date or time), which the form has said and
+    // focused. Unset: nothing is held back.
+    std::function<bool(DataSet*)> digitacaoAceita;
 
 private:
     bool atendimentoIntocado();
@@ -153,4 +163,6 @@ private:
     bool m_inserido = false;
     QVariant m_atendimentoNovo;
     QVariant m_novoNaoConfirmado;   // created by "Novo", not yet confirmed: its first confirm stamps the client
+    QVariant m_terminoManual;       // the attendance whose end the user set by hand in its current edit
+    bool terminoManual();
 };

@@ -486,7 +486,7 @@ bool ConfirmarImportacao(TdmCliente& dm)
     m.tipo = TipoMensagem::Aviso;
     m.titulo = QStringLiteral("Importação de dados");
     m.texto = QStringLiteral("Já existem clientes cadastrados !\r\rRecomendamos atenção na importação para evitar registros duplicados.\r\rClique em OK para prosseguir.");
-    m.legendas = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    m.legendas = {QStringLiteral("OK"), QStringLiteral("Cancelar")};
     m.padrao = 0;
     return Msg().mostrar(m) == 0;
 }

@@ -13,6 +13,48 @@
 
 namespace {
 const QString kSecaoCep = QStringLiteral("CEP");
+
+// What went wrong on the way to the service, said so that the user knows whether to check the connection,
+// the CEP or wait; the platform's own texts are in English and name no remedy.
+QString FalhaDaRede(const QNetworkReply* r)
+{
+    const QString host = r->url().host();
+    const int http = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (http >= 400)
+        return QStringLiteral("O serviço de CEP respondeu com erro (HTTP %1).").arg(http);
+    switch (r->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return QStringLiteral("Sem conexão com o serviço de CEP (%1).\rVerifique a conexão com a Internet.").arg(host);
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+        return QStringLiteral("O serviço de CEP (%1) encerrou a conexão sem responder.").arg(host);
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("O serviço de CEP (%1) não respondeu a tempo.").arg(host);
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("Não foi possível abrir uma conexão segura com o serviço de CEP (%1).").arg(host);
+    default:
+        break;
+    }
+    return QStringLiteral("O serviço de CEP (%1) não pôde ser consultado.").arg(host);
+}
+}
+
+QString TextoFalhaCep(ResultadoCep resultado, const QString& cep, const QString& detalhe)
+{
+    QString t = QStringLiteral("Erro ao localizar CEP.\r");
+    if (resultado == ResultadoCep::NaoEncontrado)
+        return t + QStringLiteral("O CEP %1 não foi encontrado.\rConfira o número ou informe o endereço manualmente.").arg(cep.trimmed());
+    if (!detalhe.isEmpty())
+        t += detalhe + QLatin1Char('\r');
+    return t + QStringLiteral("Informe o endereço manualmente ou tente de novo mais tarde.");
 }
 
 ConsultaCep::ConsultaCep(QObject* parent) : QObject(parent), m_rede(new QNetworkAccessManager(this))
@@ -85,7 +127,7 @@ void ConsultaCep::respostaChegou()
     if (!r)
         return;
     if (r->error() != QNetworkReply::NoError) {
-        terminar(ResultadoCep::Falha, {}, r->errorString());
+        terminar(ResultadoCep::Falha, {}, FalhaDaRede(r));
         return;
     }
     const QByteArray corpo = r->readAll();

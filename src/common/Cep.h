@@ -36,8 +36,8 @@ public:
     static constexpr int kTempoLimiteMs = 5000;
 
 Q_SIGNALS:
-    // NaoEncontrado carries an empty address (the form empties the address fields, as for a service
-    // answer whose elements are empty); Falha carries the reason in `detalhe`.
+    // NaoEncontrado carries an empty address; Falha carries what failed in `detalhe`, in words a user can
+    // act on (no connection, no answer in time, the service's own error, an unreadable answer).
     void concluida(ResultadoCep resultado, const EnderecoCep& endereco, const QString& detalhe);
 
 protected:
@@ -84,6 +84,10 @@ protected:
 private:
     QString m_endereco;
 };
+
+// The box a form shows when a look-up brings no address: "Erro ao localizar CEP." and, on the next lines, what
+// failed (the CEP not found, or the failure's `detalhe`) and what the user can do.
+QString TextoFalhaCep(ResultadoCep resultado, const QString& cep, const QString& detalhe);
 
 Q_DECLARE_METATYPE(EnderecoCep)
 Q_DECLARE_METATYPE(ResultadoCep)

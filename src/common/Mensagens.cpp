@@ -51,6 +51,41 @@ QStringList LegendasDe(const Mensagem& m)
     return {QStringLiteral("OK")};
 }
 
+int IndiceRecusa(const QStringList& legendas)
+{
+    for (int i = 0; i < legendas.size(); ++i) {
+        const QString l = QString(legendas.at(i)).remove(QLatin1Char('&')).trimmed();
+        if (l.compare(QStringLiteral("Não"), Qt::CaseInsensitive) == 0 || l.compare(QLatin1String("Cancelar"), Qt::CaseInsensitive) == 0
+            || l.compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int PadraoDe(const Mensagem& m)
+{
+    if (m.destrutiva) {
+        const int recusa = IndiceRecusa(LegendasDe(m));
+        if (recusa >= 0)
+            return recusa;
+    }
+    return m.padrao;
+}
+
+bool Mensagens::perguntaDestrutiva(const QString& texto, TipoMensagem tipo, const QString& titulo)
+{
+    Mensagem m;
+    m.tipo = tipo;
+    m.titulo = titulo;
+    m.texto = texto;
+    // Only a confirmation has Yes/No of its own; any other kind is given them.
+    if (tipo != TipoMensagem::Confirmacao)
+        m.legendas = {QStringLiteral("&Sim"), QStringLiteral("&Não")};
+    m.padrao = 1;
+    m.destrutiva = true;
+    return mostrar(m) == 0;
+}
+
 int Mensagens::mostrar(const Mensagem& m)
 {
     if (!m.legendas.isEmpty())

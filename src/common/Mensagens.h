@@ -18,12 +18,19 @@ struct Mensagem {
     QString texto;         // "\r" as line break
     QStringList legendas;  // button captions, in order
     int padrao = 0;        // index of the button that Enter presses
+    // "Sim" deletes, reverses, overwrites or cancels something: the refusal ("Não", "Cancelar") is the button
+    // Enter presses and the one holding the focus, whatever `padrao` says, so a hurried Enter does no harm.
+    bool destrutiva = false;
 };
 
 // "Erro", "Aviso", "Informação", "Confirmação".
 QString TituloPadrao(TipoMensagem tipo);
 // The captions the box shows: the given ones, or the kind's own.
 QStringList LegendasDe(const Mensagem& m);
+// The first caption that refuses ("Não", "Cancelar", "Cancel", with or without "&"); -1 when none does.
+int IndiceRecusa(const QStringList& legendas);
+// The index of the button Enter presses: the refusal of a destructive box, otherwise `padrao`.
+int PadraoDe(const Mensagem& m);
 
 class Mensagens {
 public:
@@ -38,6 +45,9 @@ public:
     virtual void informacao(const QString& texto) = 0;
     // Yes/no question: true for yes.
     virtual bool pergunta(const QString& texto) = 0;
+    // A yes/no question whose "Sim" deletes, reverses, overwrites or cancels something: "Não" is the default
+    // and focused answer. True for yes. A warning (`TipoMensagem::Aviso`) has its own icon and the same buttons.
+    bool perguntaDestrutiva(const QString& texto, TipoMensagem tipo = TipoMensagem::Confirmacao, const QString& titulo = {});
     // A dialog with custom button captions; returns the index of the chosen button, -1 when dismissed.
     virtual int botoes(const QString& texto, TipoMensagem tipo, const QStringList& legendas) = 0;
     // Self-closing stacked notice (about 1.5 to 2.5 s).

@@ -173,7 +173,7 @@ bool CadastroContratos::ExcluirContrato()
     DataSet* k = m_dm.tbContrato;
     if (!k->Active() || k->IsEmpty() || k->EmEdicao())
         return false;
-    if (!Msg().pergunta(QStringLiteral("Confirma a exclusão do contrato e suas cláusulas?")))
+    if (!Msg().perguntaDestrutiva(QStringLiteral("Confirma a exclusão do contrato e suas cláusulas?")))
         return false;
     ExcluirContratoComClausulas(*k->conexao(), k->FieldByName(QStringLiteral("ID")).value());
     // Gone from the store: a clause still being typed for it has nowhere to go.
@@ -223,7 +223,7 @@ bool CadastroContratos::ExcluirClausula()
     DataSet* cl = m_dm.tbClausula;
     if (!cl->Active() || cl->IsEmpty() || cl->EmEdicao())
         return false;
-    if (!Msg().pergunta(QStringLiteral("Confirma a exclusão?")))
+    if (!Msg().perguntaDestrutiva(QStringLiteral("Confirma a exclusão?")))
         return false;
     cl->Delete();
     return true;

@@ -1042,11 +1042,11 @@ void atualizarDatasets(TdmCliente& dm)
     }
 }
 
-// Yes/No with the given icon; "Sim" is 0.
-bool confirmar(TipoMensagem tipo, const QString& texto, int padrao = 0)
+// Yes/No with the given icon; "Sim" is 0. A destructive one ("Sim" erases or overwrites) defaults to "Não".
+bool confirmar(TipoMensagem tipo, const QString& texto, bool destrutiva = false)
 {
     const QStringList legendas = tipo == TipoMensagem::Confirmacao ? QStringList() : QStringList{QStringLiteral("&Sim"), QStringLiteral("&Não")};
-    return Msg().mostrar({tipo, QString(), texto, legendas, padrao}) == 0;
+    return Msg().mostrar({tipo, QString(), texto, legendas, destrutiva ? 1 : 0, destrutiva}) == 0;
 }
 
 const QString kPerguntaApagar = QStringLiteral(
@@ -1122,7 +1122,7 @@ ResultadoConversao ImportarArquivo3x(TdmCliente& dm, const QString& arquivo, boo
 bool ConfirmarApagarDadosFirebird()
 {
     // Erasing is the one answer that cannot be undone: Enter says No.
-    return confirmar(TipoMensagem::Aviso, kPerguntaApagar, 1);
+    return confirmar(TipoMensagem::Aviso, kPerguntaApagar, true);
 }
 
 bool ConverterDados3x(TdmCliente& dm, TdmClienteSQL& dmSql, bool apagarAntes, ContagemConversao* contagem)
@@ -1228,7 +1228,8 @@ bool ReverterDados(TdmCliente& dm, TdmClienteSQL& dmSql, bool semCobranca, Conta
 {
     if (!confirmar(TipoMensagem::Confirmacao,
                    QStringLiteral("Dúvidas?\rConsulte nosso suporte antes de utilizar esta opção.\r\r"
-                                  "Confirma a reversão/exportação dos dados?")))
+                                  "Confirma a reversão/exportação dos dados?"),
+                   true))
         return false;
     // The module's datasets hold no rows of the emptied tables afterwards.
     dmSql.FecharArquivos();

@@ -7,6 +7,7 @@
 #include "common/TabelaRelatorio.h"
 
 #include <QDate>
+#include <QMetaType>
 #include <QPair>
 #include <QSize>
 #include <QString>
@@ -37,6 +38,7 @@ enum class ItemRelatorio {
     Parcelas,            // 3.1
     VencimentosDia,      // 3.2
 };
+Q_DECLARE_METATYPE(ItemRelatorio)
 
 // What an item gives: the client list in a report mode, a printed document or a chart.
 enum class SaidaRelatorio { ListaClientes, Documento, Grafico };

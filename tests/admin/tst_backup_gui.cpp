@@ -1,6 +1,9 @@
 // The backup window over real stores: the questions each network role asks, the invalid folder, the
 // replace question, the "ERRO NO BACKUP" dialog of an archive without CLIENTES.FDB, an archive opened, listed
-// and partly restored, the main window's quick backup action, and the Android backup import.
+// and partly restored, the main window's quick backup action (its destination asked once, its path shown in
+// a box the user closes), and the Android backup import.
+#include "DialogoArquivo.h"
+#include "DialogoModal.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "admin/ui/TTelaBackup.h"
@@ -68,7 +71,7 @@ private Q_SLOTS:
             QCOMPARE(l.msgs.textos(QStringLiteral("erro")), QStringList());
             QCOMPARE(t.arquivoAberto(), PastaPrograma() + Arquivos(PastaPrograma()).first());
             QCOMPARE(t.AbZipView1->topLevelItemCount(), 4);
-            QVERIFY(t.windowTitle().endsWith(QLatin1String("   4 items")));
+            QVERIFY(t.windowTitle().endsWith(QLatin1String("   4 arquivos")));
         }
     }
 
@@ -234,6 +237,106 @@ private Q_SLOTS:
         e->acao(Contexto(l), nullptr);
         QCOMPARE(Arquivos(PastaPrograma()).size(), 1);
         QVERIFY(QApplication::topLevelWidgets().isEmpty() || !qobject_cast<TTelaBackup*>(QApplication::activeModalWidget()));
+    }
+
+    // The path of a quick backup stays on screen in a box the user closes, not in a notice that fades.
+    void backupRapidoMostraOCaminhoNumaCaixa()
+    {
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        TTelaBackup t(Contexto(l));
+        QVERIFY(t.BackupRapido());
+        const QString arquivo = PastaPrograma() + Arquivos(PastaPrograma()).first();
+        QCOMPARE(l.msgs.textos(QStringLiteral("notificar")), QStringList());
+        QCOMPARE(l.msgs.mensagens.size(), 1);
+        const MensagemGravada& m = l.msgs.mensagens.first();
+        QCOMPARE(m.tipo, QStringLiteral("informacao"));
+        QCOMPARE(m.titulo, QStringLiteral("Backup rápido dos dados"));
+        QCOMPARE(m.legendas, QStringList{QStringLiteral("OK")});
+        QCOMPARE(m.texto, QStringLiteral("Backup gravado em:\r") + QDir::toNativeSeparators(arquivo));
+    }
+
+    // Before the first quick backup the user says where backups go; the answer is kept and not asked again.
+    void destinoNaPrimeiraVez_data()
+    {
+        QTest::addColumn<QString>("discoAntes");     // fenlor.ini [Backup] Disco before; empty: never written
+        QTest::addColumn<QVector<int>>("respostas");
+        QTest::addColumn<QString>("escolha");        // "outra", "programa", or empty: the picker cancelled
+        QTest::addColumn<bool>("definido");
+        QTest::addColumn<QString>("discoDepois");
+        QTest::addColumn<int>("perguntas");
+        QTest::newRow("outra pasta") << "" << QVector<int>{0} << "outra" << true << "1" << 1;
+        QTest::newRow("a pasta do programa, escolhida") << "" << QVector<int>{0} << "programa" << true << "0" << 1;
+        QTest::newRow("Cancelar") << "" << QVector<int>{1} << "outra" << false << "" << 1;
+        QTest::newRow("seletor cancelado, depois Cancelar") << "" << QVector<int>{0, 1} << "" << false << "" << 2;
+        QTest::newRow("já escolhida antes") << "0" << QVector<int>{} << "outra" << true << "0" << 0;
+    }
+    void destinoNaPrimeiraVez()
+    {
+        QFETCH(QString, discoAntes);
+        QFETCH(QVector<int>, respostas);
+        QFETCH(QString, escolha);
+        QFETCH(bool, definido);
+        QFETCH(QString, discoDepois);
+        QFETCH(int, perguntas);
+        PastaTeste p;
+        MensagensGravadas msgs;
+        if (!discoAntes.isEmpty())
+            GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco"), discoAntes);
+        const QString outra = p.caminho(QStringLiteral("copias"));
+        QVERIFY(QDir().mkpath(outra));
+        msgs.respostas = respostas;
+        const bool r = DefinirDestinoBackup([&] {
+            return escolha == QLatin1String("outra") ? outra : escolha == QLatin1String("programa") ? PastaPrograma() : QString();
+        });
+        QCOMPARE(r, definido);
+        QCOMPARE(LerIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco")), discoDepois);
+        if (discoDepois == QLatin1String("1"))
+            QCOMPARE(PastaDestinoBackup(), outra + QLatin1Char('/'));
+        QCOMPARE(msgs.mensagens.size(), perguntas);
+        for (const MensagemGravada& m : std::as_const(msgs.mensagens)) {
+            QCOMPARE(m.texto, TextoEscolhaDestinoBackup());
+            QCOMPARE(m.titulo, QStringLiteral("Backup rápido dos dados"));
+            QCOMPARE(m.legendas, (QStringList{QStringLiteral("Escolher pasta"), QStringLiteral("Cancelar")}));
+            QCOMPARE(m.padrao, 0);
+        }
+    }
+
+    // The main window's "Backup Rápido": the first time the folder is asked (in the folder picker) before the
+    // confirmation, which then names it; the next time only the confirmation. The archive goes there.
+    void backupRapidoDoMenuPerguntaODestinoUmaVez()
+    {
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        const QString outra = l.pasta.caminho(QStringLiteral("pendrive"));
+        QVERIFY(QDir().mkpath(outra));
+        const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("backup"));
+        QVERIFY(e && e->antes);
+        AoAbrir<QFileDialog> seletor([&](QFileDialog* d) {
+            EscolherArquivo(*d, outra);
+            static_cast<QDialog*>(d)->accept();   // the file dialog's own accept: it checks the folder
+        });
+        l.msgs.respostas = {0, 0};
+        QVERIFY(e->antes(Contexto(l)));
+        QCOMPARE(seletor.vezes, 1);
+        QCOMPARE(l.msgs.mensagens.size(), 2);
+        QCOMPARE(l.msgs.mensagens[0].texto, TextoEscolhaDestinoBackup());
+        QVERIFY(l.msgs.mensagens[1].texto.startsWith(QStringLiteral("O backup é sua única garantia")));
+        QVERIFY(l.msgs.mensagens[1].texto.contains(QStringLiteral("- Pasta:  ") + outra + QLatin1Char('/')));
+
+        l.msgs.limpar();
+        l.msgs.respostas = {0};
+        QVERIFY(e->antes(Contexto(l)));
+        QCOMPARE(seletor.vezes, 1);
+        QCOMPARE(l.msgs.mensagens.size(), 1);
+        QVERIFY(l.msgs.mensagens[0].texto.contains(QStringLiteral("- Pasta:  ") + outra + QLatin1Char('/')));
+
+        l.msgs.limpar();
+        QVERIFY(e->acao(Contexto(l), nullptr).toBool());
+        QCOMPARE(Arquivos(outra).size(), 1);
+        QCOMPARE(Arquivos(PastaPrograma()), QStringList());
+        QCOMPARE(l.msgs.textos(QStringLiteral("informacao")),
+                 QStringList{QStringLiteral("Backup gravado em:\r") + QDir::toNativeSeparators(outra + QLatin1Char('/') + Arquivos(outra).first())});
     }
 
     // "Importar": the app's backup file replaces clientes.sdb and is imported; a file that is not one is

@@ -19,7 +19,7 @@ namespace {
 
 
 void gravar(const QString& chave, const QString& valor) { GravarIni(kFenlor, kConfig, chave, valor); }
-QString ler(const QString& chave) { return LerIni(kFenlor, kConfig, chave); }
+QString lerChave(const QString& chave) { return LerIni(kFenlor, kConfig, chave); }
 
 // Key names of fenlor.ini's lines, in file order.
 QStringList chavesNoArquivo()
@@ -112,11 +112,11 @@ private Q_SLOTS:
         // The window's order; the counter is left out because it did not change.
         QCOMPARE(chavesNoArquivo(), (QStringList{"edtCampo1", "edtCampo2", "edtCampo3", "qrcodeFicha", "ocultaInativos",
                                                  "usarnumeroauto", "prazoAtende"}));
-        QCOMPARE(ler(QStringLiteral("edtCampo1")), QString());
-        QCOMPARE(ler(QStringLiteral("qrcodeFicha")), QStringLiteral("0"));
-        QCOMPARE(ler(QStringLiteral("ocultaInativos")), QStringLiteral("1"));
-        QCOMPARE(ler(QStringLiteral("usarnumeroauto")), QStringLiteral("0"));
-        QCOMPARE(ler(QStringLiteral("prazoAtende")), QStringLiteral("90"));
+        QCOMPARE(lerChave(QStringLiteral("edtCampo1")), QString());
+        QCOMPARE(lerChave(QStringLiteral("qrcodeFicha")), QStringLiteral("0"));
+        QCOMPARE(lerChave(QStringLiteral("ocultaInativos")), QStringLiteral("1"));
+        QCOMPARE(lerChave(QStringLiteral("usarnumeroauto")), QStringLiteral("0"));
+        QCOMPARE(lerChave(QStringLiteral("prazoAtende")), QStringLiteral("90"));
         // An empty title shows its default again.
         const ValoresConfig depois = LerConfiguracao();
         QCOMPARE(depois.campo1, QStringLiteral("Campo Livre (1)"));
@@ -127,7 +127,7 @@ private Q_SLOTS:
         ValoresConfig n = depois;
         n.numeroAuto = 120;
         GravarConfiguracao(n, depois);
-        QCOMPARE(ler(QStringLiteral("numeroauto")), QStringLiteral("120"));
+        QCOMPARE(lerChave(QStringLiteral("numeroauto")), QStringLiteral("120"));
     }
 
     // Re-saving the settings while clients were added must not roll the counter back.
@@ -145,7 +145,7 @@ private Q_SLOTS:
         ValoresConfig novos = aberta;
         novos.prazoAtende = 30;
         GravarConfiguracao(novos, aberta);   // "Gravar" with the number untouched
-        QCOMPARE(ler(QStringLiteral("numeroauto")), QStringLiteral("6"));
+        QCOMPARE(lerChave(QStringLiteral("numeroauto")), QStringLiteral("6"));
 
         l.clienteSalvo(kFb, QStringLiteral("BIA"));
         QCOMPARE(l.fb->tbCliente->FieldByName(QStringLiteral("CODIGO")).asString(), QStringLiteral("7"));
@@ -159,11 +159,11 @@ private Q_SLOTS:
         gravar(QStringLiteral("numeroauto"), QStringLiteral("abc"));
         const ValoresConfig lidos = LerConfiguracao();
         GravarConfiguracao(lidos, lidos);
-        QCOMPARE(ler(QStringLiteral("numeroauto")), QStringLiteral("abc"));
+        QCOMPARE(lerChave(QStringLiteral("numeroauto")), QStringLiteral("abc"));
         ValoresConfig n = lidos;
         n.numeroAuto = 3;
         GravarConfiguracao(n, lidos);
-        QCOMPARE(ler(QStringLiteral("numeroauto")), QStringLiteral("3"));
+        QCOMPARE(lerChave(QStringLiteral("numeroauto")), QStringLiteral("3"));
     }
 
     void copiaDaRede()

@@ -3,6 +3,7 @@
 // refused with no row touched, the refusal list for a selected node and for "Abrir", editing through the grid,
 // read-only tables, the column-title sort, emptying a table, exports; the purge's selection, its questions with
 // the exact counts, a failed backup that stops it, emptied tables and their notices, the shared period.
+#include "DigitacaoTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "admin/ui/TTelaManutencao.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-ContextoTela Contexto(Lojas& l) { return {l.fb.get(), l.sq.get(), {}}; }
+ContextoTela ContextoManutencao(Lojas& l) { return {l.fb.get(), l.sq.get(), {}}; }
 Motor MotorDe(const QString& loja) { return loja == kFb ? Motor::Firebird : Motor::SQLite; }
 
 qint64 Linhas(Conexao& c, const QString& tabela)
@@ -125,7 +126,7 @@ private Q_SLOTS:
         const EntradaTela* e = TabelaTelas::instancia().entrada(id);
         QVERIFY(e);
         QCOMPARE(e->tipo, TipoEntrada::Modal);
-        std::unique_ptr<QWidget> w(e->classe.criar(Contexto(l), nullptr));
+        std::unique_ptr<QWidget> w(e->classe.criar(ContextoManutencao(l), nullptr));
         auto* t = qobject_cast<TTelaManutencao*>(w.get());
         QVERIFY(t);
         QCOMPARE(t->motor(), MotorDe(loja));
@@ -182,7 +183,7 @@ private Q_SLOTS:
         Conexao& c = l.con(loja);
         Semear(c);
         const QMap<QString, qint64> antes = Contagens(c);
-        TTelaManutencao t(Contexto(l), MotorDe(loja));
+        TTelaManutencao t(ContextoManutencao(l), MotorDe(loja));
         const QString cliente = NoDaArvore(t, QStringLiteral("cliente"));
         QVERIFY(t.selecionarTabela(cliente));
         QCOMPARE(t.tabelaAberta(), cliente);
@@ -202,7 +203,7 @@ private Q_SLOTS:
         Lojas l;
         VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
         l.con(loja).Executar(QStringLiteral("CREATE TABLE USERS (ID INTEGER NOT NULL PRIMARY KEY, SENHA VARCHAR(20))"));
-        TTelaManutencao t(Contexto(l), MotorDe(loja));
+        TTelaManutencao t(ContextoManutencao(l), MotorDe(loja));
         const QString users = NoDaArvore(t, QStringLiteral("users"));
         QVERIFY(!users.isEmpty());
         l.msgs.limpar();
@@ -226,7 +227,7 @@ private Q_SLOTS:
         VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
         Conexao& c = l.con(loja);
         Semear(c);
-        TTelaManutencao t(Contexto(l), MotorDe(loja));
+        TTelaManutencao t(ContextoManutencao(l), MotorDe(loja));
         QVERIFY(t.selecionarTabela(NoDaArvore(t, QStringLiteral("cliente"))));
         QVERIFY(!t.somenteLeitura());
         DataSetModel* m = t.modelo();
@@ -277,7 +278,7 @@ private Q_SLOTS:
         Lojas l;
         VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
         Semear(l.con(loja));
-        TTelaManutencao t(Contexto(l), MotorDe(loja));
+        TTelaManutencao t(ContextoManutencao(l), MotorDe(loja));
         QVERIFY(t.selecionarTabela(NoDaArvore(t, QStringLiteral("cliente"))));
         DataSetModel* m = t.modelo();
         const int id = ColunaDe(m, QStringLiteral("ID"));
@@ -319,7 +320,7 @@ private Q_SLOTS:
         Conexao& c = l.con(loja);
         Semear(c);
         const QMap<QString, qint64> antes = Contagens(c);
-        TTelaManutencao t(Contexto(l), MotorDe(loja));
+        TTelaManutencao t(ContextoManutencao(l), MotorDe(loja));
         QVERIFY(t.selecionarTabela(NoDaArvore(t, QStringLiteral("cobranca"))));
         l.msgs.limpar();
         l.msgs.respostas = respostas;
@@ -348,7 +349,7 @@ private Q_SLOTS:
         Lojas l;
         VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
         Semear(l.con(loja));
-        TTelaManutencao t(Contexto(l), MotorDe(loja));
+        TTelaManutencao t(ContextoManutencao(l), MotorDe(loja));
         QString proposto;
         t.escolherArquivoExportacao = [&](const QString& p) { proposto = p; return l.pasta.caminho(QStringLiteral("saida.csv")); };
         t.FecharTabela();
@@ -384,10 +385,10 @@ private Q_SLOTS:
         VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
         const EntradaTela* e = TabelaTelas::instancia().entrada(QStringLiteral("manutencaodados"));
         QVERIFY(e && e->tipo == TipoEntrada::Modal);
-        std::unique_ptr<QWidget> w(e->classe.criar(Contexto(l), nullptr));
+        std::unique_ptr<QWidget> w(e->classe.criar(ContextoManutencao(l), nullptr));
         QVERIFY(qobject_cast<TTelaManutencaoDados*>(w.get()));
 
-        TTelaManutencaoDados t(Contexto(l), nullptr, QDate(2024, 2, 14));
+        TTelaManutencaoDados t(ContextoManutencao(l), nullptr, QDate(2024, 2, 14));
         QCOMPARE(t.windowTitle(), QStringLiteral("Gerenciar Dados"));
         QCOMPARE(t.lbTitulo->text(), QStringLiteral("Selecione a tabela e use as opções abaixo"));
         QCOMPARE(t.cbxTabela->count(), 4);
@@ -415,10 +416,29 @@ private Q_SLOTS:
         t.passo(+1);
         QCOMPARE(t.DateEditFim->text(), QStringLiteral("24/02/2024"));
         QCOMPARE(UnidadeLembrada(QStringLiteral("TTelaPeriodo")), UnidadePeriodo::Mes);
-        TTelaManutencaoDados outra(Contexto(l), nullptr, QDate(2024, 2, 14));
+        TTelaManutencaoDados outra(ContextoManutencao(l), nullptr, QDate(2024, 2, 14));
         QVERIFY(outra.rbSemana->isChecked());
         QCOMPARE(outra.sbProximo->toolTip(), QStringLiteral("Próxima semana"));
         QCOMPARE(outra.DateEditInicio->text(), QStringLiteral("11/02/2024"));
+    }
+
+    // The period's two dates take typing as users type; a half-typed one is refused by "Selecionar".
+    void digitacaoPeriodo()
+    {
+        Lojas l;
+        VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
+        TTelaManutencaoDados t(Contexto(l), nullptr, QDate(2024, 1, 20));
+        for (QLineEdit* campo : {t.DateEditInicio, t.DateEditFim}) {
+            const QStringList falhas = DigitarCasos(qobject_cast<CampoDigitado*>(campo));
+            QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+        }
+        t.DateEditInicio->clear();
+        QTest::keyClicks(t.DateEditInicio, QStringLiteral("01012024"));
+        t.DateEditFim->clear();
+        QTest::keyClicks(t.DateEditFim, QStringLiteral("3101"));
+        t.bbSelecionar->click();
+        QCOMPARE(l.msgs.textos(QStringLiteral("erro")), QStringList{QStringLiteral("Data inválida")});
+        QVERIFY(!t.bbApagar->isEnabled());
     }
 
     void purgaSelecao()
@@ -426,7 +446,7 @@ private Q_SLOTS:
         Lojas l;
         VERIFICAR_INICIO(l.okFb && l.okSq, l.msgs);
         Semear(l.con(kFb));
-        TTelaManutencaoDados t(Contexto(l), nullptr, QDate(2024, 1, 20));
+        TTelaManutencaoDados t(ContextoManutencao(l), nullptr, QDate(2024, 1, 20));
         t.DateEditInicio->setText(QStringLiteral("31/01/2024"));
         t.DateEditFim->setText(QStringLiteral("01/01/2024"));
         t.bbSelecionar->click();
@@ -497,7 +517,7 @@ private Q_SLOTS:
             GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Pasta"), bloqueio.fileName() + QStringLiteral("/x/"));
         }
         const QMap<QString, qint64> antes = Contagens(c);
-        TTelaManutencaoDados t(Contexto(l), nullptr, QDate(2024, 1, 20));
+        TTelaManutencaoDados t(ContextoManutencao(l), nullptr, QDate(2024, 1, 20));
         t.bbSelecionar->click();
         QVERIFY(t.bbApagar->isEnabled());
         l.msgs.limpar();
@@ -549,7 +569,7 @@ private Q_SLOTS:
         const QMap<QString, qint64> antes = Contagens(c);
         DataSet* itens = l.ds(kFb, QStringLiteral("tbItem"));
         itens->Append();
-        TTelaManutencaoDados t(Contexto(l), nullptr, QDate(2024, 1, 20));
+        TTelaManutencaoDados t(ContextoManutencao(l), nullptr, QDate(2024, 1, 20));
         l.msgs.limpar();
         l.msgs.respostas = {1, 0};
         t.bbLimpar->click();
@@ -584,7 +604,7 @@ private Q_SLOTS:
         c.Executar(QStringLiteral("INSERT INTO contrato (ID, TITULO) VALUES (7, 'c')"));
         c.Executar(QStringLiteral("INSERT INTO clausula (ID, IDCONTRATO, NUMERO) VALUES (8, 7, 1)"));
         const QMap<QString, qint64> antes = Contagens(c);
-        TTelaManutencaoDados t(Contexto(l), nullptr, QDate(2024, 1, 20));
+        TTelaManutencaoDados t(ContextoManutencao(l), nullptr, QDate(2024, 1, 20));
         t.cbxTabela->setCurrentIndex(indice);
         l.msgs.limpar();
         l.msgs.respostas = {1, 0};
@@ -606,7 +626,7 @@ private Q_SLOTS:
         Conexao& c = l.con(kFb);
         Semear(c);
         const QMap<QString, qint64> antes = Contagens(c);
-        TTelaManutencaoDados t(Contexto(l), nullptr, QDate(2024, 1, 20));
+        TTelaManutencaoDados t(ContextoManutencao(l), nullptr, QDate(2024, 1, 20));
         l.msgs.respostas = {1, 1};
         t.bbApagarTudo->click();
         QCOMPARE(Contagens(c), antes);

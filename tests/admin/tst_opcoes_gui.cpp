@@ -11,6 +11,7 @@
 #include "app/ui/TTelaPrincipal.h"
 #include "app/ui/TabelaTelas.h"
 #include "app/ui/TTDI.h"
+#include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
 #include "common/PastaPrograma.h"
 #include "data/TdmCliente.h"
@@ -413,15 +414,17 @@ private Q_SLOTS:
         QCOMPARE(receptor.urls.size(), 0);
         QCOMPARE(msgs.mensagens.size(), 1);
         QCOMPARE(msgs.mensagens.first().tipo, QStringLiteral("aviso"));
-        QVERIFY(msgs.mensagens.first().texto.contains(PastaPrograma() + QStringLiteral("kvg_windows.pdf")));
+        QVERIFY(msgs.mensagens.first().texto.contains(PastaPrograma() + QStringLiteral("manual/manual.html")));
+        QVERIFY(msgs.mensagens.first().texto.contains(kEnderecoManuais));
 
         msgs.limpar();
-        QFile pdf(pasta.caminho(QStringLiteral("kvg_windows.pdf")));
-        QVERIFY(pdf.open(QIODevice::WriteOnly));
-        pdf.write("%PDF-1.4\n");
-        pdf.close();
+        QVERIFY(QDir().mkpath(pasta.caminho(QStringLiteral("manual"))));
+        QFile html(pasta.caminho(QStringLiteral("manual/manual.html")));
+        QVERIFY(html.open(QIODevice::WriteOnly));
+        html.write("<html></html>\n");
+        html.close();
         f.agbManual->click();
-        QCOMPARE(receptor.urls, QList<QUrl>{QUrl::fromLocalFile(pasta.caminho(QStringLiteral("kvg_windows.pdf")))});
+        QCOMPARE(receptor.urls, QList<QUrl>{QUrl::fromLocalFile(pasta.caminho(QStringLiteral("manual/manual.html")))});
         // No question about a PDF reader, no message at all.
         QCOMPARE(msgs.mensagens.size(), 0);
     }

@@ -16,12 +16,6 @@
 namespace {
 const QString kSenhaUnica = QStringLiteral("Xq7-senha-nunca-mostrada");
 
-QByteArray conteudo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
 QString chave(const char* secao, const char* nome)
 {
     return LerIni(QStringLiteral("rede"), QLatin1String(secao), QLatin1String(nome));
@@ -199,12 +193,12 @@ private Q_SLOTS:
         }
         GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"), QString());
         GravarIni(QStringLiteral("rede"), QStringLiteral("Extra"), QStringLiteral("Manual"), QStringLiteral("Á é"));
-        const QByteArray original = conteudo(p.caminho(QStringLiteral("rede.ini")));
+        const QByteArray original = ConteudoArquivo(p.caminho(QStringLiteral("rede.ini")));
         const CopiaRedeIni antes;
         GravarConfigRede(ConfigParaModo(ModoRede::Servidor, QStringLiteral("/y/c.fdb"), QString(), kSenhaUnica));
-        QVERIFY(conteudo(p.caminho(QStringLiteral("rede.ini"))) != original);
+        QVERIFY(ConteudoArquivo(p.caminho(QStringLiteral("rede.ini"))) != original);
         antes.restaurar();
-        QCOMPARE(conteudo(p.caminho(QStringLiteral("rede.ini"))), original);
+        QCOMPARE(ConteudoArquivo(p.caminho(QStringLiteral("rede.ini"))), original);
         QCOMPARE(chave("Config", "Hostname"), QString());
         QCOMPARE(chave("ServerEngine", "TipoConfig"), QString());
     }
@@ -256,14 +250,14 @@ private Q_SLOTS:
             c = ConfigParaModo(ModoRede::Cliente, QStringLiteral("/var/lib/firebird/3.0/data/clientes.fdb"),
                                QStringLiteral("127.0.0.1/3059"), kSenhaUnica);
         }
-        const QByteArray ini = conteudo(l.pasta.caminho(QStringLiteral("rede.ini")));
+        const QByteArray ini = ConteudoArquivo(l.pasta.caminho(QStringLiteral("rede.ini")));
         const TesteConexao t = TestarConexao(c);
         QCOMPARE(t.ok, ok);
         QCOMPARE(t.naoEncontrado, naoEncontrado);
         QVERIFY2(t.motivo.contains(motivo), qPrintable(t.motivo));
         QVERIFY(!t.motivo.contains(kSenhaUnica));
         // Trying writes nothing and makes nothing.
-        QCOMPARE(conteudo(l.pasta.caminho(QStringLiteral("rede.ini"))), ini);
+        QCOMPARE(ConteudoArquivo(l.pasta.caminho(QStringLiteral("rede.ini"))), ini);
         if (caso == QLatin1String("ausente"))
             QVERIFY(!QFile::exists(c.banco));
     }
@@ -298,7 +292,7 @@ private Q_SLOTS:
         QFile::setPermissions(gbak, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         MoverBancoParaServidor(local, QStringLiteral("127.0.0.1"), QStringLiteral("/srv/Central.fdb"), QStringLiteral("SYSDBA"),
                                kSenhaUnica, gbak);
-        const QString log = QString::fromUtf8(conteudo(registro));
+        const QString log = QString::fromUtf8(ConteudoArquivo(registro));
         QVERIFY(!log.contains(kSenhaUnica));
         const QStringList linhas = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(linhas.size(), 6);
@@ -308,7 +302,7 @@ private Q_SLOTS:
         QVERIFY2(linhas[3].startsWith(QStringLiteral("ARGV -c ")) && linhas[3].endsWith(QStringLiteral(" 127.0.0.1:/srv/Central.fdb")),
                  qPrintable(linhas[3]));
         QCOMPARE(linhas.mid(4, 2), (QStringList{QStringLiteral("ENV-OK"), QStringLiteral("USER-OK")}));
-        QCOMPARE(conteudo(local), QByteArray("banco"));
+        QCOMPARE(ConteudoArquivo(local), QByteArray("banco"));
     }
 
     void copiaParaServidorQueFalha_data()
@@ -337,7 +331,7 @@ private Q_SLOTS:
                 QFAIL("gbak is not installed");
             QSKIP("gbak is not installed");
         }
-        const QByteArray antes = QCryptographicHash::hash(conteudo(l.pasta.caminho(QStringLiteral("clientes.fdb"))), QCryptographicHash::Sha1);
+        const QByteArray antes = QCryptographicHash::hash(ConteudoArquivo(l.pasta.caminho(QStringLiteral("clientes.fdb"))), QCryptographicHash::Sha1);
         try {
             MoverBancoParaServidor(local, QStringLiteral("127.0.0.1/3059"), QStringLiteral("/tmp/velora-nunca.fdb"),
                                    QStringLiteral("SYSDBA"), kSenhaUnica, gbak);
@@ -349,7 +343,7 @@ private Q_SLOTS:
         // The local file stays; where gbak never ran, byte for byte.
         QVERIFY(QFile::exists(l.pasta.caminho(QStringLiteral("clientes.fdb"))));
         if (caso != QLatin1String("porta"))
-            QCOMPARE(QCryptographicHash::hash(conteudo(l.pasta.caminho(QStringLiteral("clientes.fdb"))), QCryptographicHash::Sha1), antes);
+            QCOMPARE(QCryptographicHash::hash(ConteudoArquivo(l.pasta.caminho(QStringLiteral("clientes.fdb"))), QCryptographicHash::Sha1), antes);
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/velora-nunca.fdb")));
     }
 

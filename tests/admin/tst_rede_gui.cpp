@@ -38,12 +38,6 @@ QString ler(const char* secao, const char* chave)
     return LerIni(QStringLiteral("rede"), QLatin1String(secao), QLatin1String(chave));
 }
 
-QByteArray conteudo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
 QString todas(const MensagensGravadas& msgs)
 {
     QStringList r;
@@ -176,7 +170,7 @@ private Q_SLOTS:
         gravar("ServerEngine", "TipoConfig", QStringLiteral("cliente"));
         gravar("Config", "Hostname", QStringLiteral("127.0.0.1/3059"));
         gravar("Config", "DatabaseFB", QStringLiteral("/Srv/Central.FDB"));
-        const QByteArray antes = conteudo(p.caminho(QStringLiteral("rede.ini")));
+        const QByteArray antes = ConteudoArquivo(p.caminho(QStringLiteral("rede.ini")));
         TTelaRede t(ContextoTela{});
         t.rbMono->click();
         msgs.respostas = {resposta};
@@ -188,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(t.gravou(), resposta == 1);
         QCOMPARE(QFile::exists(local), resposta == 1);
         if (resposta == 0) {
-            QCOMPARE(conteudo(p.caminho(QStringLiteral("rede.ini"))), antes);
+            QCOMPARE(ConteudoArquivo(p.caminho(QStringLiteral("rede.ini"))), antes);
             QVERIFY(t.result() != QDialog::Accepted);
             return;
         }
@@ -210,7 +204,7 @@ private Q_SLOTS:
         QFETCH(int, resposta);
         Lojas l;
         VERIFICAR_INICIO(l.okFb, l.msgs);
-        const QByteArray antes = conteudo(l.pasta.caminho(QStringLiteral("rede.ini")));
+        const QByteArray antes = ConteudoArquivo(l.pasta.caminho(QStringLiteral("rede.ini")));
         TTelaRede t({l.fb.get(), l.sq.get(), {}});
         t.rbRede->click();
         t.rbCliente->click();
@@ -226,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(t.gravou(), resposta == 1);
         if (resposta == 0) {
             QCOMPARE(l.msgs.mensagens.size(), 1);
-            QCOMPARE(conteudo(l.pasta.caminho(QStringLiteral("rede.ini"))), antes);
+            QCOMPARE(ConteudoArquivo(l.pasta.caminho(QStringLiteral("rede.ini"))), antes);
             QVERIFY(t.result() != QDialog::Accepted);
             return;
         }
@@ -308,7 +302,7 @@ private Q_SLOTS:
         if (!aberta) {
             QCOMPARE(msgs.textos(QStringLiteral("erro")),
                      QStringList{QStringLiteral("Não foi possível listar as máquinas conectadas!\r\rFaça a identificação manualmente.\r"
-                                                "Dúvidas: acesse o arquivo de ajuda ou manual do Torvane")});
+                                                "Dúvidas: consulte o Manual do Usuário (tecla F1).")});
             QVERIFY(oferecidas.isEmpty());
             return;
         }

@@ -14,12 +14,6 @@
 #include <QtTest>
 
 namespace {
-QByteArray conteudo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
 int clientesChamados(TdmCliente& dm, const QString& nome)
 {
     return dm.zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE NOME = :n"), {{QStringLiteral("n"), nome}}).toInt();
@@ -159,12 +153,12 @@ private Q_SLOTS:
             c.Conectar();
             CriarEsquemaBase(c);
         }
-        const QByteArray ini = conteudo(l.pasta.caminho(QStringLiteral("rede.ini")));
+        const QByteArray ini = ConteudoArquivo(l.pasta.caminho(QStringLiteral("rede.ini")));
         l.msgs.respostas = respostas;
         bool liberado = false;
         QVERIFY(!ConfirmarConfigRede(ConfigParaModo(ModoRede(modo), caminho, host, senha), [&] { liberado = true; }));
         QVERIFY(!liberado);
-        QCOMPARE(conteudo(l.pasta.caminho(QStringLiteral("rede.ini"))), ini);
+        QCOMPARE(ConteudoArquivo(l.pasta.caminho(QStringLiteral("rede.ini"))), ini);
         QCOMPARE(QFile::exists(caminho), bancoExiste);
         // The last question shows the reason and asks, "Não" by default.
         QVERIFY(!l.msgs.mensagens.isEmpty());

@@ -27,7 +27,7 @@
 
 namespace {
 
-class ReceptorUrl : public QObject {
+class ReceptorUrlSobre : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> urls;
@@ -167,6 +167,35 @@ private Q_SLOTS:
         QCOMPARE(t.valor(QStringLiteral("Admin:"))->text(), t.fatos().admin);
     }
 
+    // Nothing of another system: the window system the program draws on instead of "DirectX: 0", and the
+    // screen-image button named in Portuguese.
+    void interfaceGrafica_data()
+    {
+        QTest::addColumn<QString>("plataforma");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("xcb") << "xcb" << "X11";
+        QTest::newRow("wayland") << "wayland" << "Wayland";
+        QTest::newRow("vnc") << "vnc" << "VNC (acesso remoto)";
+        QTest::newRow("offscreen") << "offscreen" << "sem tela (offscreen)";
+        QTest::newRow("outra") << "minimal" << "minimal";
+    }
+    void interfaceGrafica()
+    {
+        QFETCH(QString, plataforma);
+        QFETCH(QString, nome);
+        QCOMPARE(NomeInterfaceGrafica(plataforma), nome);
+    }
+    void semTextosDeOutroSistema()
+    {
+        PastaTeste pasta;
+        MensagensGravadas msgs;
+        TTelaSobre t(ContextoTela{});
+        QVERIFY(!t.valor(QStringLiteral("DirectX:")));
+        QCOMPARE(t.valor(QStringLiteral("Interface gráfica:"))->text(), NomeInterfaceGrafica(QGuiApplication::platformName()));
+        QCOMPARE(t.bbPrintScreen->text(), QStringLiteral("Copiar Tela"));
+        QVERIFY(!TextoSobre(t.fatos()).contains(QStringLiteral("DirectX")));
+    }
+
     // The main window's "Sobre" was waiting for this window.
     void registrada()
     {
@@ -209,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(servidor.ativo());
         servidor.definir(QStringLiteral("/kvg4.INF"), {status, corpo, ServidorHttpTeste::Modo::Fixo, {}});
         gravarRede("Atualizacao", "Endereco", servidor.url(QStringLiteral("/kvg4.INF")).toString());
-        ReceptorUrl receptor;
+        ReceptorUrlSobre receptor;
         for (const char* esquema : {"https", "http", "file"})
             QDesktopServices::setUrlHandler(QLatin1String(esquema), &receptor, "abrir");
         auto desfazer = qScopeGuard([] {

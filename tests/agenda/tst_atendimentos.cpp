@@ -15,7 +15,6 @@
 
 namespace {
 QDate d(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
-QString s(const char* t) { return QString::fromUtf8(t); }
 // "SEG QUA" -> the boxes of those weekdays; "todos" ticks all seven.
 DiasSemana dias(const QString& nomes)
 {

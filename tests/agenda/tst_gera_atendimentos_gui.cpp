@@ -2,6 +2,7 @@
 // weekday boxes, the checks with the focus on the field named, the "Horário" pick proposing the end, the
 // series written with "Gerar atendimentos" disabled while it runs and after, and the way in from the client
 // form's "Próx.Atend" (refused while the client is being edited; the attendance grid shows the new rows).
+#include "DigitacaoTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "agenda/ui/TTelaGeraAtendimentos.h"
@@ -23,7 +24,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 const QDate kHoje(2026, 6, 15);
 } // namespace
 
@@ -179,6 +179,60 @@ private Q_SLOTS:
         resposta.clear();   // cancelled: nothing changes
         QTest::mouseClick(t->sbHoraInicio, Qt::LeftButton);
         QCOMPARE(t->eteHoraInicio->text(), inicio);
+    }
+
+    // Both dates and both times take typing as users type; a refused value stays marked and the check names it.
+    void digitacao_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("mensagem");   // the check's words for a refused value
+        QTest::newRow("Data inicial") << "deInicial" << s("Data inicial inválida!");
+        QTest::newRow("Data final") << "deFinal" << s("Data final MENOR que data inicial.\rVerifique e corrija a data!");
+        QTest::newRow("Início") << "eteHoraInicio" << s("Hora inicial inválida!");
+        QTest::newRow("Término") << "eteHoraFim" << s("Hora final inválida!");
+    }
+    void digitacao()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, mensagem);
+        const QVariant id = clienteAtual();
+        auto t = tela();
+        auto* c = t->findChild<CampoDigitado*>(campo);
+        QVERIFY(c);
+        const QStringList falhas = DigitarCasos(c);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+        // A refused value is never read as another: the series is not written.
+        preencher(*t, "01/03/2025", "31/03/2025", "08:00", "09:00", {1});
+        c->clear();
+        QTest::keyClicks(c, QStringLiteral("3102"));
+        m->msgs.limpar();
+        t->bbGerarAtdClick();
+        QCOMPARE(m->msgs.textos(QStringLiteral("erro")), QStringList{mensagem});
+        QCOMPARE(t->focusWidget(), c);
+        QCOMPARE(linhas(id), 0);
+    }
+
+    // A typed start moves the end by prazoAtende, as a picked one does; an end set by hand stays.
+    void terminoSegueInicioDigitado()
+    {
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("prazoAtende"), QStringLiteral("50"));
+        clienteAtual();
+        auto t = tela();
+        QTest::keyClicks(t->eteHoraInicio, QStringLiteral("0800"));
+        QCOMPARE(t->eteHoraFim->text(), s("08:50"));
+        t->eteHoraInicio->clear();
+        QTest::keyClicks(t->eteHoraInicio, QStringLiteral("9:30"));
+        QCOMPARE(t->eteHoraFim->text(), s("10:20"));
+        t->eteHoraFim->clear();
+        QTest::keyClicks(t->eteHoraFim, QStringLiteral("1200"));
+        t->eteHoraInicio->clear();
+        QTest::keyClicks(t->eteHoraInicio, QStringLiteral("1000"));
+        QCOMPARE(t->eteHoraFim->text(), s("12:00"));
+        QString resposta = s("11:00");
+        t->escolherHorario = [&] { return resposta; };
+        QTest::mouseClick(t->sbHoraInicio, Qt::LeftButton);
+        QCOMPARE(t->eteHoraInicio->text(), s("11:00"));
+        QCOMPARE(t->eteHoraFim->text(), s("12:00"));
     }
 
     // "Gerar atendimentos": disabled while the rows go in and afterwards; the focus on "Fechar"; no message.

@@ -1,6 +1,7 @@
 // The task list over a real Firebird file: what is listed on opening and after a filter, the order within a
 // day, the buttons' states, the questions, the done mark drawn in the grid, the checks before a save and the
 // refused close; and the period dialog it filters with (units, hints, steps, "Data inválida").
+#include "DigitacaoTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "common/Periodo.h"
@@ -208,6 +209,36 @@ private Q_SLOTS:
             QVERIFY(t->dataset()->EmEdicao());
             QCOMPARE(m->fb->zcFirebird->ValorUnico(QStringLiteral("SELECT COUNT(*) FROM todo")).toInt(), 0);
         }
+    }
+
+    // The task's "DATA" and the period dialog's two dates take typing as users type; the task's date goes
+    // into the row as soon as it is complete, and a refused one leaves the row's date as it was.
+    void digitacao_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("DATA") << "dbeData";
+        QTest::newRow("Data inicial") << "DateEditInicio";
+        QTest::newRow("Data final") << "DateEditFim";
+    }
+    void digitacao()
+    {
+        QFETCH(QString, campo);
+        if (campo == QLatin1String("dbeData")) {
+            auto t = abrir();
+            QVERIFY(t);
+            t->bbNovo->click();
+            DataSet* ds = t->dataset();
+            const QStringList falhas = DigitarCasos(t->dbeData, [ds] {
+                const QDate d = ds->FieldByName(QStringLiteral("DATA")).asDate();
+                return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+            });
+            QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+            return;
+        }
+        TTelaPeriodo d(nullptr, &m->msgs, D("15/03/2025"));
+        d.show();
+        const QStringList falhas = DigitarCasos(d.findChild<CampoDigitado*>(campo));
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
     }
 
     // The done mark as stored in any case ("True"/"1") draws a grey row and a ticked box; the rest white.

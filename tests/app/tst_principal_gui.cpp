@@ -1,6 +1,6 @@
 // The main window: entries reached from the keyboard wherever the focus is, entries whose screen has not
 // registered, the status bar, the daily indicators, the 3.x warning, the close question with its backup,
-// and a screenshot of the whole window in the build folder.
+// and a screenshot of the whole window in the build folder (also the manual's picture of it).
 #include "Verificacoes.h"
 #include "app/Inicializacao.h"
 #include "common/Inifile.h"
@@ -278,6 +278,8 @@ private Q_SLOTS:
         QFETCH(bool, backupFeito);
         PastaTeste pasta;
         MensagensGravadas msgs;
+        // The backup's destination was chosen before (the first use asks it: tst_backup_gui).
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco"), QStringLiteral("0"));
         int backups = 0;
         if (comBackup)
             TabelaTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](const ContextoTela&, QWidget*) { ++backups; });
@@ -354,6 +356,10 @@ private Q_SLOTS:
 
         const QString arquivo = QCoreApplication::applicationDirPath() + QStringLiteral("/tela_principal.png");
         QVERIFY(w.grab().save(arquivo));
+        // The manual's picture of the main window (the build copies <build>/capturas beside the program).
+        const QString capturas = QCoreApplication::applicationDirPath() + QStringLiteral("/../capturas");
+        QVERIFY(QDir().mkpath(capturas));
+        QVERIFY(w.grab().save(capturas + QStringLiteral("/principal.png")));
         QVERIFY(msgs.textos(QStringLiteral("erro")).isEmpty());
         msgs.respostas = {0};
         QVERIFY(w.close());

@@ -16,7 +16,6 @@
 
 namespace {
 QDate d(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
-QString s(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
 class TstParcelas : public QObject {

@@ -3,6 +3,7 @@
 // cancelled), an installment already received, reversing, deleting without renumbering, the row colours,
 // the reference typed below the grid, the extra installment's dialog, the receipt question, and a screenshot.
 #include "DialogoModal.h"
+#include "DigitacaoTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "billing/Parcelas.h"
@@ -16,16 +17,18 @@
 #include "clients/Cadastro.h"
 #include "common/Inifile.h"
 #include "common/DocumentoImpresso.h"
+#include "common/ui/MensagensGui.h"
 #include "common/ui/Visualizacao.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
+#include "common/ui/CampoDataHora.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -382,6 +385,76 @@ private Q_SLOTS:
         QCOMPARE(m->msgs.mensagens.size(), 1);
         QCOMPARE(coluna(ids[0], "SITUACAO").toString(), QStringLiteral("recebida"));
         QCOMPARE(coluna(ids[0], "DATARECBTO").toDate(), hoje());
+    }
+
+    // Enter on "Parcelas" receives and never reverses: pressed twice on a received installment it only says
+    // the installment is already received, and the date stays. "Estornar" and "Excluir" never take Enter, and
+    // Enter on the reversal's question answers "Não". Every box is the real one, answered with Enter.
+    void enterNuncaEstorna()
+    {
+        const auto ids = preparar({{"1", hoje().addDays(-5), 50.0, "recebida", hoje().addDays(-1), 50.0, "PIX"}});
+        auto t = abrir();
+        QVERIFY(t->agbReceber->isDefault());
+        for (QPushButton* b : {t->agbEstornar, t->agbExcluiCob})
+            QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+        MensagensGui gui;
+        Mensagens* anterior = DefinirMensagens(&gui);
+        QStringList caixas;
+        QTimer enter;
+        enter.setInterval(10);
+        enter.callOnTimeout([&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                caixas << box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        enter.start();
+        t->rdgPagtos->setFocus();
+        QTest::keyClick(t->rdgPagtos, Qt::Key_Return);
+        QTest::keyClick(t->rdgPagtos, Qt::Key_Return);
+        QTest::mouseClick(t->agbEstornar, Qt::LeftButton);
+        enter.stop();
+        DefinirMensagens(anterior);
+        QCOMPARE(caixas, (QStringList{QString::fromUtf8("Parcela já recebida!"), QString::fromUtf8("Parcela já recebida!"),
+                                      QStringLiteral("Deseja cancelar o recebimento da parcela?")}));
+        QCOMPARE(coluna(ids[0], "SITUACAO").toString(), QStringLiteral("recebida"));
+        QCOMPARE(coluna(ids[0], "DATARECBTO").toDate(), hoje().addDays(-1));
+        QCOMPARE(t->lbStatus->text(), QStringLiteral("Pendentes: 0 | Recebidas: 1"));
+    }
+
+    // "Data de Pagamento" of the payment dialog and "Data Recebimento" under the grid take typing as users
+    // type; the one under the grid goes into the installment as soon as it is complete, and a refused one
+    // leaves the installment's date as it was.
+    void digitacao_data()
+    {
+        QTest::addColumn<bool>("dialogo");
+        QTest::newRow("Data de Pagamento") << true;
+        QTest::newRow("Data Recebimento") << false;
+    }
+    void digitacao()
+    {
+        QFETCH(bool, dialogo);
+        const auto ids = preparar({{"1", hoje(), 80.0, "recebida", hoje(), 80.0, "PIX"}, {"2", hoje(), 80.0}});
+        auto t = abrir();
+        QStringList falhas;
+        if (dialogo) {
+            selecionar(*t, 1);
+            AoAbrir<TTelaRecebeParcela> d([&](TTelaRecebeParcela* r) {
+                falhas = DigitarCasos(qobject_cast<CampoDigitado*>(r->dbeDataPagto));
+                r->reject();
+            });
+            QTest::mouseClick(t->agbReceber, Qt::LeftButton);
+            QCOMPARE(d.vezes, 1);
+            QCOMPARE(coluna(ids[1], "SITUACAO").toString(), QStringLiteral("pendente"));
+        } else {
+            DataSet* c = dm().tbCobranca;
+            falhas = DigitarCasos(t->dbeDataRecbto, [c] {
+                const QDate d = c->FieldByName(QStringLiteral("DATARECBTO")).asDate();
+                return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+            });
+            c->Cancel();
+        }
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
     }
 
     // Deleting takes only the selected row; the others keep their numbers. "No" keeps it.

@@ -11,7 +11,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 const QString kPix = QStringLiteral("00020126360014br.gov.bcb.pix0114+5511987654321520400005303986540580.005802BR"
                                     "5912Loja Exemplo6009Sao Paulo62070503***6304ABCD");

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -213,7 +212,7 @@ private Q_SLOTS:
         // Still one attachment, so opening and deleting stay available while editing.
         QVERIFY(t->bbAbrir->isEnabled() && t->bbExcluir->isEnabled());
         QCOMPARE(t->dbeValidade->toolTip(), QStringLiteral("Data de validade do documento"));
-        t->dbeValidade->setDate(QDate(2026, 6, 30));
+        QTest::keyClicks(t->dbeValidade, QStringLiteral("30062026"));
         (confirmar ? t->bbConfirmar : t->bbCancelar)->click();
         QCOMPARE(dm().tbAnexo->State(), EstadoDataSet::Navegacao);
         QVERIFY(t->bbNovo->isEnabled());

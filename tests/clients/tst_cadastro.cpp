@@ -11,7 +11,6 @@
 
 namespace {
 const QString kCliente = QStringLiteral("Ana Souza");
-QString s(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
 class TstCadastro : public QObject {
@@ -462,22 +461,56 @@ private Q_SLOTS:
         QCOMPARE(ultima(), antiga);
     }
 
-    void horarios()
+    // The end follows the start by prazoAtende (23:59 at the latest), picked or typed, unless the user set the
+    // end by hand in this edit; a picked end before the start is refused. Each row starts from an attendance
+    // whose end (07:09) is before its start (08:00), as the user finds one.
+    void terminoSegueInicio_data()
     {
-        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("prazoAtende"), QStringLiteral("90"));
+        QTest::addColumn<QString>("prazo");
+        QTest::addColumn<QStringList>("passos");   // "inicio hh:mm", "fim hh:mm" (picked), "digitado hh:mm", "confirmar"
+        QTest::addColumn<QTime>("fim");
+        QTest::addColumn<QStringList>("erros");
+        const QStringList nenhum;
+        QTest::newRow("a picked start moves the old end") << "60" << QStringList{"inicio 10:00"} << QTime(11, 0) << nenhum;
+        QTest::newRow("90 minutes") << "90" << QStringList{"inicio 09:30"} << QTime(11, 0) << nenhum;
+        QTest::newRow("a later start moves it along") << "90" << QStringList{"inicio 09:30", "inicio 10:00"} << QTime(11, 30) << nenhum;
+        QTest::newRow("an earlier start too") << "60" << QStringList{"inicio 10:00", "inicio 08:00"} << QTime(9, 0) << nenhum;
+        QTest::newRow("late start ends at 23:59") << "180" << QStringList{"inicio 22:00"} << QTime(23, 59) << nenhum;
+        QTest::newRow("an end picked by hand holds") << "60" << QStringList{"inicio 09:00", "fim 12:00", "inicio 10:00"}
+                                                    << QTime(12, 0) << nenhum;
+        QTest::newRow("an end typed by hand holds") << "60" << QStringList{"inicio 09:00", "digitado 12:30", "inicio 10:00"}
+                                                   << QTime(12, 30) << nenhum;
+        QTest::newRow("by hand in an earlier edit does not hold")
+            << "60" << QStringList{"inicio 09:00", "fim 12:00", "confirmar", "inicio 14:00"} << QTime(15, 0) << nenhum;
+        QTest::newRow("a picked end before the start is refused")
+            << "60" << QStringList{"inicio 10:00", "fim 09:30"} << QTime(11, 0) << QStringList{s("Hora final MENOR que a hora inicial!")};
+    }
+    void terminoSegueInicio()
+    {
+        QFETCH(QString, prazo);
+        QFETCH(QStringList, passos);
+        QFETCH(QTime, fim);
+        QFETCH(QStringList, erros);
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("prazoAtende"), prazo);
         clienteCarregado();
         QVERIFY(cad->NovoAtendimento().ok);
-        at()->FieldByName(QStringLiteral("HORAFINAL")).setValue(QTime(0, 0));
-        cad->DefinirInicio(QTime(9, 30));
-        QCOMPARE(at()->FieldByName(QStringLiteral("HORAFINAL")).asTime(), QTime(11, 0));
-        // An end already set stays.
-        cad->DefinirInicio(QTime(8, 0));
-        QCOMPARE(at()->FieldByName(QStringLiteral("HORAFINAL")).asTime(), QTime(11, 0));
-        QVERIFY(!cad->DefinirTermino(QTime(7, 30)));
-        QCOMPARE(m->msgs.textos(QStringLiteral("erro")), QStringList{s("Hora final MENOR que a hora inicial!")});
-        QCOMPARE(at()->FieldByName(QStringLiteral("HORAFINAL")).asTime(), QTime(11, 0));
-        QVERIFY(cad->DefinirTermino(QTime(8, 0)));
-        QCOMPARE(at()->FieldByName(QStringLiteral("HORAFINAL")).asTime(), QTime(8, 0));
+        Definir({{"HORACONTATO", QTime(8, 0)}, {"HORAFINAL", QTime(7, 9)}});
+        for (const QString& p : passos) {
+            const QTime t = QTime::fromString(p.section(QLatin1Char(' '), 1), QStringLiteral("HH:mm"));
+            if (p.startsWith(QLatin1String("inicio")))
+                cad->DefinirInicio(t);
+            else if (p.startsWith(QLatin1String("fim")))
+                cad->DefinirTermino(t);
+            else if (p.startsWith(QLatin1String("digitado"))) {
+                at()->FieldByName(QStringLiteral("HORAFINAL")).setValue(t);
+                cad->TerminoDigitado();
+            } else {
+                QVERIFY(cad->ConfirmarAtendimento().ok);
+                QVERIFY(!at()->EmEdicao());
+            }
+        }
+        QCOMPARE(at()->FieldByName(QStringLiteral("HORAFINAL")).asTime(), fim);
+        QCOMPARE(m->msgs.textos(QStringLiteral("erro")), erros);
     }
 
     void botoes()

@@ -2,6 +2,7 @@
 // company relabelling, the CEP look-up against a service on 127.0.0.1 (refused before any request for a bad
 // CEP, filling the address, failing, cancelled by closing), the close refused while a row is pending, a new
 // attendance cancelled untouched, its registration as the "cadastro" entry, and a screenshot of each tab.
+#include "DigitacaoTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
 #include "app/ui/TTelaPrincipal.h"
@@ -34,13 +35,17 @@
 
 namespace {
 
-// A CEP service on 127.0.0.1 that answers every request with one fixed reply, or never, or by hanging up.
+// A CEP service on 127.0.0.1 that answers every request with one fixed reply, or never, or by hanging up;
+// or a port on 127.0.0.1 nobody listens on.
 class ServicoCep : public QObject {
 public:
-    enum Modo { Responde, Silencia, Derruba };
+    enum Modo { Responde, Silencia, Derruba, Ausente };
     explicit ServicoCep(Modo modo, QByteArray corpo = {}) : m_modo(modo), m_corpo(std::move(corpo))
     {
         m_srv.listen(QHostAddress::LocalHost, 0);
+        const quint16 porta = m_srv.serverPort();
+        if (modo == Ausente)
+            m_srv.close();
         connect(&m_srv, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = m_srv.nextPendingConnection()) {
                 ++conexoes;
@@ -61,7 +66,7 @@ public:
         });
         GravarIni(QStringLiteral("rede"), QStringLiteral("CEP"), QStringLiteral("Servico"), QStringLiteral("web_cep"));
         GravarIni(QStringLiteral("rede"), QStringLiteral("CEP"), QStringLiteral("Endereco"),
-                  QStringLiteral("http://127.0.0.1:%1").arg(m_srv.serverPort()));
+                  QStringLiteral("http://127.0.0.1:%1").arg(porta));
     }
     int conexoes = 0;
     QStringList pedidos;
@@ -81,7 +86,17 @@ QByteArray xmlCep()
         .toLatin1();
 }
 
+// The service's answer for a CEP it does not know: every element empty.
+QByteArray xmlCepDesconhecido()
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<webservicecep><resultado>0</resultado>"
+                             "<uf></uf><cidade></cidade><bairro></bairro><tipo_logradouro></tipo_logradouro>"
+                             "<logradouro></logradouro></webservicecep>");
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ServicoCep::Modo)
 
 class TstCadastroGui : public QObject {
     Q_OBJECT
@@ -578,17 +593,155 @@ private Q_SLOTS:
         salvarTela(t.get(), QStringLiteral("cadastro_aba2.png"));
     }
 
+    // A look-up that brings no address says what failed under "Erro ao localizar CEP.", keeps the address
+    // the client had, and a row the look-up alone put into edit mode goes back to browsing; typing the CEP is a
+    // change of its own and stays pending.
+    void cepFalha_data()
+    {
+        QTest::addColumn<ServicoCep::Modo>("modo");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QString>("cep");
+        QTest::addColumn<bool>("digitado");   // typed now, or stored before
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("hang-up, CEP typed") << ServicoCep::Derruba << QByteArray() << "01001000" << true
+                                            << QString::fromUtf8("encerrou a conexão sem responder");
+        QTest::newRow("hang-up, CEP stored") << ServicoCep::Derruba << QByteArray() << "01001000" << false
+                                             << QString::fromUtf8("encerrou a conexão sem responder");
+        QTest::newRow("nobody listening, CEP stored") << ServicoCep::Ausente << QByteArray() << "01001-000" << false
+                                                      << QString::fromUtf8("Sem conexão com o serviço de CEP (127.0.0.1).\rVerifique");
+        QTest::newRow("unknown CEP, stored") << ServicoCep::Responde << xmlCepDesconhecido() << "99999-999" << false
+                                             << QString::fromUtf8("O CEP 99999-999 não foi encontrado.");
+        QTest::newRow("unknown CEP, typed") << ServicoCep::Responde << xmlCepDesconhecido() << "99999-999" << true
+                                            << QString::fromUtf8("O CEP 99999-999 não foi encontrado.");
+    }
     void cepFalha()
     {
-        ServicoCep servico(ServicoCep::Derruba);
-        auto t = abrir(cliente());
-        QTest::keyClicks(t->dbeCEP, QStringLiteral("01001000"));
+        QFETCH(ServicoCep::Modo, modo);
+        QFETCH(QByteArray, corpo);
+        QFETCH(QString, cep);
+        QFETCH(bool, digitado);
+        QFETCH(QString, motivo);
+        ServicoCep servico(modo, corpo);
+        const int id = cliente();
+        dm().zcFirebird->Executar(QStringLiteral("UPDATE cliente SET endereco = 'Rua A', bairro = 'Centro', cep = :cep WHERE id = :id"),
+                                  {{"cep", digitado ? QString() : cep}, {"id", id}});
+        auto t = abrir(id);
+        if (digitado)
+            QTest::keyClicks(t->dbeCEP, cep);
         t->botaoBuscaCEPClick();
         QTRY_VERIFY(!t->buscandoCep());
         QCOMPARE(m->msgs.mensagens.size(), 1);
-        QCOMPARE(m->msgs.mensagens[0].texto, QStringLiteral("Erro ao localizar CEP."));
+        const QString texto = m->msgs.mensagens[0].texto;
+        QVERIFY2(texto.startsWith(QStringLiteral("Erro ao localizar CEP.\r")) && texto.contains(motivo), qPrintable(texto));
         QCOMPARE(m->msgs.mensagens[0].titulo, QStringLiteral("Erro"));
         QCOMPARE(m->msgs.mensagens[0].tipo, QStringLiteral("erro"));
+        QCOMPARE(dm().tbCliente->EmEdicao(), digitado);
+        QCOMPARE(t->dbeEndereco->text(), QStringLiteral("Rua A"));
+        QCOMPARE(t->dbeBairro->text(), QStringLiteral("Centro"));
+        QCOMPARE(t->dbeCEP->text(), cep);
+        QVERIFY(digitado || t->bbNovoCad[0]->isEnabled());
+    }
+
+    // "Data", "Início" and "Término" of the attendance take typing as users type: a complete value is stored
+    // at once, a blank one empties the column, and anything else stays marked in the field while the column
+    // keeps its value.
+    void digitacaoAtendimento_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("coluna");
+        QTest::newRow("Data") << "dbeDataContato" << "DATACONTATO";
+        QTest::newRow("Início") << "dbeHoraInicio" << "HORACONTATO";
+        QTest::newRow("Término") << "dbeHoraFim" << "HORAFINAL";
+        QTest::newRow("Data de Nascimento") << "dbeDataNascimento" << "DATANASCIMENTO";
+    }
+    void digitacaoAtendimento()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, coluna);
+        auto t = abrir(cliente());
+        DataSet* ds = coluna == QLatin1String("DATANASCIMENTO") ? dm().tbCliente : dm().tbContato;
+        if (ds == dm().tbContato)
+            QTest::mouseClick(t->agbNovoAtend, Qt::LeftButton);
+        auto* c = t->findChild<CampoDigitado*>(campo);
+        QVERIFY(c);
+        const QStringList falhas = DigitarCasos(c, [&] {
+            const QVariant v = ds->FieldByName(coluna).value();
+            if (v.isNull())
+                return QString();
+            return v.typeId() == QMetaType::QTime ? TextoHora(v.toTime()) : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        });
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    }
+
+    // Confirming with a date or time left half typed says so with the focus on it and stores nothing; once
+    // typed whole, the attendance is stored with it.
+    void confirmarComDigitacaoInvalida_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("invalido");
+        QTest::addColumn<QString>("valido");
+        QTest::addColumn<QString>("coluna");
+        QTest::newRow("Data") << "dbeDataContato" << "31022026" << "15122026" << "DATACONTATO";
+        QTest::newRow("Término") << "dbeHoraFim" << "2500" << "2300" << "HORAFINAL";
+    }
+    void confirmarComDigitacaoInvalida()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, invalido);
+        QFETCH(QString, valido);
+        QFETCH(QString, coluna);
+        const int id = cliente();
+        auto t = abrir(id);
+        QTest::mouseClick(t->agbNovoAtend, Qt::LeftButton);
+        const QVariant idAtend = dm().tbContato->FieldByName(QStringLiteral("ID")).value();
+        // A morning start, whatever the clock says, so that the end typed below is after it.
+        t->dbeHoraInicio->clear();
+        QTest::keyClicks(t->dbeHoraInicio, QStringLiteral("0800"));
+        auto* c = t->findChild<CampoDigitado*>(campo);
+        const QString sql = QStringLiteral("SELECT %1 FROM contato WHERE id = :id").arg(coluna);
+        const QVariant antes = dm().zcFirebird->ValorUnico(sql, {{"id", idAtend}});
+        c->clear();
+        QTest::keyClicks(c, invalido);
+        m->msgs.limpar();
+        QTest::mouseClick(t->agbConfirmaAtend, Qt::LeftButton);
+        QCOMPARE(m->msgs.textos(QStringLiteral("erro")), QStringList{c->textoInvalido()});
+        QVERIFY2(m->msgs.mensagens[0].texto.contains(invalido), qPrintable(m->msgs.mensagens[0].texto));
+        QVERIFY(dm().tbContato->EmEdicao());
+        QCOMPARE(t->focusWidget(), c);
+        QCOMPARE(dm().zcFirebird->ValorUnico(sql, {{"id", idAtend}}), antes);
+        c->clear();
+        QTest::keyClicks(c, valido);
+        m->msgs.limpar();
+        QTest::mouseClick(t->agbConfirmaAtend, Qt::LeftButton);
+        QVERIFY2(!dm().tbContato->EmEdicao(), qPrintable(TodasMensagens(m->msgs)));
+        const QVariant depois = dm().zcFirebird->ValorUnico(sql, {{"id", idAtend}});
+        QCOMPARE(coluna == QLatin1String("DATACONTATO") ? depois.toDate().toString(QStringLiteral("ddMMyyyy"))
+                                                        : depois.toTime().toString(QStringLiteral("HHmm")),
+                 valido);
+    }
+
+    // Typing "Início" moves "Término" by prazoAtende; an end typed by hand stays for the rest of that edit, and
+    // the next edit's start moves the end again.
+    void terminoSegueInicioDigitado()
+    {
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Config"), QStringLiteral("prazoAtende"), QStringLiteral("45"));
+        auto t = abrir(cliente());
+        QTest::mouseClick(t->agbNovoAtend, Qt::LeftButton);
+        auto digitar = [](CampoHora* c, const char* texto) {
+            c->clear();
+            QTest::keyClicks(c, QString::fromLatin1(texto));
+        };
+        digitar(t->dbeHoraInicio, "1000");
+        QCOMPARE(t->dbeHoraFim->text(), QStringLiteral("10:45"));
+        QCOMPARE(dm().tbContato->FieldByName(QStringLiteral("HORAFINAL")).asTime(), QTime(10, 45));
+        digitar(t->dbeHoraFim, "1200");
+        digitar(t->dbeHoraInicio, "0900");
+        QCOMPARE(t->dbeHoraFim->text(), QStringLiteral("12:00"));
+        QTest::mouseClick(t->agbConfirmaAtend, Qt::LeftButton);
+        QVERIFY2(!dm().tbContato->EmEdicao(), qPrintable(TodasMensagens(m->msgs)));
+        digitar(t->dbeHoraInicio, "14:00");
+        QVERIFY(dm().tbContato->EmEdicao());
+        QCOMPARE(t->dbeHoraFim->text(), QStringLiteral("14:45"));
     }
 
     // Cancelling the row and closing while the service has not answered ends the look-up.

@@ -14,7 +14,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 const QDateTime kMomento(QDate(2025, 3, 12), QTime(14, 30));
 
 QByteArray ler(const QString& caminho)

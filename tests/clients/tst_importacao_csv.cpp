@@ -14,7 +14,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 // A line of 21 fields from the values given by position (1-based); the rest empty but the last, "obs"
 // unless given (a line ending in ";" counts one field less).
@@ -442,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(m->msgs.mensagens.size(), 2);
         const MensagemGravada& c = m->msgs.mensagens[0];
         QCOMPARE(c.titulo, s("Importação de dados"));
-        QCOMPARE(c.legendas, (QStringList{s("OK"), s("Cancel")}));
+        QCOMPARE(c.legendas, (QStringList{s("OK"), s("Cancelar")}));
         QCOMPARE(c.padrao, 0);
         QCOMPARE(c.texto, s("Já existem clientes cadastrados !\r\rRecomendamos atenção na importação para evitar registros duplicados.\r\rClique em OK para prosseguir."));
     }

@@ -13,7 +13,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 // The ellipsis of a caption, title or value cut to its box: none of the fixtures' texts should need it.
 const QChar kCortado(0x2026);

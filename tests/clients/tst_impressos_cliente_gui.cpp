@@ -15,10 +15,6 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
-}
-
 class TstImpressosClienteGui : public QObject {
     Q_OBJECT
     std::unique_ptr<Lojas> m;

@@ -13,7 +13,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 // Clients straight into CLIENTE: "Cli001 Souza" .. with a distinct token in every field.
 void InserirClientes(Conexao& c, int n, int primeiro = 1)

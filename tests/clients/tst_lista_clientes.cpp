@@ -15,7 +15,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 using Valores = std::initializer_list<std::pair<const char*, QVariant>>;
 } // namespace
 

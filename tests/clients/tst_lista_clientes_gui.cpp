@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +36,6 @@
 #include <functional>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 // Clients straight into CLIENTE, for stores larger than the record rules need to make.
 void InserirClientes(Conexao& c, int n)
@@ -498,10 +496,10 @@ private Q_SLOTS:
         QCOMPARE(t->dtInicio->isVisible(), campo == QLatin1String("Data Cadastro"));
         if (campo == QLatin1String("Data Cadastro")) {
             const QDate hoje = QDate::currentDate();
-            QCOMPARE(t->dtInicio->date(), QDate(hoje.year(), hoje.month(), 1));
-            QCOMPARE(t->dtFim->date(), QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
-            t->dtInicio->setDate(inicio);
-            t->dtFim->setDate(fim);
+            QCOMPARE(t->dtInicio->data(), QDate(hoje.year(), hoje.month(), 1));
+            QCOMPARE(t->dtFim->data(), QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
+            t->dtInicio->definirData(inicio);
+            t->dtFim->definirData(fim);
         }
         if (!valor.isEmpty())
             selecionar(t->cbxValor, valor);
@@ -809,7 +807,7 @@ private Q_SLOTS:
         t->agbImportarClick();
         QCOMPARE(m->msgs.mensagens.size(), 1);
         QCOMPARE(m->msgs.mensagens[0].titulo, s("Importação de dados"));
-        QCOMPARE(m->msgs.mensagens[0].legendas, (QStringList{"OK", "Cancel"}));
+        QCOMPARE(m->msgs.mensagens[0].legendas, (QStringList{"OK", "Cancelar"}));
         QCOMPARE(m->msgs.mensagens[0].padrao, 0);
         QVERIFY(titulos.isEmpty());
     }

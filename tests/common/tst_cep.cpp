@@ -180,6 +180,44 @@ private Q_SLOTS:
         QVERIFY(!c->EmAndamento());
     }
 
+    // What a form says when a look-up brings no address: "Erro ao localizar CEP." and then what failed, in
+    // words the user can act on, from the failure itself (never the platform's English text).
+    void textoDaFalha_data()
+    {
+        QTest::addColumn<Resposta>("resposta");
+        QTest::addColumn<bool>("ausente");   // nobody listens on the service's port
+        QTest::addColumn<QString>("motivo");
+        const QByteArray xml = "text/xml; charset=iso-8859-1";
+        QTest::newRow("nobody listening") << Resposta{} << true
+            << QString::fromUtf8("\rSem conexão com o serviço de CEP (127.0.0.1).\rVerifique a conexão com a Internet.\r");
+        QTest::newRow("server error") << Resposta{500, "text/plain", "erro"} << false
+            << QString::fromUtf8("\rO serviço de CEP respondeu com erro (HTTP 500).\r");
+        QTest::newRow("not XML") << Resposta{200, "text/html", "Servi\xe7o indispon\xedvel"} << false
+            << QString::fromUtf8("\rA resposta do serviço de CEP não é um documento XML.\r");
+        QTest::newRow("unknown CEP") << Resposta{200, xml, xmlLatin1(QStringLiteral("<uf></uf><cidade></cidade>"))} << false
+            << QString::fromUtf8("\rO CEP 01001-000 não foi encontrado.\rConfira o número ou informe o endereço manualmente.");
+    }
+    void textoDaFalha()
+    {
+        QFETCH(Resposta, resposta);
+        QFETCH(bool, ausente);
+        QFETCH(QString, motivo);
+        ServidorCanned srv;
+        srv.regras.append({"/", resposta});
+        QString base = srv.base();
+        if (ausente) {
+            QTcpServer livre;
+            QVERIFY(livre.listen(QHostAddress::LocalHost, 0));
+            base = QStringLiteral("http://127.0.0.1:%1").arg(livre.serverPort());
+        }
+        ConsultaCepWebCep c(base);
+        const std::optional<Fim> f = consultar(c, QStringLiteral("01001-000"));
+        QVERIFY(f);
+        QVERIFY(f->r != ResultadoCep::Encontrado);
+        const QString texto = TextoFalhaCep(f->r, QStringLiteral("01001-000"), f->detalhe);
+        QVERIFY2(texto.startsWith(QStringLiteral("Erro ao localizar CEP.\r")) && texto.contains(motivo), qPrintable(texto));
+    }
+
     // A server that accepts and never answers: the lookup fails by itself, and the connection is dropped.
     void servidorQueNaoResponde_data()
     {

@@ -1,4 +1,5 @@
 #include "Verificacoes.h"
+#include "common/DataHoraDigitada.h"
 #include "common/Funcoes.h"
 #include "data/RegrasComuns.h"
 
@@ -28,6 +29,10 @@ private Q_SLOTS:
     void diaSemanaAbrev();
     void horaValida_data();
     void horaValida();
+    void dataDigitada_data();
+    void dataDigitada();
+    void horaDigitada_data();
+    void horaDigitada();
     void textosDeData();
     void gerarGUID();
     void valorLogico();
@@ -131,6 +136,86 @@ void TestFuncoesData::arredonda()
     QFETCH(int, decimais);
     QFETCH(double, esperado);
     QCOMPARE(Arredonda(valor, decimais), esperado);
+}
+
+// Dates as Brazilians type them; blank, complete, or refused (half typed, impossible, a slip in the year),
+// never read as another date.
+void TestFuncoesData::dataDigitada_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QDate>("data");
+    const int vazia = int(Digitacao::Vazia), valida = int(Digitacao::Valida), invalida = int(Digitacao::Invalida);
+    QTest::newRow("blank") << "" << vazia << QDate();
+    QTest::newRow("blanks") << "   " << vazia << QDate();
+    QTest::newRow("eight digits") << "15122026" << valida << QDate(2026, 12, 15);
+    QTest::newRow("slashes") << "15/12/2026" << valida << QDate(2026, 12, 15);
+    QTest::newRow("dots") << "15.12.2026" << valida << QDate(2026, 12, 15);
+    QTest::newRow("hyphens") << "15-12-2026" << valida << QDate(2026, 12, 15);
+    QTest::newRow("single digits") << "1/2/2026" << valida << QDate(2026, 2, 1);
+    QTest::newRow("surrounding blanks") << " 01/03/2025 " << valida << QDate(2025, 3, 1);
+    QTest::newRow("29 February of a leap year") << "29022024" << valida << QDate(2024, 2, 29);
+    QTest::newRow("first year taken") << "01/01/1900" << valida << QDate(1900, 1, 1);
+    QTest::newRow("29 February of a common year") << "29/02/2025" << invalida << QDate();
+    QTest::newRow("31 April") << "31042026" << invalida << QDate();
+    QTest::newRow("day 0") << "00/12/2026" << invalida << QDate();
+    QTest::newRow("month 13") << "01/13/2026" << invalida << QDate();
+    QTest::newRow("day and month only") << "1512" << invalida << QDate();
+    QTest::newRow("six digits") << "151226" << invalida << QDate();
+    QTest::newRow("two-digit year") << "15/12/26" << invalida << QDate();
+    QTest::newRow("a year digit missing") << "15/12/226" << invalida << QDate();
+    QTest::newRow("year 0226") << "15120226" << invalida << QDate();
+    QTest::newRow("mixed separators") << "15/12-2026" << invalida << QDate();
+    QTest::newRow("nine digits") << "151220261" << invalida << QDate();
+    QTest::newRow("letters") << "15/dez/2026" << invalida << QDate();
+}
+
+void TestFuncoesData::dataDigitada()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, estado);
+    QFETCH(QDate, data);
+    const DataDigitada r = LerDataDigitada(texto);
+    QCOMPARE(int(r.estado), estado);
+    QCOMPARE(r.data, data);
+}
+
+void TestFuncoesData::horaDigitada_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QTime>("hora");
+    const int vazia = int(Digitacao::Vazia), valida = int(Digitacao::Valida), invalida = int(Digitacao::Invalida);
+    QTest::newRow("blank") << "" << vazia << QTime();
+    QTest::newRow("four digits") << "1400" << valida << QTime(14, 0);
+    QTest::newRow("colon") << "14:00" << valida << QTime(14, 0);
+    QTest::newRow("single-digit hour") << "9:30" << valida << QTime(9, 30);
+    QTest::newRow("leading zero") << "0930" << valida << QTime(9, 30);
+    QTest::newRow("h") << "14h30" << valida << QTime(14, 30);
+    QTest::newRow("H") << "14H30" << valida << QTime(14, 30);
+    QTest::newRow("hours with h") << "8h" << valida << QTime(8, 0);
+    QTest::newRow("dot") << "14.30" << valida << QTime(14, 30);
+    QTest::newRow("midnight") << "0000" << valida << QTime(0, 0);
+    QTest::newRow("last minute") << "23:59" << valida << QTime(23, 59);
+    QTest::newRow("24 o'clock") << "2400" << invalida << QTime();
+    QTest::newRow("60 minutes") << "12:60" << invalida << QTime();
+    QTest::newRow("three digits") << "930" << invalida << QTime();
+    QTest::newRow("hours only") << "14" << invalida << QTime();
+    QTest::newRow("one minute digit") << "14:3" << invalida << QTime();
+    QTest::newRow("five digits") << "14000" << invalida << QTime();
+    QTest::newRow("seconds") << "14:00:00" << invalida << QTime();
+    QTest::newRow("letters") << "2pm" << invalida << QTime();
+}
+
+void TestFuncoesData::horaDigitada()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, estado);
+    QFETCH(QTime, hora);
+    const HoraDigitada r = LerHoraDigitada(texto);
+    QCOMPARE(int(r.estado), estado);
+    QCOMPARE(r.hora, hora);
+    QCOMPARE(TextoHora(r.hora), hora.isValid() ? hora.toString(QStringLiteral("HH:mm")) : QString());
 }
 
 void TestFuncoesData::periodoDia_data()

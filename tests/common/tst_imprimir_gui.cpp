@@ -15,7 +15,6 @@
 #include <functional>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 QString Gravado(int contexto)
 {

@@ -97,6 +97,33 @@ private Q_SLOTS:
         formulario.reject();
     }
 
+    // Fault: a notice raised by a form right before it closed went away with the form, unseen. It moves to
+    // the window beneath for the rest of its time.
+    void avisoDeFormularioQueFechaPassaParaAJanelaDeBaixo()
+    {
+        QWidget janela;
+        janela.resize(900, 600);
+        janela.show();
+        auto* formulario = new QDialog(&janela);
+        formulario->resize(500, 400);
+        formulario->open();
+        QTRY_COMPARE(QApplication::activeModalWidget(), formulario);
+        MensagensGui gui;
+        Mensagens* antes = DefinirMensagens(&gui);
+        Msg().notificar(QStringLiteral("Configuração gravada com sucesso!"));
+        DefinirMensagens(antes);
+        QCOMPARE(TAviso::ativos().size(), 1);
+        QCOMPARE(TAviso::ativos().constFirst()->parentWidget(), formulario);
+        formulario->accept();
+        delete formulario;
+        const QList<TAviso*> avisos = TAviso::ativos();
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(avisos[0]->parentWidget(), &janela);
+        QVERIFY(avisos[0]->isVisible());
+        QVERIFY(janela.rect().contains(avisos[0]->geometry()));
+        QTRY_VERIFY_WITH_TIMEOUT(TAviso::ativos().isEmpty(), 6000);
+    }
+
     void botoesDevolvemOIndiceClicado()
     {
         MensagensGui gui;
@@ -170,6 +197,44 @@ private Q_SLOTS:
         QCOMPARE(r, padrao);
     }
 
+    // A destructive question's refusal is the box's default and focused button, whatever `padrao` says, so
+    // Enter answers "Não" ("Cancelar" when those are the buttons).
+    void perguntaDestrutivaRecusaComEnter_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("legendas");
+        QTest::addColumn<int>("padrao");
+        QTest::addColumn<QString>("recusa");
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("confirmação") << int(TipoMensagem::Confirmacao) << QStringList() << 0 << QStringLiteral("&Não") << 1;
+        QTest::newRow("aviso com Sim e Não") << int(TipoMensagem::Aviso) << QStringList{"&Sim", "&Não"} << 0 << QStringLiteral("&Não") << 1;
+        QTest::newRow("OK e Cancelar") << int(TipoMensagem::Confirmacao) << QStringList{"OK", "Cancelar"} << 0 << QStringLiteral("Cancelar") << 1;
+    }
+    void perguntaDestrutivaRecusaComEnter()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QStringList, legendas);
+        QFETCH(int, padrao);
+        QFETCH(QString, recusa);
+        QFETCH(int, resposta);
+        MensagensGui gui;
+        QString padraoVisto, focoVisto;
+        naProximaCaixa(this, [&](QMessageBox* box) {
+            padraoVisto = box->defaultButton() ? box->defaultButton()->text() : QString();
+            auto* foco = qobject_cast<QAbstractButton*>(box->focusWidget());
+            focoVisto = foco ? foco->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        Mensagem m{TipoMensagem(tipo), QString(), QStringLiteral("Apagar tudo?"), legendas, padrao};
+        m.destrutiva = true;
+        QCOMPARE(gui.mostrar(m), resposta);
+        QCOMPARE(padraoVisto, recusa);
+        QCOMPARE(focoVisto, recusa);
+        // The interface's own destructive question, as the call sites ask it.
+        naProximaCaixa(this, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        QVERIFY(!gui.perguntaDestrutiva(QStringLiteral("Excluir?"), TipoMensagem(tipo)));
+    }
+
     void escapeRecusa()
     {
         // Escape is "Não" on a yes/no question, never the default "Sim".
@@ -214,6 +279,8 @@ private Q_SLOTS:
         AtualizarProgresso(1);
         QCOMPARE(msgs.textos(QStringLiteral("pergunta")).size(), 1);
         QVERIFY(msgs.textos(QStringLiteral("pergunta"))[0].endsWith(QStringLiteral("Confirma o cancelamento ?")));
+        QVERIFY(msgs.mensagens.first().destrutiva);
+        QCOMPARE(msgs.mensagens.first().padrao, 1);   // "Não"
         QVERIFY(p && p->isVisible());
         QVERIFY(p->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(p->pbProgresso->value(), 1);
@@ -275,6 +342,8 @@ private Q_SLOTS:
     {
         PastaTeste pasta;
         MensagensGravadas msgs;
+        // The destination was chosen before (the first use asks it: tst_backup_gui).
+        GravarIni(QStringLiteral("fenlor"), QStringLiteral("Backup"), QStringLiteral("Disco"), QStringLiteral("0"));
         int backups = 0;
         TabelaTelas::instancia().registrarAcao(QStringLiteral("backup"), [&](const ContextoTela&, QWidget*) { ++backups; });
         TTelaPrincipal w(nullptr, nullptr);

@@ -14,7 +14,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 const QString kSecao = QStringLiteral("Contrato");
 } // namespace
 

@@ -31,7 +31,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 const QString kSecao = QStringLiteral("Contrato");
 QString ini(const char* chave) { return LerIni(kFenlor, kSecao, QLatin1String(chave)); }
 

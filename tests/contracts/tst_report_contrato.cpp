@@ -12,7 +12,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 DadosContrato Dados()
 {

@@ -21,10 +21,8 @@
 
 #include <zip.h>
 
-Q_DECLARE_METATYPE(ItemRelatorio)
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 // Inserts a row; null values are left out, so the column stays NULL.
 void Inserir(Conexao& con, const QString& tabela, const Parametros& valores)

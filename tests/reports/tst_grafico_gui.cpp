@@ -19,10 +19,8 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(ItemRelatorio)
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
 class TstGraficoGui : public QObject {

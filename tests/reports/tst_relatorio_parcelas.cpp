@@ -11,7 +11,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 struct Parcela {
     int id;
@@ -34,7 +33,7 @@ const Parcela kParcelas[] = {
 };
 const char* const kNomes[] = {"", "Ana Souza", "Bruno Lima", "Carla Dias"};
 
-void Semear(Conexao& con)
+void SemearParcelas(Conexao& con)
 {
     con.Executar(QStringLiteral("DELETE FROM PERFIL"));
     con.Executar(QStringLiteral("INSERT INTO PERFIL (ID, NOMEFANTASIA, EMPRESA) VALUES (1, :F, :E)"),
@@ -116,7 +115,7 @@ private Q_SLOTS:
         EXIGIR_FERRAMENTA(pdftotext, "pdftotext");
         Lojas m;
         VERIFICAR_INICIO(m.okFb, m.msgs);
-        Semear(m.con(kFb));
+        SemearParcelas(m.con(kFb));
 
         const auto doc = doDia ? RelatorioVencimentosDoDia(*m.fb, de) : RelatorioParcelas(*m.fb, situacao, de, ate);
         QVERIFY2(doc, qPrintable(TodasMensagens(m.msgs)));
@@ -178,7 +177,7 @@ private Q_SLOTS:
         QFETCH(SituacaoParcelas, situacao);
         Lojas m;
         VERIFICAR_INICIO(m.okFb, m.msgs);
-        Semear(m.con(kFb));
+        SemearParcelas(m.con(kFb));
         const QDate maio(2025, 5, 1);
         const auto doc = doDia ? RelatorioVencimentosDoDia(*m.fb, maio)
                                : RelatorioParcelas(*m.fb, situacao, maio, QDate(2025, 5, 31));

@@ -3,6 +3,7 @@
 // documents reaching the preview, cancelled questions and empty results, the pick-list dialog, and the
 // preview's spreadsheet export.
 #include "DialogoArquivo.h"
+#include "DialogoModal.h"
 #include "FerramentasTeste.h"
 #include "LojasTeste.h"
 #include "Verificacoes.h"
@@ -34,26 +35,8 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(ItemRelatorio)
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
-
-// Runs `acao` on the modal window of type T once it is open; a window left open is closed, so a failed
-// check ends the test instead of hanging it.
-template <class T>
-void QuandoAberto(std::function<void(T&)> acao, int tentativas = 200)
-{
-    QTimer::singleShot(tentativas == 200 ? 0 : 10, qApp, [acao, tentativas] {
-        if (auto* t = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            acao(*t);
-            if (t->isVisible())
-                static_cast<QDialog*>(t)->reject();
-        } else if (tentativas > 0) {
-            QuandoAberto<T>(acao, tentativas - 1);
-        }
-    });
-}
 
 // The birth dates of the fixture: 1.3 lists March by day of the month, then name (not by year).
 QVector<std::pair<QString, QDate>> Nascimentos()

@@ -1,6 +1,7 @@
 #pragma once
 // Acting on a modal window from a test: the test arms the action, then triggers what opens the window.
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <functional>
 
@@ -13,7 +14,7 @@ void QuandoAberto(std::function<void(T&)> acao, int tentativas = 200)
         if (auto* t = qobject_cast<T*>(QApplication::activeModalWidget())) {
             acao(*t);
             if (t->isVisible())
-                t->reject();
+                static_cast<QDialog*>(t)->reject();  // a form may hide reject()
         } else if (tentativas > 0) {
             QuandoAberto<T>(acao, tentativas - 1);
         }

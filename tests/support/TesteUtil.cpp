@@ -36,7 +36,7 @@ void MensagensGravadas::caixa(const QString& nome, TipoMensagem tipo, const QStr
 {
     const Mensagem m = m_atual && m_atual->texto == t ? *m_atual : Mensagem{tipo, {}, t, legendas, 0};
     m_atual = nullptr;
-    mensagens.append({nome, t, m.titulo.isEmpty() ? TituloPadrao(m.tipo) : m.titulo, LegendasDe(m), m.padrao});
+    mensagens.append({nome, t, m.titulo.isEmpty() ? TituloPadrao(m.tipo) : m.titulo, LegendasDe(m), PadraoDe(m), m.destrutiva});
 }
 
 bool MensagensGravadas::pergunta(const QString& t)
@@ -83,3 +83,9 @@ ServidorFirebird ServidorDeTeste()
 }
 
 bool EmCI() { return !qEnvironmentVariableIsEmpty("CI"); }
+
+QByteArray ConteudoArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}

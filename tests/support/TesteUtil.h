@@ -3,10 +3,17 @@
 // settings of the LAN Firebird server the suite started.
 #include "common/Mensagens.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
 #include <memory>
+
+// A text literal of the test sources (UTF-8) as a QString.
+inline QString s(const char* t) { return QString::fromUtf8(t); }
+
+// A file's bytes, or "<ausente>" when it cannot be read (so a missing file never equals an empty one).
+QByteArray ConteudoArquivo(const QString& arquivo);
 
 // A temporary program folder, installed as the program folder for the test's lifetime.
 class PastaTeste {
@@ -25,7 +32,8 @@ struct MensagemGravada {
     QString texto;
     QString titulo;        // the box's title; empty for a notice
     QStringList legendas;  // the box's buttons; empty for a notice
-    int padrao = -1;       // index of the default button; -1 for a notice
+    int padrao = -1;       // index of the default button (PadraoDe); -1 for a notice
+    bool destrutiva = false;   // a question whose "Sim" deletes, reverses, overwrites or cancels
 };
 
 // Records every message with the title and default button the box would show; questions are answered

@@ -5,11 +5,19 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QUrl>
 #include <curl/curl.h>
 
 #include <mutex>
 #include <string>
 #include <vector>
+
+// A form post's body and type, as the app sends its documents.
+inline std::string formulario(const QString& doc)
+{
+    return "jsontxt=" + QUrl::toPercentEncoding(doc).toStdString();
+}
+inline const std::string kForm = "application/x-www-form-urlencoded; charset=UTF-8";
 
 struct Resposta {
     int status = 0;        // 0: no connection

@@ -23,7 +23,6 @@
 #include <QtTest>
 
 namespace {
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 const QString kSiteTeste = QStringLiteral("http://127.0.0.1:8123/cadastro");
 
@@ -135,8 +134,8 @@ private Q_SLOTS:
         QCOMPARE(t->agbImportar->text(), s("Importar Arquivo"));
         QCOMPARE(t->bbConfirmaCad1->text(), s("Confirmar"));
         QCOMPARE(t->bbFechar->text(), s("Fechar"));
-        QCOMPARE(t->sbWhatsApp->toolTip(), s("WhatsApp WEB ou \naplicativo do WhatsApp para Windows"));
-        QCOMPARE(t->sbTelegram->toolTip(), s("Abrir o Telegram para Windows"));
+        QCOMPARE(t->sbWhatsApp->toolTip(), s("WhatsApp WEB ou \naplicativo do WhatsApp para computador"));
+        QCOMPARE(t->sbTelegram->toolTip(), s("Abrir o Telegram (site ou aplicativo para computador)"));
     }
 
     // The client list's "Gera Cadastro Online" opens this window modally.

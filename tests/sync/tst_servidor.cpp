@@ -26,12 +26,6 @@
 
 namespace {
 
-std::string formulario(const QString& doc)
-{
-    return "jsontxt=" + QUrl::toPercentEncoding(doc).toStdString();
-}
-
-const std::string kForm = "application/x-www-form-urlencoded; charset=UTF-8";
 const QString kPaginaOk = QStringLiteral("<HTML><BODY><B>200 OK</B></BODY></HTML>");
 const QString kMetodo = QStringLiteral(R"({"STATUS":"-2","MENSAGEM":"Método não encontrado"})");
 const QString kPoucos = QStringLiteral(R"({"STATUS":"-1","MENSAGEM":"Total de argumentos menor que o esperado"})");

@@ -28,12 +28,6 @@
 
 namespace {
 
-std::string formulario(const QString& doc)
-{
-    return "jsontxt=" + QUrl::toPercentEncoding(doc).toStdString();
-}
-
-const std::string kForm = "application/x-www-form-urlencoded; charset=UTF-8";
 
 QString documentoCliente(const QString& guid, const QString& nome, const QString& extra = {})
 {

@@ -733,6 +733,7 @@ private Q_SLOTS:
             const MensagemGravada& q = lojas.msgs.mensagens.first();
             QCOMPARE(q.titulo, QStringLiteral("Confirmar"));
             QCOMPARE(q.padrao, 1);   // "Não"
+            QVERIFY(q.destrutiva);
         }
         QVERIFY(lojas.msgs.textos(QStringLiteral("erro")).isEmpty());
         for (const char* t : {"cobranca", "contato", "cliente", "catcli", "atendente", "mensagem_cliente", "fidelidade"})

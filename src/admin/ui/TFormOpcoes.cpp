@@ -2,23 +2,19 @@
 #include "common/FuncoesSistema.h"
 #include "admin/Configuracao.h"
 #include "common/Inifile.h"
+#include "common/Manual.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "data/TdmCliente.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kArquivoManual = QStringLiteral("kvg_windows.pdf");
 
 // Native codes of the two keys. Linux (X11 and Wayland): the XKB key code (evdev + 8) and the keysym.
 // Windows: the set-1 scan code and the virtual key.
@@ -171,19 +167,7 @@ bool TFormOpcoes::AbrirJanela(const QString& id, const QString& titulo)
     return true;
 }
 
-void TFormOpcoes::agbManualClick()
-{
-    // The manual is a PDF any viewer opens: no question about a particular reader.
-    const QString arquivo = PastaPrograma() + kArquivoManual;
-    if (!QFileInfo(arquivo).isFile()) {
-        Msg().aviso(QStringLiteral("O manual não foi encontrado na pasta do programa:\r") + arquivo
-                    + QStringLiteral("\r\rOs manuais estão disponíveis em ") + kEnderecoManuais);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)))
-        Msg().erro(QStringLiteral("Não foi possível abrir o manual:\r") + arquivo
-                   + QStringLiteral("\r\rVerifique se há um programa para arquivos PDF instalado."));
-}
+void TFormOpcoes::agbManualClick() { AbrirManual(); }
 
 void TFormOpcoes::agbRedeClick()
 {

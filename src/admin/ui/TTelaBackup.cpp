@@ -52,6 +52,51 @@ public:
 
 } // namespace
 
+QString TextoQuantidadeArquivos(int n)
+{
+    return QString::number(n) + (n == 1 ? QStringLiteral(" arquivo") : QStringLiteral(" arquivos"));
+}
+
+QString TextoEscolhaDestinoBackup()
+{
+    return QStringLiteral("Onde os backups devem ser gravados?\r\r"
+                          "Escolha um pen drive, um disco externo ou uma pasta copiada para a nuvem: um backup "
+                          "guardado no mesmo disco do programa se perde junto com ele.\r\r"
+                          "A pasta escolhida fica gravada; para trocá-la, use Opções / Backup de Dados.");
+}
+
+bool DefinirDestinoBackup(const std::function<QString()>& escolherPasta)
+{
+    if (DestinoBackupEscolhido())
+        return true;
+    for (;;) {
+        if (Msg().mostrar({TipoMensagem::Confirmacao, QString::fromUtf8(kTituloBackupRapido), TextoEscolhaDestinoBackup(),
+                           {QStringLiteral("Escolher pasta"), QStringLiteral("Cancelar")}, 0})
+            != 0)
+            return false;
+        const QString pasta = escolherPasta ? escolherPasta() : QString();
+        if (pasta.isEmpty())
+            continue;   // the picker was cancelled: the question again, so "Cancelar" stays the way out
+        try {
+            GravarDestinoBackup(pasta);
+        } catch (const ErroIni& e) {
+            Msg().erro(e.mensagem);
+            return false;
+        }
+        return true;
+    }
+}
+
+QString EscolherPastaBackup(QWidget* pai)
+{
+    // Removable media are mounted under /media; else the user's own folder.
+    const QString usuario = qEnvironmentVariable("USER");
+    QString inicio = QStringLiteral("/media/") + usuario;
+    if (usuario.isEmpty() || !QDir(inicio).exists())
+        inicio = QDir::homePath();
+    return SelecionaPasta(QStringLiteral("Selecionar pasta para os backups"), inicio, true, pai);
+}
+
 TTelaBackup::TTelaBackup(const ContextoTela& contexto, QWidget* pai) : QDialog(pai), m_ctx(contexto)
 {
     setObjectName(QStringLiteral("TelaBackup"));
@@ -80,7 +125,7 @@ TTelaBackup::TTelaBackup(const ContextoTela& contexto, QWidget* pai) : QDialog(p
     EdPathBackup = new QLineEdit(this);
     EdPathBackup->setObjectName(QStringLiteral("EdPathBackup"));
     EdPathBackup->setReadOnly(true);
-    EdPathBackup->setToolTip(QStringLiteral("Clique no botão ao lado para selecionar o drive/pasta para backup"));
+    EdPathBackup->setToolTip(QStringLiteral("Clique no botão ao lado para selecionar o disco/pasta para backup"));
     sbPasta = new QToolButton(this);
     sbPasta->setObjectName(QStringLiteral("sbPasta"));
     sbPasta->setText(QStringLiteral("..."));
@@ -98,7 +143,7 @@ TTelaBackup::TTelaBackup(const ContextoTela& contexto, QWidget* pai) : QDialog(p
     auto* botoes = new QHBoxLayout;
     bbCriar = Botao(QStringLiteral("Criar arquivo"), "bbCriar", this, QStringLiteral("Cria o arquivo de backup"));
     bbAbrir = Botao(QStringLiteral("Abrir arquivo"), "bbAbrir", this, QStringLiteral("Abrir arquivo para restauração"));
-    bbRestaurar = Botao(QStringLiteral("Restaurar"), "bbRestaurar", this);
+    bbRestaurar = BotaoDestrutivo(QStringLiteral("Restaurar"), "bbRestaurar", this);
     bbImportar = Botao(QStringLiteral("Importar"), "bbImportar", this);
     bbFechar = Botao(QStringLiteral("Fechar"), "bbFechar", this);
     for (QPushButton* b : {bbCriar, bbAbrir, bbRestaurar, bbImportar})
@@ -281,7 +326,7 @@ void TTelaBackup::CriarArquivo()
     }
     const QDateTime agora = QDateTime::currentDateTime();
     if (QFileInfo::exists(IncluiBarra(pasta) + NomeArquivoBackup(agora))
-        && !Msg().pergunta(QStringLiteral("O arquivo já existe/está aberto!\rDeseja sobrepor o conteúdo?\r\r"
+        && !Msg().perguntaDestrutiva(QStringLiteral("O arquivo já existe/está aberto!\rDeseja sobrepor o conteúdo?\r\r"
                                           "Clique em Sim para confirmar ou Não para sair.")))
         return;
     // The databases stay open: each one is copied through its own engine.
@@ -321,7 +366,7 @@ bool TTelaBackup::BackupRapido()
     if (!confirmar(PerguntasBackup(TipoBackup::Rapido, tipoConfig)))
         return false;
     if (QFileInfo::exists(pasta + NomeArquivoBackup(agora))
-        && !Msg().pergunta(QStringLiteral("O arquivo já existe!\rDeseja sobrepor o conteúdo?\r\r"
+        && !Msg().perguntaDestrutiva(QStringLiteral("O arquivo já existe!\rDeseja sobrepor o conteúdo?\r\r"
                                           "Clique em Sim para confirmar ou Não para sair.")))
         return false;
     ResultadoBackup r;
@@ -341,7 +386,7 @@ bool TTelaBackup::BackupRapido()
                        {}, 0});
         return true;
     }
-    Msg().notificar(QStringLiteral("Backup gravado: %1").arg(QDir::toNativeSeparators(r.arquivo)));
+    MostrarBackupGravado(r.arquivo);
     return true;
 }
 
@@ -363,7 +408,7 @@ void TTelaBackup::mostrarArquivo(const QString& arquivo)
     }
     AbZipView1->setSortingEnabled(true);
     m_arquivo = arquivo;
-    setWindowTitle(QDir::toNativeSeparators(arquivo) + QStringLiteral("   ") + QString::number(entradas.size()) + QStringLiteral(" items"));
+    setWindowTitle(QDir::toNativeSeparators(arquivo) + QStringLiteral("   ") + TextoQuantidadeArquivos(int(entradas.size())));
 }
 
 void TTelaBackup::AbrirArquivo()

@@ -17,6 +17,17 @@ class QRadioButton;
 class QToolButton;
 class QTreeWidget;
 
+// The window's caption after the archive's path: "1 arquivo", "4 arquivos".
+QString TextoQuantidadeArquivos(int n);
+// The question of the quick backup's first use.
+QString TextoEscolhaDestinoBackup();
+// Before the first quick backup (no destination chosen yet): asks where backups go, with a folder picker,
+// and keeps the answer (GravarDestinoBackup). True when a destination is set, now or before; false when the
+// user gave none (nothing written). A cancelled picker asks again.
+bool DefinirDestinoBackup(const std::function<QString()>& escolherPasta);
+// The folder picker of that question, opening on the removable media (/media/<user>) or the home folder.
+QString EscolherPastaBackup(QWidget* pai = nullptr);
+
 class TTelaBackup : public QDialog {
     Q_OBJECT
 public:

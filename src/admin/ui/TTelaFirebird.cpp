@@ -119,7 +119,7 @@ TTelaFirebird::TTelaFirebird(const ContextoTela& contexto, QWidget* pai) : QDial
     auto* botoes = new QHBoxLayout;
     bbFinalizar = Botao(QStringLiteral("FINALIZAR INSTALAÇÃO"), "bbFinalizar", this,
                         QStringLiteral("Confere e grava a senha do servidor e abre a configuração de rede"));
-    bbPrintScreen = Botao(QStringLiteral("PrintScreen"), "bbPrintScreen", this,
+    bbPrintScreen = Botao(QStringLiteral("Copiar Tela"), "bbPrintScreen", this,
                           QStringLiteral("Copiar imagem da tela para a Área de Transferência"));
     bbFechar = Botao(QStringLiteral("FECHAR"), "bbFechar", this);
     botoes->addWidget(bbFinalizar);

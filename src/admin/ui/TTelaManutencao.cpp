@@ -129,6 +129,10 @@ TTelaManutencao::TTelaManutencao(const ContextoTela& contexto, Motor motor, QWid
     sbAnterior = botaoNavegador(direita, "sbAnterior", "<", "Registro anterior");
     sbProximo = botaoNavegador(direita, "sbProximo", ">", "Próximo registro");
     sbUltimo = botaoNavegador(direita, "sbUltimo", ">|", "Último registro");
+    BotaoNavegador(sbPrimeiro, PassoNavegador::Primeiro);
+    BotaoNavegador(sbAnterior, PassoNavegador::Anterior);
+    BotaoNavegador(sbProximo, PassoNavegador::Proximo);
+    BotaoNavegador(sbUltimo, PassoNavegador::Ultimo);
     sbExcluir = botaoNavegador(direita, "sbExcluir", "−", "Deletar registro");
     sbEditar = botaoNavegador(direita, "sbEditar", "▲", "Editar registro");
     sbGravar = botaoNavegador(direita, "sbGravar", "✓", "Confirmar alteração");
@@ -203,7 +207,7 @@ TTelaManutencao::TTelaManutencao(const ContextoTela& contexto, Motor motor, QWid
         });
         connect(sbExcluir, &QToolButton::clicked, this, [this] {
             if (!m_tabela->Active() || m_tabela->IsEmpty() || m_aberta.somenteLeitura
-                || !Msg().pergunta(QStringLiteral("Excluir este registro?")))
+                || !Msg().perguntaDestrutiva(QStringLiteral("Excluir este registro?")))
                 return;
             executar([&] { m_tabela->Delete(); });
             atualizarQuantidade();

@@ -3,6 +3,7 @@
 #include "common/Configuracoes.h"
 #include "common/FuncoesSistema.h"
 #include "common/Inifile.h"
+#include "common/Manual.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "common/ui/EscolhaLista.h"
@@ -28,7 +29,7 @@
 namespace {
 const QString kTitulo = QStringLiteral("Configuração do sistema/rede");
 const QString kErroListar = QStringLiteral("Não foi possível listar as máquinas conectadas!\r\rFaça a identificação manualmente.\r"
-                                           "Dúvidas: acesse o arquivo de ajuda ou manual do Torvane");
+                                           "Dúvidas: consulte o Manual do Usuário (tecla F1).");
 
 } // namespace
 
@@ -121,6 +122,10 @@ TTelaRede::TTelaRede(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
     connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(bbSaibaMais, &QPushButton::clicked, this, &TTelaRede::bbSaibaMaisClick);
 
+    // Wide enough for the explanations to wrap in few lines, and as tall as they then need.
+    const int largura = 540;
+    resize(largura, qMax(sizeHint().height(), heightForWidth(largura)));
+
     // Window created: the path the connection opens, the central computer's address, this computer's address.
     const QString rede = QStringLiteral("rede"), config = QStringLiteral("Config");
     m_caminho = LerIni(rede, config, QStringLiteral("DatabaseFB"));
@@ -203,7 +208,7 @@ void TTelaRede::rbClienteClick()
 
 void TTelaRede::bbPadraoClick() { edtDatabase->setText(QLatin1String(kCaminhoPadraoServidor)); }
 
-void TTelaRede::bbSaibaMaisClick() { AbrirURL(PastaPrograma() + QStringLiteral("kvg_windows.pdf")); }
+void TTelaRede::bbSaibaMaisClick() { AbrirManual(QStringLiteral("rede")); }
 
 QString TTelaRede::escolherDaLista(const QStringList& linhas)
 {

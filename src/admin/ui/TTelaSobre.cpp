@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +39,20 @@ const QString kFormatoDataHora = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 QString simNao(bool b) { return b ? QStringLiteral("SIM") : QStringLiteral("NÃO"); }
 
 } // namespace
+
+QString NomeInterfaceGrafica(const QString& plataforma)
+{
+    static const QHash<QString, QString> nomes = {
+        {QStringLiteral("xcb"), QStringLiteral("X11")},
+        {QStringLiteral("wayland"), QStringLiteral("Wayland")},
+        {QStringLiteral("wayland-egl"), QStringLiteral("Wayland")},
+        {QStringLiteral("vnc"), QStringLiteral("VNC (acesso remoto)")},
+        {QStringLiteral("offscreen"), QStringLiteral("sem tela (offscreen)")},
+        {QStringLiteral("eglfs"), QStringLiteral("EGLFS")},
+        {QStringLiteral("linuxfb"), QStringLiteral("Linux framebuffer")},
+    };
+    return plataforma.isEmpty() ? QStringLiteral("-") : nomes.value(plataforma, plataforma);
+}
 
 bool UsuarioAdministrador()
 {
@@ -110,7 +125,7 @@ FatosSobre ColetarFatosSobre(TdmCliente* dm)
     f.bibliotecaCliente = biblioteca ? QStringLiteral("(libfbclient.so)") : QStringLiteral("(-)");
     f.pastaFirebird = InstanciaFirebird();
     f.servicoAtivo = FirebirdAtivo() ? QStringLiteral("Ativo: SIM") : QStringLiteral("Ativo: -");
-    f.directX = VersaoDirectX();
+    f.interfaceGrafica = NomeInterfaceGrafica(QGuiApplication::platformName());
     f.java = JavaInstalado() ? QStringLiteral("SIM (") + VersaoJava() + QLatin1Char(')') : QStringLiteral("NÃO");
     return f;
 }
@@ -195,13 +210,14 @@ TTelaSobre::TTelaSobre(const ContextoTela& contexto, QWidget* pai)
     fato(QStringLiteral("Servidor instalado:"), f.servidorInstalado + QStringLiteral("  ") + f.bibliotecaCliente);
     fato(QStringLiteral("Local servidor:"), f.pastaFirebird);
     fato(QStringLiteral("Serviço:"), f.servicoAtivo);
-    fato(QStringLiteral("DirectX:"), f.directX);
+    fato(QStringLiteral("Interface gráfica:"), f.interfaceGrafica);
     fato(QStringLiteral("Java:"), f.java);
 
     lbAtualizacao = new QLabel(this);
     lbAtualizacao->setObjectName(QStringLiteral("lbAtualizacao"));
 
-    bbPrintScreen = new QPushButton(QStringLiteral("PrintScreen"), this);
+    bbPrintScreen = new QPushButton(QStringLiteral("Copiar Tela"), this);
+    bbPrintScreen->setToolTip(QStringLiteral("Copiar imagem da tela para a Área de Transferência"));
     bbCopiarTexto = new QPushButton(QStringLiteral("Copiar Texto"), this);
     bbAtualizar = new QPushButton(QStringLiteral("Verificar Atualização"), this);
     bbOK = new QPushButton(QStringLiteral("OK"), this);

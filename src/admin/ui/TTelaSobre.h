@@ -35,10 +35,12 @@ struct FatosSobre {
     QString bibliotecaCliente; // "(libfbclient.so)" / "(-)"
     QString pastaFirebird;
     QString servicoAtivo;      // "Ativo: SIM" / "Ativo: -"
-    QString directX;
+    QString interfaceGrafica;  // the window system the program draws on: "X11", "Wayland", "VNC", ...
     QString java;              // "SIM (17)" / "NÃO"
 };
 
+// How the about window names the platform plugin the program draws with ("xcb" is "X11").
+QString NomeInterfaceGrafica(const QString& plataforma);
 // Root, or a member of the sudo group (by the process's groups or the group's member list).
 bool UsuarioAdministrador();
 FatosSobre ColetarFatosSobre(TdmCliente* dm);

@@ -11,6 +11,7 @@
 #include "data/TdmCliente.h"
 #include "data/ExecutarOperacao.h"
 
+#include "common/ui/Widgets.h"
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
@@ -57,7 +58,8 @@ TTelaAgenda::TTelaAgenda(const ContextoTela& contexto, QWidget* pai) : QWidget(p
 
     auto* painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("pnDireito"));
-    painel->setFixedWidth(280);
+    // At least 280 pixels, more when the calendar needs them at the current font.
+    painel->setMinimumWidth(280);
     auto* v = new QVBoxLayout(painel);
     v->setContentsMargins(4, 0, 0, 0);
     v->addWidget(new QLabel(QStringLiteral("Selecione o dia para visualização"), painel));
@@ -123,7 +125,8 @@ TTelaAgenda::TTelaAgenda(const ContextoTela& contexto, QWidget* pai) : QWidget(p
     for (QPushButton* b : {bbAlterar, bbAtualiza, botaoImprimir, bbExportarIcs})
         v->addWidget(b);
     v->addStretch();
-    l->addWidget(painel);
+    // On a short screen the panel scrolls instead of losing its last buttons.
+    l->addWidget(new AreaRolavel(painel, this));
 
     connect(bbAlterar, &QPushButton::clicked, this, &TTelaAgenda::bbAlterarClick);
     connect(bbAtualiza, &QPushButton::clicked, this, &TTelaAgenda::bbAtualizaClick);

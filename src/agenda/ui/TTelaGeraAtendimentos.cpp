@@ -2,6 +2,7 @@
 #include "agenda/Atendimentos.h"
 #include "common/Configuracoes.h"
 #include "common/Mensagens.h"
+#include "common/ui/CampoDataHora.h"
 #include "common/ui/EscolhaLista.h"
 #include "data/ExecutarOperacao.h"
 #include "data/TdmCliente.h"
@@ -22,28 +23,18 @@
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-QDate DataDigitada(const QLineEdit* e)
+CampoData* dataSerie(QWidget* pai, const char* nome)
 {
-    return QDate::fromString(e->text().trimmed(), kFormatoData);
-}
-
-QLineEdit* CampoData(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setInputMask(QStringLiteral("99/99/9999; "));
+    auto* e = new CampoData(pai, QLatin1String(nome));
     e->setToolTip(QStringLiteral("Data inicial do curso"));
     return e;
 }
 
-QLineEdit* CampoHora(QWidget* pai, const char* nome)
+// The time as the checks read it: a complete value as "HH:mm" ("14h" is 14:00), anything else as typed.
+QString horaSerie(const CampoHora* e)
 {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setInputMask(QStringLiteral("99:99; "));   // "  :  " when empty
-    return e;
+    const QTime t = e->hora();
+    return t.isValid() ? TextoHora(t) : e->text();
 }
 
 QToolButton* BotaoHora(QWidget* pai, const char* nome)
@@ -81,8 +72,8 @@ TTelaGeraAtendimentos::TTelaGeraAtendimentos(TdmCliente& dm, QWidget* pai, std::
     }
     g->addWidget(new QLabel(QStringLiteral("Cliente:"), this), 0, 0);
     g->addWidget(edtCliente, 0, 1, 1, 3);
-    deInicial = CampoData(this, "deInicial");
-    deFinal = CampoData(this, "deFinal");
+    deInicial = dataSerie(this, "deInicial");
+    deFinal = dataSerie(this, "deFinal");
     g->addWidget(new QLabel(QStringLiteral("Data inicial"), this), 1, 0);
     g->addWidget(deInicial, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Data final"), this), 1, 2);
@@ -108,8 +99,8 @@ TTelaGeraAtendimentos::TTelaGeraAtendimentos(TdmCliente& dm, QWidget* pai, std::
     v->addWidget(gbDias);
 
     auto* hh = new QHBoxLayout;
-    eteHoraInicio = CampoHora(this, "eteHoraInicio");
-    eteHoraFim = CampoHora(this, "eteHoraFim");
+    eteHoraInicio = new CampoHora(this, QStringLiteral("eteHoraInicio"));
+    eteHoraFim = new CampoHora(this, QStringLiteral("eteHoraFim"));
     sbHoraInicio = BotaoHora(this, "sbHoraInicio");
     sbHoraFim = BotaoHora(this, "sbHoraFim");
     lbQtd = new QLabel(QStringLiteral("0"), this);
@@ -142,6 +133,9 @@ TTelaGeraAtendimentos::TTelaGeraAtendimentos(TdmCliente& dm, QWidget* pai, std::
 
     connect(deInicial, &QLineEdit::textChanged, this, [this] { deInicialChange(); });
     connect(deFinal, &QLineEdit::textChanged, this, [this] { deFinalChange(); });
+    // A typed start moves the end along, as a picked one does; a typed end is the user's own.
+    connect(eteHoraInicio, &CampoDigitado::editado, this, [this] { proporTermino(); });
+    connect(eteHoraFim, &CampoDigitado::editado, this, [this] { m_terminoManual = true; });
     connect(sbHoraInicio, &QToolButton::clicked, this, &TTelaGeraAtendimentos::sbHoraInicioClick);
     connect(sbHoraFim, &QToolButton::clicked, this, &TTelaGeraAtendimentos::sbHoraFimClick);
     connect(bbGerarAtd, &QPushButton::clicked, this, &TTelaGeraAtendimentos::bbGerarAtdClick);
@@ -152,8 +146,8 @@ TTelaGeraAtendimentos::TTelaGeraAtendimentos(TdmCliente& dm, QWidget* pai, std::
     // The current month, as the dialog opens.
     const QDate h = m_hoje();
     const QDate primeiro(h.year(), h.month(), 1);
-    deInicial->setText(primeiro.toString(kFormatoData));
-    deFinal->setText(primeiro.addMonths(1).addDays(-1).toString(kFormatoData));
+    deInicial->definirData(primeiro);
+    deFinal->definirData(primeiro.addMonths(1).addDays(-1));
 }
 
 void TTelaGeraAtendimentos::showEvent(QShowEvent* e)
@@ -186,7 +180,7 @@ int TTelaGeraAtendimentos::Qtd() const
     DiasSemana dias{};
     for (int d = 1; d <= 7; ++d)
         dias[d] = cbDia[d]->isChecked();
-    return QuantDias(DataDigitada(deFinal), DataDigitada(deInicial), dias);
+    return QuantDias(deFinal->data(), deInicial->data(), dias);
 }
 
 void TTelaGeraAtendimentos::AtualizarQtd()
@@ -209,15 +203,26 @@ void TTelaGeraAtendimentos::sbHoraInicioClick()
     if (h.isEmpty())
         return;
     eteHoraInicio->setText(h);
-    // A late start is proposed to end at 23:59 of the same day rather than past midnight.
-    eteHoraFim->setText(TerminoProposto(h, LerPrazoAtende()));
+    proporTermino();
+}
+
+void TTelaGeraAtendimentos::proporTermino()
+{
+    // An end the user set by hand stays; a late start is proposed to end at 23:59 of the same day rather than
+    // past midnight.
+    const QTime inicio = eteHoraInicio->hora();
+    if (m_terminoManual || !inicio.isValid())
+        return;
+    eteHoraFim->setText(TerminoProposto(TextoHora(inicio), LerPrazoAtende()));
 }
 
 void TTelaGeraAtendimentos::sbHoraFimClick()
 {
     const QString h = escolherHorario();
-    if (!h.isEmpty())
-        eteHoraFim->setText(h);
+    if (h.isEmpty())
+        return;
+    eteHoraFim->setText(h);
+    m_terminoManual = true;
 }
 
 void TTelaGeraAtendimentos::bbGerarAtdClick()
@@ -225,10 +230,10 @@ void TTelaGeraAtendimentos::bbGerarAtdClick()
     if (m_gerando)
         return;
     PedidoSerie p;
-    p.inicio = DataDigitada(deInicial);
-    p.fim = DataDigitada(deFinal);
-    p.horaInicio = eteHoraInicio->text();
-    p.horaFim = eteHoraFim->text();
+    p.inicio = deInicial->data();
+    p.fim = deFinal->data();
+    p.horaInicio = horaSerie(eteHoraInicio);
+    p.horaFim = horaSerie(eteHoraFim);
     for (int d = 1; d <= 7; ++d)
         p.dias[d] = cbDia[d]->isChecked();
     const QDate hoje = m_hoje();

@@ -2,6 +2,7 @@
 // TTelaGeraAtendimentos ("Geração Automática"): a series of scheduled attendances for the client current in
 // the data module, one on every ticked weekday of a period, all at the same times. The checks and the writing
 // are the core's (agenda/Atendimentos.h); this window binds the fields and shows the progress.
+#include "common/ui/CampoDataHora.h"
 #include <QDate>
 #include <QVariant>
 #include <QDialog>
@@ -23,9 +24,9 @@ public:
     explicit TTelaGeraAtendimentos(TdmCliente& dm, QWidget* pai = nullptr, std::function<QDate()> hoje = {});
 
     QLineEdit* edtCliente;
-    QLineEdit *deInicial, *deFinal;     // dd/MM/yyyy, empty allowed
+    CampoData *deInicial, *deFinal;     // typed dates, empty allowed
     std::array<QCheckBox*, 8> cbDia{};  // by QDate::dayOfWeek: [1] " Seg" .. [7] " Dom"
-    QLineEdit *eteHoraInicio, *eteHoraFim;
+    CampoHora *eteHoraInicio, *eteHoraFim;
     QToolButton *sbHoraInicio, *sbHoraFim;
     QLabel* lbQtd;
     QPushButton *bbGerarAtd, *bbCancelar;
@@ -51,10 +52,13 @@ protected:
 private:
     void AtualizarQtd();
     QString EscolherHorarioNaLista();
+    // The end = start + prazoAtende, unless the user set the end by hand in this dialog.
+    void proporTermino();
 
     TdmCliente& m_dm;
     QVariant m_idCliente;   // the client the form showed when it opened this dialog
     std::function<QDate()> m_hoje;
     bool m_gerando = false;
     bool m_mostrado = false;
+    bool m_terminoManual = false;
 };

@@ -1,6 +1,7 @@
 #include "agenda/ui/TTelaTodo.h"
 
 #include "agenda/Tarefas.h"
+#include "common/ui/CampoDataHora.h"
 #include "common/ui/TTelaPeriodo.h"
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
@@ -28,7 +29,6 @@ namespace {
 const QString kChk = QStringLiteral("CHK");
 const QString kData = QStringLiteral("DATA");
 const QString kDescricao = QStringLiteral("DESCRICAO");
-const QString kMascaraData = QStringLiteral("99/99/9999");
 }
 
 void DelegadoTarefa::paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const
@@ -136,11 +136,8 @@ TTelaTodo::TTelaTodo(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
     auto* edicao = new QGridLayout;
     edicao->addWidget(new QLabel(QStringLiteral("DATA"), this), 0, 0);
     edicao->addWidget(new QLabel(QStringLiteral("DESCRIÇÃO"), this), 0, 1);
-    dbeData = new QLineEdit(this);
-    dbeData->setObjectName(QStringLiteral("dbeData"));
-    dbeData->setInputMask(kMascaraData);
+    dbeData = new CampoData(this, QStringLiteral("dbeData"));
     dbeData->setToolTip(QStringLiteral("Data da tarefa"));
-    dbeData->setFixedWidth(100);
     cbxDescricao = new QComboBox(this);
     cbxDescricao->setObjectName(QStringLiteral("cbxDescricao"));
     cbxDescricao->setEditable(true);
@@ -188,10 +185,10 @@ TTelaTodo::TTelaTodo(const ContextoTela& contexto, QWidget* pai) : QDialog(pai),
 
     // The user's typing reaches the current task; loading the fields from it does not, and the control being
     // typed into is not reloaded meanwhile (a date typed halfway stays as typed).
-    connect(dbeData, &QLineEdit::textEdited, this, [this](const QString& texto) {
+    connect(dbeData, &CampoDigitado::editado, this, [this] {
         escrever(dbeData, [&] {
-            const auto d = LerDataBR(texto);
-            m_ds->FieldByName(kData).setValue(d ? QVariant(*d) : QVariant());
+            const QDate d = dbeData->data();
+            m_ds->FieldByName(kData).setValue(d.isValid() ? QVariant(d) : QVariant());
         });
     });
     connect(cbxDescricao, &QComboBox::currentTextChanged, this, [this](const QString& texto) {
@@ -248,15 +245,16 @@ void TTelaTodo::carregarCampos()
     const bool temLinha = m_ds && m_ds->Active() && (m_ds->EmEdicao() || !m_ds->IsEmpty());
     if (temLinha) {
         const QDate d = m_ds->FieldByName(kData).asDate();
-        if (m_origem != dbeData)
-            dbeData->setText(TextoDataBR(d));
+        // A date being typed (or left half typed) stays until it is complete or the edit ends.
+        if (m_origem != dbeData && !(dbeData->invalido() && m_ds->EmEdicao()))
+            dbeData->definirData(d);
         const QString descricao = m_ds->FieldByName(kDescricao).asString();
         if (m_origem != cbxDescricao && cbxDescricao->currentText() != descricao)
             cbxDescricao->setEditText(descricao);
         if (m_origem != dbcConcluida)
             dbcConcluida->setChecked(TarefaConcluida(m_ds->FieldByName(kChk).value()));
     } else {
-        dbeData->clear();
+        dbeData->definirData(QDate());
         cbxDescricao->setEditText(QString());
         dbcConcluida->setChecked(false);
     }
@@ -293,17 +291,15 @@ void TTelaTodo::bbConfirmaClick()
 {
     if (!m_ds || !m_ds->EmEdicao())
         return;
-    // A date typed halfway or impossible ("31/02/2024") never becomes a saved task.
-    const QString texto = dbeData->text();
-    if (!LerDataBR(texto)) {
-        if (texto.trimmed() == QLatin1String("//"))
-            m_ds->FieldByName(kData).clear();
-        else {
-            Msg().erro(TextoDataInvalida());
-            dbeData->setFocus();
-            return;
-        }
+    // A date typed halfway or impossible ("31/02/2024") never becomes a saved task; a blank one is the
+    // task's own check.
+    if (dbeData->invalido()) {
+        Msg().erro(TextoDataInvalida());
+        dbeData->setFocus();
+        return;
     }
+    if (dbeData->digitacao() == Digitacao::Vazia)
+        m_ds->FieldByName(kData).clear();
     if (!ValidarTarefa(*m_ds, Msg())) {
         dbeData->setFocus();
         return;
@@ -319,6 +315,7 @@ void TTelaTodo::bbcancelaClick()
     Mensagem m;
     m.tipo = TipoMensagem::Aviso;
     m.texto = QStringLiteral("Deseja cancelar as alterações?");
+    m.destrutiva = true;
     m.legendas = {QStringLiteral("&Sim"), QStringLiteral("&Não")};
     if (Msg().mostrar(m) != 0)
         return;
@@ -330,7 +327,7 @@ void TTelaTodo::bbExcluiClick()
 {
     if (!m_ds || !m_ds->Active() || m_ds->EmEdicao() || m_ds->IsEmpty())
         return;
-    if (!Msg().pergunta(QStringLiteral("Confirma a exclusão desta tarefa?")))
+    if (!Msg().perguntaDestrutiva(QStringLiteral("Confirma a exclusão desta tarefa?")))
         return;
     ExecutarOperacao([&] { m_ds->Delete(); });
     dsTodoDataChange();

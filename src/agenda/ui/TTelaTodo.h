@@ -1,6 +1,7 @@
 #pragma once
 // The task list ("Lista de Tarefas para Fazer"): a grid over tbTodo, the current task's edit area and the
 // period filter. Modal, opened by the main window after it has loaded today's and later tasks.
+#include "common/ui/CampoDataHora.h"
 #include "common/ui/ContextoTela.h"
 
 #include <QDate>
@@ -40,7 +41,7 @@ public:
     QPushButton* bbFiltrar = nullptr;
     QTableView* dbgTask = nullptr;
     QLabel* lbQtd = nullptr;
-    QLineEdit* dbeData = nullptr;
+    CampoData* dbeData = nullptr;
     QComboBox* cbxDescricao = nullptr;
     QCheckBox* dbcConcluida = nullptr;
     NavegadorRegistro* navTodo = nullptr;

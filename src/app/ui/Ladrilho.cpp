@@ -12,7 +12,7 @@ TLadrilho::TLadrilho(const QString& legenda, const QString& icone, const QColor&
     : QFrame(pai), m_legenda(legenda), m_icone(icone), m_cor(cor)
 {
     setCursor(Qt::PointingHandCursor);
-    setMinimumSize(120, 110);
+    setMinimumSize(120, 84);
     setAttribute(Qt::WA_Hover);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(8, 8, 8, 8);
@@ -134,4 +134,23 @@ void TRotuloClicavel::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         Q_EMIT clicado();
+}
+
+QSize TRotuloElidido::minimumSizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(QStringLiteral("Mmm…")), QLabel::minimumSizeHint().height()};
+}
+
+void TRotuloElidido::paintEvent(QPaintEvent* e)
+{
+    const QRect r = contentsRect();
+    const QString inteiro = text();
+    if (fontMetrics().horizontalAdvance(inteiro) <= r.width()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(r, int(alignment()), fontMetrics().elidedText(inteiro, Qt::ElideRight, r.width()));
 }

@@ -74,3 +74,14 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
+
+// A one-line label that gives up width when its window is narrow: the text is shortened with an ellipsis
+// instead of pushing the controls beside it out of the window. text() keeps the whole text.
+class TRotuloElidido : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override;
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};

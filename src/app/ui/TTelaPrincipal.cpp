@@ -15,11 +15,14 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,7 +63,7 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
     auto* ladrilhos = new QWidget(this);
     ladrilhos->setObjectName(QStringLiteral("painelLadrilhos"));
     ladrilhos->setAttribute(Qt::WA_StyledBackground);
-    ladrilhos->setFixedWidth(320);
+    m_painelLadrilhos = ladrilhos;
     criarLadrilhos(ladrilhos);
     corpo->addWidget(ladrilhos);
 
@@ -80,6 +83,7 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
     raiz->addWidget(status);
 
     criarMenu();
+    btMenu->setMenu(m_menu);
     atualizarEntradas();
     connect(m_navegacao, &Navegacao::disponibilidadeMudou, this, &TTelaPrincipal::atualizarEntradas);
     // What the screens change of this window.
@@ -88,16 +92,22 @@ TTelaPrincipal::TTelaPrincipal(TdmCliente* dm, TdmClienteSQL* dmSql, QWidget* pa
     m_navegacao->indicadores = [this] { AtualizarIndicadores(); };
     m_navegacao->statusBanco = [this] { AtualizarStatusBanco(); };
 
-    // Top left corner, over the whole work area of the screen.
-    if (QScreen* tela = QGuiApplication::primaryScreen())
+    // Top left corner, over the whole work area of the screen; the tiles laid out for that width first, so
+    // the window's minimum never exceeds the screen.
+    if (QScreen* tela = QGuiApplication::primaryScreen()) {
+        disporLadrilhos(tela->availableGeometry().width() < kLarguraCompacta);
         setGeometry(tela->availableGeometry());
+    } else {
+        disporLadrilhos(width() < kLarguraCompacta);
+    }
 
     m_versao = VersaoPrograma();
     lbTela->clear();
     verificarDadosAnteriores();
+    qApp->installEventFilter(this);
 }
 
-TTelaPrincipal::~TTelaPrincipal() = default;
+TTelaPrincipal::~TTelaPrincipal() { qApp->removeEventFilter(this); }
 
 void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
 {
@@ -108,7 +118,7 @@ void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
     auto* bloco = new QWidget(barra);
     bloco->setObjectName(QStringLiteral("blocoTitulo"));
     bloco->setAttribute(Qt::WA_StyledBackground);
-    bloco->setFixedWidth(320);
+    m_blocoTitulo = bloco;
     auto* lb = new QHBoxLayout(bloco);
     lb->setContentsMargins(18, 0, 12, 0);
     lb->setSpacing(12);
@@ -120,21 +130,37 @@ void TTelaPrincipal::criarBarraTitulo(QWidget* barra)
     nome->setToolTip(QStringLiteral("Tela inicial"));
     nome->setCursor(Qt::PointingHandCursor);
     nome->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: bold; letter-spacing: 1px;"));
+    // Beside the block, not in it: the block is as narrow as the tiles below it.
+    btMenu = new QToolButton(barra);
+    btMenu->setObjectName(QStringLiteral("btMenu"));
+    btMenu->setText(QStringLiteral("Menu"));
+    btMenu->setIcon(QIcon(PixmapSvg(QStringLiteral(":/velora/icones/menu.svg"), QSize(22, 22), devicePixelRatioF())));
+    btMenu->setIconSize(QSize(22, 22));
+    btMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btMenu->setPopupMode(QToolButton::InstantPopup);
+    btMenu->setCursor(Qt::PointingHandCursor);
+    btMenu->setToolTip(QStringLiteral("Menu: telas, Manual do Usuário, Sobre e Backup Rápido"));
+    btMenu->setStyleSheet(QStringLiteral(
+        "QToolButton { color: white; font-size: 14px; font-weight: bold; border: none; padding: 4px 8px; }"
+        "QToolButton:hover, QToolButton:pressed { background: rgba(255,255,255,0.18); border-radius: 4px; }"
+        "QToolButton::menu-indicator { image: none; }"));
     lb->addWidget(home);
     lb->addWidget(nome);
     lb->addStretch();
     connect(home, &TImagemBotao::clicado, this, &TTelaPrincipal::TelaInicial);
     connect(nome, &TRotuloClicavel::clicado, this, &TTelaPrincipal::TelaInicial);
     l->addWidget(bloco);
+    l->addSpacing(8);
+    l->addWidget(btMenu);
 
-    lbTela = new QLabel(QStringLiteral("Listagem de Clientes"), barra);
+    lbTela = new TRotuloElidido(QStringLiteral("Listagem de Clientes"), barra);
     lbTela->setObjectName(QStringLiteral("lbTela"));
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(29);
     f.setBold(true);
     lbTela->setFont(f);
     lbTela->setStyleSheet(QStringLiteral("color: white;"));
-    l->addSpacing(24);
+    l->addSpacing(16);
     l->addWidget(lbTela, 1);
 
     auto* tarefas = new TRotuloClicavel(QStringLiteral("TAREFAS"), barra);
@@ -186,6 +212,7 @@ void TTelaPrincipal::criarLadrilhos(QWidget* painel)
         t->setObjectName(e.ladrilho);
         t->setProperty("entrada", e.id);
         t->setProperty("hint", e.dica);
+        t->setProperty("celula", e.celula);
         const QString id = e.id;
         connect(t, &TLadrilho::clicado, this, [this, id] { AbrirEntrada(id); });
         g->addWidget(t, linha, coluna);
@@ -269,6 +296,40 @@ void TTelaPrincipal::criarMenu()
         m_menu->addAction(a);
         addAction(a);
     }
+}
+
+// Two columns of three in a 320-pixel panel; on a narrow screen one column of six in 200 pixels, the title
+// bar's left block following the panel's width.
+void TTelaPrincipal::disporLadrilhos(bool compacto)
+{
+    if (int(compacto) == m_compacto)
+        return;
+    m_compacto = compacto;
+    const int largura = compacto ? 200 : 320;
+    m_painelLadrilhos->setFixedWidth(largura);
+    m_blocoTitulo->setFixedWidth(largura);
+    auto* g = static_cast<QGridLayout*>(m_painelLadrilhos->layout());
+    const auto todos = m_painelLadrilhos->findChildren<TLadrilho*>(QString(), Qt::FindDirectChildrenOnly);
+    for (TLadrilho* t : todos)
+        g->removeWidget(t);
+    for (TLadrilho* t : todos) {
+        const int celula = t->property("celula").toInt();
+        if (compacto)
+            g->addWidget(t, celula, 0);
+        else
+            g->addWidget(t, celula / 2, celula % 2);
+    }
+    // Rows and columns a layout once had keep their stretch: give every one the same.
+    for (int i = 0; i < g->rowCount(); ++i)
+        g->setRowStretch(i, compacto || i < 3 ? 1 : 0);
+    for (int i = 0; i < g->columnCount(); ++i)
+        g->setColumnStretch(i, !compacto || i == 0 ? 1 : 0);
+}
+
+void TTelaPrincipal::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    disporLadrilhos(e->size().width() < kLarguraCompacta);
 }
 
 QAction* TTelaPrincipal::acao(const QString& id) const { return findChild<QAction*>(id); }
@@ -373,6 +434,21 @@ void TTelaPrincipal::showEvent(QShowEvent* e)
 }
 
 void TTelaPrincipal::contextMenuEvent(QContextMenuEvent* e) { m_menu->exec(e->globalPos()); }
+
+bool TTelaPrincipal::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || !alvo->isWidgetType())
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_F1 || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // In this window F1 is "Opções" (its shortcut answers).
+    auto* w = static_cast<QWidget*>(alvo);
+    if (w->window() == this || !m_navegacao->disponivel(QStringLiteral("manual")))
+        return false;
+    AbrirEntrada(QStringLiteral("manual"), {{kSecaoManual, SecaoManual(w)}});
+    return true;
+}
 
 void TTelaPrincipal::closeEvent(QCloseEvent* e)
 {

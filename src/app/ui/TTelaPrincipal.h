@@ -11,6 +11,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class TdmCliente;
 class TdmClienteSQL;
 class TImagemBotao;
@@ -42,6 +43,8 @@ public:
     QAction* acao(const QString& id) const;
     TLadrilho* ladrilho(const QString& id) const;
     QLabel* lbTela;
+    // The visible way to the menu (also on a right click anywhere in the window).
+    QToolButton* btMenu;
     TRotuloClicavel* lbTasks;
     TRotuloClicavel* lbTotAtend;
     TImagemBotao* imgAniversario;
@@ -49,15 +52,21 @@ public:
     QLabel* painel[4];
 
 protected:
+    // F1 in any other window of the program (a modal screen, a dialog) opens the manual at its section.
+    bool eventFilter(QObject* alvo, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void criarBarraTitulo(QWidget* barra);
     void criarLadrilhos(QWidget* painel);
     void criarRodape(QWidget* rodape, QWidget* status);
     void criarMenu();
+    // Below this width the tiles stand in one narrow column, so the pages keep room enough.
+    static constexpr int kLarguraCompacta = 1200;
+    void disporLadrilhos(bool compacto);
     void atualizarEntradas();
     void BackupRapido();
     void verificarDadosAnteriores();
@@ -67,6 +76,9 @@ private:
     NavegacaoTelas* m_navegacao;
     TTDI* m_tdi = nullptr;
     QMenu* m_menu = nullptr;
+    QWidget* m_blocoTitulo = nullptr;
+    QWidget* m_painelLadrilhos = nullptr;
+    int m_compacto = -1;   // unknown until the first layout
     QString m_versao;
     bool m_podeFechar = false;
 };

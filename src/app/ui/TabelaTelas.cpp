@@ -2,6 +2,7 @@
 #include "app/Indicadores.h"
 #include "app/ui/TTDI.h"
 #include "common/Inifile.h"
+#include "common/Manual.h"
 #include "common/Mensagens.h"
 #include "data/Conexao.h"
 #include "data/Conversao3x.h"
@@ -30,7 +31,9 @@
 #include "sync/ui/TFormTransferencia.h"
 #include "sync/ui/TTelaGeraCadastro.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QDialog>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -90,6 +93,13 @@ QList<EntradaTela> tabela()
                      "amtSincronizar", "Transferir Dados", "Transferência de Dados ( F7 )", 5);
     t << comLadrilho(oferecida(pagina("opcoes", ClasseDe<TFormOpcoes>()), "Opções", QKeySequence(Qt::Key_F1), "opcoes", "Opções"),
                      "amtOpcoes", "Opções", "Opções / Configurações ( F1 )", 4);
+    // The manual at the section of the screen in front (the argument, or the screen holding the focus). In the
+    // main window F1 is "Opções"; in every other window the main window's key filter makes F1 open the manual.
+    t << oferecida({QStringLiteral("manual"), TipoEntrada::Acao, {}, [](const ContextoTela& c, QWidget*) {
+                        const QVariant secao = c.argumentos.value(kSecaoManual);
+                        return QVariant(AbrirManual(secao.isValid() ? secao.toString() : SecaoManual(QApplication::focusWidget())));
+                    }},
+                   "Manual do Usuário");
     t << oferecida(modal("sobre", ClasseDe<TTelaSobre>()), "Sobre");
     {
         // The quick backup: asked first, then run by the backup window, unseen.
@@ -100,8 +110,11 @@ QList<EntradaTela> tabela()
                                   "Backup Rápido");
         e.separadorAntes = true;
         e.antes = [](const ContextoTela&) {
+            // The first time, where the backups go: never the program folder unasked.
+            if (!DefinirDestinoBackup([] { return EscolherPastaBackup(QApplication::activeWindow()); }))
+                return false;
             const QString texto = TextoConfirmaBackupRapido(PastaBackupRapido(), ArquivoBackupRapido(QDateTime::currentDateTime()));
-            return Msg().mostrar({TipoMensagem::Confirmacao, QStringLiteral("Backup rápido dos dados"), texto,
+            return Msg().mostrar({TipoMensagem::Confirmacao, QString::fromUtf8(kTituloBackupRapido), texto,
                                   {QStringLiteral("OK"), QStringLiteral("Cancelar")}, 0})
                 == 0;
         };
@@ -259,6 +272,7 @@ QVariant NavegacaoTelas::abrir(const QString& id, const QVariantMap& argumentos,
             if (!m_paginas) {
                 // Without a tab host: a window of its own.
                 QWidget* w = e.classe.criar(c, nullptr);
+                w->setProperty(kPropriedadeTela, e.id);
                 w->setAttribute(Qt::WA_DeleteOnClose);
                 w->show();
                 break;
@@ -268,6 +282,8 @@ QVariant NavegacaoTelas::abrir(const QString& id, const QVariantMap& argumentos,
             // A page opened with arguments (a report's rows) gets a page of its own even when one of its
             // class refused to close.
             m_paginas->MostrarFormulario(e.classe, e.sozinha && !argumentos.isEmpty(), argumentos);
+            if (QWidget* f = m_paginas->FormularioAtual())
+                f->setProperty(kPropriedadeTela, e.id);
             break;
         case TipoEntrada::Modal:
             resultado = executarModal(e, argumentos, pai ? pai : m_pai.data());
@@ -288,10 +304,12 @@ QVariant NavegacaoTelas::abrir(const QString& id, const QVariantMap& argumentos,
 QVariant NavegacaoTelas::executarModal(const EntradaTela& e, const QVariantMap& argumentos, QWidget* pai)
 {
     QWidget* w = e.classe.criar(contexto(argumentos), pai);
+    w->setProperty(kPropriedadeTela, e.id);
     QPointer<QDialog> d = qobject_cast<QDialog*>(w);
     if (!d) {
         // A plain form runs inside a dialog of its own, so every modal screen behaves the same.
         d = new QDialog(pai);
+        d->setProperty(kPropriedadeTela, e.id);
         d->setWindowTitle(w->windowTitle());
         auto* l = new QVBoxLayout(d);
         l->setContentsMargins(0, 0, 0, 0);
@@ -307,4 +325,27 @@ QVariant NavegacaoTelas::executarModal(const EntradaTela& e, const QVariantMap& 
     }
     d->setModal(true);
     return d->exec();
+}
+
+// Dialogs that are not entries of the table but have a section of their own.
+QString SecaoManual(const QWidget* w)
+{
+    static const QHash<QString, QString> dialogos = {
+        {QStringLiteral("TTelaReceber"), QStringLiteral("parcelas")},
+        {QStringLiteral("TTelaRecebeParcela"), QStringLiteral("parcelas")},
+        {QStringLiteral("TTelaGerarParcela"), QStringLiteral("parcelas")},
+        {QStringLiteral("TTelaTabelaCheck"), QStringLiteral("selecaoitens")},
+        {QStringLiteral("TTelaImprimir"), QStringLiteral("imprimir")},
+        {QStringLiteral("TTelaPeriodo"), QStringLiteral("periodo")},
+        {QStringLiteral("TTelaQrcode"), QStringLiteral("qrcode")},
+    };
+    for (; w; w = w->parentWidget()) {
+        const QVariant id = w->property(kPropriedadeTela);
+        if (id.isValid())
+            return id.toString();
+        const QString secao = dialogos.value(QString::fromLatin1(w->metaObject()->className()));
+        if (!secao.isEmpty())
+            return secao;
+    }
+    return {};
 }

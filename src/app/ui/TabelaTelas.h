@@ -13,6 +13,14 @@
 
 class TTDI;
 
+// The property naming, on a screen the navigation opened, the entry it was opened as.
+inline constexpr const char* kPropriedadeTela = "telaVelora";
+// Argument of the "manual" entry: the section to open (the screen's id).
+inline const QString kSecaoManual = QStringLiteral("secao");
+// The manual's section for a widget: the id of the screen holding it, or of the dialog it is in; empty (the
+// manual's beginning) when none.
+QString SecaoManual(const QWidget* w);
+
 enum class TipoEntrada { Pagina, Modal, Acao };
 
 struct EntradaTela {

@@ -1,9 +1,11 @@
 #include "app/Inicializacao.h"
+#include "common/ui/Estilo.h"
 #include "common/ui/MensagensGui.h"
 #include "app/ui/TTelaPrincipal.h"
 #include "common/ui/ProgressoGui.h"
 #include "common/PastaPrograma.h"
 #include "common/SaidaPorSinal.h"
+#include "common/ui/Traducoes.h"
 #include "data/Conexao.h"
 
 #include <QApplication>
@@ -51,9 +53,14 @@ void trazerParaFrente(QWidget& w)
 int main(int argc, char** argv)
 {
     PrepararFirebird();
+    PrepararLocalidade();
     QApplication app(argc, argv);
+    if (!CarregarTraducoes())
+        std::fputs("velora: tradução do Qt (qtbase_pt_BR.qm, pacote qt6-translations-l10n) não encontrada; "
+                   "os diálogos do Qt ficam em inglês.\n", stderr);
     app.setApplicationName(QStringLiteral("Velora"));
     app.setApplicationDisplayName(QStringLiteral("Velora"));
+    AplicarEstilo(app);
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Velora"));

@@ -1,5 +1,7 @@
 #include "billing/ui/CamposParcela.h"
+#include "common/DataHoraDigitada.h"
 #include "common/Dinheiro.h"
+#include "common/ui/CampoDataHora.h"
 #include "common/ui/Vinculo.h"
 #include "common/Formatos.h"
 
@@ -10,17 +12,17 @@
 
 QLineEdit* CriarCampoData(QWidget* pai)
 {
-    auto* e = new QLineEdit(pai);
-    e->setInputMask(QStringLiteral("99/99/9999"));
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    auto* e = new CampoData(pai);
+    e->setMaximumWidth(e->minimumWidth() + 8);
     Vinculo::MudaCampoEnter(e);
     return e;
 }
 
 QDate DataDoCampo(const QLineEdit* campo)
 {
-    // The mask's blanks make a partly typed date fail here, as a blank one does.
-    return QDate::fromString(campo->displayText(), FormatoData());
+    // A partly typed or impossible date fails here, as a blank one does.
+    const DataDigitada r = LerDataDigitada(campo->text());
+    return r.estado == Digitacao::Valida ? r.data : QDate();
 }
 
 void MostrarData(QLineEdit* campo, const QDate& data)

@@ -1,6 +1,7 @@
 #pragma once
-// The two kinds of field the billing dialogs share: a date that may stay empty ("  /  /    ", the mask the
-// checks refuse with "Data inválida") and an amount typed with Brazilian separators ("1.234,56").
+// The two kinds of field the billing dialogs share: a typed date that may stay empty (blank, half-typed and
+// impossible dates the checks refuse with "Data inválida") and an amount typed with Brazilian separators
+// ("1.234,56").
 #include <QDate>
 #include <QVariant>
 #include <optional>
@@ -8,7 +9,7 @@
 class QLineEdit;
 class QWidget;
 
-// "dd/mm/yyyy" under the mask "99/99/9999"; Enter moves to the next control.
+// The typed date field ("05032025" or "05/03/2025", with its calendar); Enter moves to the next control.
 QLineEdit* CriarCampoData(QWidget* pai);
 // The date typed; invalid when the field is blank or holds no real day (31/02).
 QDate DataDoCampo(const QLineEdit* campo);

@@ -84,7 +84,7 @@ void TTelaRecebeParcela::showEvent(QShowEvent* e)
     m_apresentado = true;
     cbxFormaPagto->setCurrentText(FormaPagamentoPadrao());
     dbeDataPagto->setFocus();
-    dbeDataPagto->setCursorPosition(0);
+    dbeDataPagto->selectAll();   // a date typed now replaces the proposed one
 }
 
 void TTelaRecebeParcela::botaoConfirmarClick()

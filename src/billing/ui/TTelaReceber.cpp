@@ -5,6 +5,7 @@
 #include "billing/Pix.h"
 #include "billing/ui/TTelaRecebeParcela.h"
 #include "common/Dinheiro.h"
+#include "common/ui/CampoDataHora.h"
 #include "common/ui/Vinculo.h"
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
@@ -21,7 +22,6 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QDate>
-#include <QDateEdit>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -219,9 +219,7 @@ QWidget* TTelaReceber::criarPagamento()
     dica->setObjectName(QStringLiteral("lbDica"));
     g->addWidget(dica, 1, 0, 1, 3);
 
-    dbeDataRecbto = new QDateEdit(w);
-    dbeDataRecbto->setObjectName(QStringLiteral("dbeDataRecbto"));
-    dbeDataRecbto->setCalendarPopup(true);
+    dbeDataRecbto = new CampoData(w, QStringLiteral("dbeDataRecbto"));
     dbeReferente = new QLineEdit(w);
     dbeReferente->setObjectName(QStringLiteral("dbeReferente"));
     g->addWidget(new QLabel(QStringLiteral("Data Recebimento"), w), 2, 0);
@@ -241,24 +239,24 @@ QWidget* TTelaReceber::criarPagamento()
     m_vinculo->ligar(dbeReferente, c, QStringLiteral("REFERENTE"), Caixa::Normal, 100);
 
     auto* h = new QHBoxLayout;
-    agbEstornar = Botao(QStringLiteral("Estornar"), "agbEstornar", w);
+    agbEstornar = BotaoDestrutivo(QStringLiteral("Estornar"), "agbEstornar", w);
     agbReceber = Botao(QStringLiteral("Receber"), "agbReceber", w);
+    // Enter on the screen receives (or says the installment is already received); it never reverses.
+    agbReceber->setDefault(true);
     h->addWidget(agbEstornar);
     h->addWidget(agbReceber);
     h->addSpacing(16);
     QToolButton** nav[] = {&sbPrimeiro, &sbAnterior, &sbProximo, &sbUltimo};
-    const char* textos[] = {"|<", "<", ">", ">|"};
     const std::function<void()> passos[] = {[c] { c->First(); }, [c] { c->Prior(); }, [c] { c->Next(); }, [c] { c->Last(); }};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(w);
-        b->setText(QString::fromLatin1(textos[i]));
+        BotaoNavegador(b, PassoNavegador(i));
         *nav[i] = b;
         h->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, f = passos[i]] { executar(f); });
     }
     h->addStretch();
-    agbExcluiCob = Botao(QStringLiteral("Excluir"), "agbExcluiCob", w);
-    agbExcluiCob->setToolTip(QStringLiteral("Excluir registro selecionado"));
+    agbExcluiCob = BotaoDestrutivo(QStringLiteral("Excluir"), "agbExcluiCob", w, QStringLiteral("Excluir registro selecionado"));
     h->addWidget(agbExcluiCob);
     g->addLayout(h, 3, 2);
 
@@ -304,6 +302,9 @@ bool TTelaReceber::temParcela() const
 
 void TTelaReceber::gravarPendente()
 {
+    // A payment date typed halfway is said and nothing runs on the old one.
+    if (!m_vinculo->conferirDigitacao(m_dm.tbCobranca))
+        Abort();
     if (m_dm.tbCobranca->Active() && m_dm.tbCobranca->EmEdicao())
         m_dm.tbCobranca->Post();
 }

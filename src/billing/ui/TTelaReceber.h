@@ -2,12 +2,12 @@
 // TTelaReceber ("Parcelas"): the installments of the client form's current attendance, on the shared
 // tbCobranca. Receive, reverse, delete, print the receipt, show the QR line or the Pix charge; the two
 // fields below the grid edit the selected installment directly. The operations are Faturamento's.
+#include "common/ui/CampoDataHora.h"
 #include <QDialog>
 
 class DataSetModel;
 class Faturamento;
 class QAction;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +28,7 @@ public:
     // Grid and the selected installment's fields
     QGroupBox* gbParcelas;
     QTableView* rdgPagtos;
-    QDateEdit* dbeDataRecbto;
+    CampoData* dbeDataRecbto;
     QLineEdit* dbeReferente;
     QPushButton *agbEstornar, *agbReceber, *agbExcluiCob;
     QToolButton *sbPrimeiro, *sbAnterior, *sbProximo, *sbUltimo;

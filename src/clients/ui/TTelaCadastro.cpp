@@ -1,4 +1,5 @@
 #include "clients/ui/TTelaCadastro.h"
+#include "common/ui/CampoDataHora.h"
 #include "data/ExecutarOperacao.h"
 #include "billing/Parcelas.h"
 #include "billing/ui/TTelaGerarParcela.h"
@@ -31,7 +32,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
@@ -52,7 +52,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -178,6 +177,7 @@ TTelaCadastro::TTelaCadastro(const ContextoTela& contexto, QWidget* pai)
     m_cad = std::make_unique<CadastroCliente>(*m_dm);
     m_fat = std::make_unique<Faturamento>(*m_cad);
     m_cad->gerarParcelas = [this](TdmCliente&) { m_fat->GerarParcelas(); };
+    m_cad->digitacaoAceita = [this](DataSet* ds) { return m_vinculo->conferirDigitacao(ds); };
 
     AbrirDadosCadastro(*m_dm, m_ctx.argumentos.value(Argumento::IdCliente));
 
@@ -319,9 +319,12 @@ QWidget* TTelaCadastro::criarBotoesCliente(int aba)
     const std::pair<const char*, std::function<void()>> nav[] = {
         {"|<", [c] { c->First(); }}, {"<", [c] { c->Prior(); }}, {">", [c] { c->Next(); }}, {">|", [c] { c->Last(); }},
         {"Atualizar", [c] { c->Refresh(); }}};
+    int passo = 0;
     for (const auto& [t, f] : nav) {
         auto* b = new QToolButton(w);
         b->setText(QString::fromUtf8(t));
+        if (passo <= int(PassoNavegador::Ultimo))
+            BotaoNavegador(b, PassoNavegador(passo++));
         b->setProperty("navegador", true);
         h->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, f = f] { executar([&] { m_cad->NavegarCliente(f); }); });
@@ -330,7 +333,7 @@ QWidget* TTelaCadastro::criarBotoesCliente(int aba)
     bbNovoCad[aba] = Botao(QStringLiteral("Novo"), aba ? "bbNovoCad2" : "bbNovoCad1", w);
     bbConfirmaCad[aba] = Botao(QStringLiteral("Confirmar"), aba ? "bbConfirmaCad2" : "bbConfirmaCad1", w);
     bbCancelaCad[aba] = Botao(QStringLiteral("Cancelar"), aba ? "bbCancelaCad2" : "bbCancelaCad1", w);
-    bbExcluiCad[aba] = Botao(QStringLiteral("Excluir"), aba ? "bbExcluiCad2" : "bbExcluiCad1", w);
+    bbExcluiCad[aba] = BotaoDestrutivo(QStringLiteral("Excluir"), aba ? "bbExcluiCad2" : "bbExcluiCad1", w);
     for (QPushButton* b : {bbNovoCad[aba], bbConfirmaCad[aba], bbCancelaCad[aba], bbExcluiCad[aba]})
         h->addWidget(b);
     connect(bbNovoCad[aba], &QPushButton::clicked, this, &TTelaCadastro::bbNovoCad1Click);
@@ -348,7 +351,7 @@ QWidget* TTelaCadastro::criarAba1()
     dbeNomeCliente = edit("dbeNomeCliente");
     dbeCodigo = edit("dbeCodigo");
     dbeCodigo->setFocusPolicy(Qt::ClickFocus);
-    dbeDataCadastro = new QDateEdit(w);
+    dbeDataCadastro = new CampoData(w, QStringLiteral("dbeDataCadastro"), false);
     dbeDataCadastro->setFocusPolicy(Qt::ClickFocus);
     dbeApelido = edit("dbeApelido");
     cbxSituacao = lista(L({"Potencial", "Efetivo", "Preferencial", "Inativo", "Restrito", "Bloqueado"}), w);
@@ -467,12 +470,7 @@ QWidget* TTelaCadastro::criarAba2()
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
     auto edit = [w](const char* nome) { return Edit(QLatin1String(nome), w); };
-    auto data = [w](const char* nome) {
-        auto* d = new QDateEdit(w);
-        d->setObjectName(QLatin1String(nome));
-        d->setCalendarPopup(true);
-        return d;
-    };
+    auto data = [w](const char* nome) { return new CampoData(w, QLatin1String(nome)); };
     dbeCPFCNPJ = edit("dbeCPFCNPJ");
     bbChecarCPF = Botao(QStringLiteral("CPF / CNPJ"), "bbChecarCPF", w);
     gbSexo = new QGroupBox(QStringLiteral("Sexo"), w);
@@ -652,13 +650,9 @@ QWidget* TTelaCadastro::criarAba3()
     cbxAtendente = new QComboBox(w);
     cbxPrazo = lista(L({"à vista", "mensal", "diário", "semanal", "quinzenal", "anual"}), w);
     cbxPrazo->setObjectName(QStringLiteral("cbxPrazo"));
-    dbeDataContato = new QDateEdit(w);
-    dbeDataContato->setObjectName(QStringLiteral("dbeDataContato"));
-    dbeDataContato->setCalendarPopup(true);
-    dbeHoraInicio = new QTimeEdit(w);
-    dbeHoraInicio->setObjectName(QStringLiteral("dbeHoraInicio"));
-    dbeHoraFim = new QTimeEdit(w);
-    dbeHoraFim->setObjectName(QStringLiteral("dbeHoraFim"));
+    dbeDataContato = new CampoData(w, QStringLiteral("dbeDataContato"));
+    dbeHoraInicio = new CampoHora(w, QStringLiteral("dbeHoraInicio"));
+    dbeHoraFim = new CampoHora(w, QStringLiteral("dbeHoraFim"));
     sbHoraInicio = new QToolButton(w);
     sbHoraInicio->setText(QStringLiteral("..."));
     sbHoraFim = new QToolButton(w);
@@ -697,7 +691,7 @@ QWidget* TTelaCadastro::criarAba3()
     lbRecebidas = new QLabel(w);
     lbRecebidas->setObjectName(QStringLiteral("lbRecebidas"));
 
-    auto hora = [w](QTimeEdit* e, QToolButton* b) {
+    auto hora = [w](CampoHora* e, QToolButton* b) {
         auto* h = new QHBoxLayout;
         h->setSpacing(1);
         h->addWidget(e);
@@ -752,9 +746,12 @@ QWidget* TTelaCadastro::criarAba3()
     const std::pair<const char*, std::function<void()>> nav[] = {
         {"|<", [a] { a->First(); }}, {"<", [a] { a->Prior(); }}, {">", [a] { a->Next(); }}, {">|", [a] { a->Last(); }},
         {"Atualizar", [a] { a->Refresh(); }}};
+    int passo = 0;
     for (const auto& [t, f] : nav) {
         auto* b = new QToolButton(w);
         b->setText(QString::fromUtf8(t));
+        if (passo <= int(PassoNavegador::Ultimo))
+            BotaoNavegador(b, PassoNavegador(passo++));
         b->setProperty("navegadorAtend", true);
         h->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, f = f] { executar(f); });
@@ -763,7 +760,7 @@ QWidget* TTelaCadastro::criarAba3()
     agbNovoAtend = Botao(QStringLiteral("Novo"), "agbNovoAtend", w);
     agbConfirmaAtend = Botao(QStringLiteral("Confirmar"), "agbConfirmaAtend", w);
     agbcancelaAtend = Botao(QStringLiteral("Cancelar"), "agbcancelaAtend", w);
-    agbExcluiAtend = Botao(QStringLiteral("Excluir"), "agbExcluiAtend", w);
+    agbExcluiAtend = BotaoDestrutivo(QStringLiteral("Excluir"), "agbExcluiAtend", w);
     for (QPushButton* b : {agbNovoAtend, agbConfirmaAtend, agbcancelaAtend, agbExcluiAtend})
         h->addWidget(b);
     v->addLayout(h);
@@ -844,10 +841,15 @@ void TTelaCadastro::vincular()
                                                             QStringLiteral("2"), QStringLiteral("1")});
     v.ligar(dbeValorTotal, a, QStringLiteral("VALORTOTAL2"));
     v.ligar(dbeParcelas, a, QStringLiteral("NUMPARCELAS"));
-    // Person or company labels follow the stored kind as soon as the user picks it.
+    // Person or company labels follow the stored kind as soon as the user picks it; a typed start moves the
+    // end along as a picked one does, and a typed end is the user's own.
     v.aoAlterar = [this](DataSet* ds, const QString& campo) {
         if (ds == m_dm->tbCliente && campo == QLatin1String("TIPOPESSOA"))
             aplicarTipoPessoa();
+        else if (ds == m_dm->tbContato && campo == QLatin1String("HORACONTATO"))
+            executar([this] { m_cad->DefinirInicio(dbeHoraInicio->hora()); });
+        else if (ds == m_dm->tbContato && campo == QLatin1String("HORAFINAL"))
+            m_cad->TerminoDigitado();
     };
 }
 
@@ -904,6 +906,9 @@ void TTelaCadastro::dsCadastroDataChange()
 void TTelaCadastro::dsContatoDataChange()
 {
     DataSet* a = m_dm->tbContato;
+    // An end set by hand holds for its own edit only.
+    if (!a->EmEdicao())
+        m_cad->EsquecerTerminoManual();
     const EstadoBotoesAtendimento b = BotoesAtendimento(*m_dm->tbCliente, *a);
     // With the client pending "Novo" still answers, with the warning to confirm the client first.
     agbNovoAtend->setEnabled(b.novo);
@@ -1058,6 +1063,8 @@ void TTelaCadastro::botaoBuscaCEPClick()
     if (buscandoCep())
         return;
     DataSet* c = m_dm->tbCliente;
+    // A look-up that brings nothing leaves a row it put into edit mode as it found it.
+    m_cepAbriuEdicao = c->Active() && !c->EmEdicao();
     bool editando = false;
     executar([&] { editando = m_cad->EditarCliente(); });
     if (!editando)
@@ -1065,6 +1072,7 @@ void TTelaCadastro::botaoBuscaCEPClick()
     const QString cep = c->FieldByName(QStringLiteral("CEP")).asString();
     if (!CepAceitoParaBusca(cep)) {
         Msg().mostrar({TipoMensagem::Aviso, QStringLiteral("Erro - Aviso do Sistema"), QStringLiteral("CEP nulo ou inválido."), {}, 0});
+        desfazerEdicaoDoCep();
         return;
     }
     if (!m_cep) {
@@ -1078,9 +1086,16 @@ void TTelaCadastro::botaoBuscaCEPClick()
     m_cep->Consultar(cep);
 }
 
+void TTelaCadastro::desfazerEdicaoDoCep()
+{
+    DataSet* c = m_dm->tbCliente;
+    if (m_cepAbriuEdicao && c->Active() && c->State() == EstadoDataSet::Edicao && !c->Modificado())
+        executar([c] { c->Cancel(); });
+    m_cepAbriuEdicao = false;
+}
+
 void TTelaCadastro::cepConcluido(ResultadoCep r, const EnderecoCep& e, const QString& detalhe)
 {
-    Q_UNUSED(detalhe);
     unsetCursor();
     botaoBuscaCEP->setEnabled(m_internet);
     DataSet* c = m_dm->tbCliente;
@@ -1088,10 +1103,15 @@ void TTelaCadastro::cepConcluido(ResultadoCep r, const EnderecoCep& e, const QSt
     const bool mesmaLinha = c->Active() && c->EmEdicao() && c->FieldByName(QStringLiteral("ID")).value() == m_cepCliente;
     if (!mesmaLinha)
         return;
-    if (r == ResultadoCep::Falha) {
-        Msg().mostrar({TipoMensagem::Erro, QStringLiteral("Erro"), QStringLiteral("Erro ao localizar CEP."), {}, 0});
-    } else {
+    if (r == ResultadoCep::Encontrado) {
         executar([&] { m_cad->AplicarEndereco(e.tipoLogradouro, e.logradouro, e.bairro, e.cidade, e.uf); });
+        m_cepAbriuEdicao = false;
+    } else {
+        // Says what failed (not found, no connection, no answer); the address typed so far is kept, and a row
+        // the look-up alone put into edit mode goes back to browsing.
+        const QString cep = c->FieldByName(QStringLiteral("CEP")).asString();
+        Msg().mostrar({TipoMensagem::Erro, QStringLiteral("Erro"), TextoFalhaCep(r, cep, detalhe), {}, 0});
+        desfazerEdicaoDoCep();
     }
     pcCadastro->setCurrentIndex(0);
     if (c->FieldByName(QStringLiteral("ENDERECO")).asString().isEmpty())
@@ -1356,8 +1376,10 @@ void TTelaCadastro::showEvent(QShowEvent* e)
 void TTelaCadastro::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    const int largura = pcCadastro->width() / pcCadastro->count() - 2;
-    pcCadastro->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(std::max(60, largura)));
+    // The tabs share the width; their edges and gaps (the application's sheet) come off each share.
+    const int largura = pcCadastro->width() / pcCadastro->count() - 6;
+    pcCadastro->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; padding-left: 0px; padding-right: 0px; }")
+                                  .arg(std::max(60, largura)));
 }
 
 void TTelaCadastro::contextMenuEvent(QContextMenuEvent* e)

@@ -2,6 +2,7 @@
 // TTelaCadastro ("Cliente"): the modal client record form. Tab 1 the client's main data, tab 2 the
 // additional data, tab 3 the client's attendances. Every control is bound to the data module's shared
 // datasets (Vinculo); the operations themselves are CadastroCliente's.
+#include "common/ui/CampoDataHora.h"
 #include "common/ui/ContextoTela.h"
 #include "clients/Cadastro.h"
 
@@ -14,7 +15,6 @@ class DataSetModel;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
@@ -26,7 +26,6 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
-class QTimeEdit;
 class QToolButton;
 class Vinculo;
 class Faturamento;
@@ -50,7 +49,7 @@ public:
     QLineEdit *dbeNomeCliente, *dbeCodigo, *dbeApelido, *dbeEmail, *dbeTelefone, *dbeCelular, *dbeCelular2,
         *dbeWhatsApp, *dbeRedeSocial, *dbeCEP, *dbeEndereco, *dbeNumero, *dbeComplemento, *dbeBairro, *dbeCidade, *dbeUF,
         *dbeEndCobranca;
-    QDateEdit* dbeDataCadastro;
+    CampoData* dbeDataCadastro;
     QButtonGroup* rdgTipoPessoa;
     QRadioButton *rbFisica, *rbJuridica;
     QComboBox *cbxSituacao, *cbxTipoEndereco;
@@ -61,7 +60,7 @@ public:
     QComboBox *cbxSegmento, *cbxGrupo, *cbxAtividade, *cbxRenda, *cbxEscolaridade, *cbxEstadoCivil, *cbxPersonalidade,
         *cbxDocTipo, *cbxDocEmissor;
     QLabel *lbDataNascimento, *lbRenda, *lbEscolaridade, *lbEstadoCivil, *lbPersonalidade, *lbCampo1, *lbCampo2, *lbCampo3;
-    QDateEdit *dbeDataNascimento, *dbeDocData, *dbeUltimaCompra;
+    CampoData *dbeDataNascimento, *dbeDocData, *dbeUltimaCompra;
     QGroupBox* gbSexo;
     QButtonGroup* rdgSexo;
     QLineEdit *dbeIERG, *dbeCPFCNPJ, *dbeTelTrabalho, *dbeIndicacao, *dbeCampo1, *dbeCampo2, *dbeCampo3;
@@ -74,8 +73,8 @@ public:
     QTableView* rdgAtendimentos;
     QLabel *lbIdAtendimento, *lbTotalAtend, *lbQtdItens, *lbPendentes, *lbRecebidas;
     QComboBox *cbxMotivo, *cbxSituacaoAtend, *cbxTipoContato, *cbxAtendente, *cbxPrazo;
-    QDateEdit* dbeDataContato;
-    QTimeEdit *dbeHoraInicio, *dbeHoraFim;
+    CampoData* dbeDataContato;
+    CampoHora *dbeHoraInicio, *dbeHoraFim;
     QToolButton *sbHoraInicio, *sbHoraFim;
     QLineEdit *dbeDescricao, *dbeNota;
     QPlainTextEdit* dbmRelatorio;
@@ -138,6 +137,8 @@ private:
     void agbReceberClick();
     void dbaseParcTotalChange(int quantidade);
     void cepConcluido(ResultadoCep r, const EnderecoCep& e, const QString& detalhe);
+    // A look-up that brought no address: the row it put into edit mode, still unchanged, goes back to browsing.
+    void desfazerEdicaoDoCep();
     bool podeFechar();
     // A database error that nothing below caught: shown, the row stays as it is.
     template <class F>
@@ -151,6 +152,7 @@ private:
     DataSetModel* m_modelo = nullptr;
     std::unique_ptr<ConsultaCep> m_cep;
     QVariant m_cepCliente;        // the client the look-up in progress is for
+    bool m_cepAbriuEdicao = false;   // the look-up put the client row into edit mode itself
     QString m_legendaPrincipal;   // the main window's screen label before this window
     bool m_juridica = false;
     bool m_listasPessoa = false;  // the five lists hold one kind's items (first fill is forced)

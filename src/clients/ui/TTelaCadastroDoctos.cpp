@@ -11,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -67,10 +66,8 @@ TTelaCadastroDoctos::TTelaCadastroDoctos(const ContextoTela& contexto, QWidget* 
     dbeLocal = new QLineEdit(this);
     dbeLocal->setObjectName(QStringLiteral("dbeLocal"));
     dbeLocal->setReadOnly(true);
-    dbeValidade = new QDateEdit(this);
-    dbeValidade->setObjectName(QStringLiteral("dbeValidade"));
+    dbeValidade = new CampoData(this, QStringLiteral("dbeValidade"));
     dbeValidade->setToolTip(QStringLiteral("Data de validade do documento"));
-    dbeValidade->setCalendarPopup(true);
     bbSelecionar = BotaoSemEnter(QStringLiteral("Selecionar arquivo..."), "bbSelecionar", this,
                                  QStringLiteral("Selecionar e incluir novo arquivo"));
 
@@ -78,8 +75,8 @@ TTelaCadastroDoctos::TTelaCadastroDoctos(const ContextoTela& contexto, QWidget* 
     imgAnexo->setObjectName(QStringLiteral("imgAnexo"));
     imgAnexo->setToolTip(QStringLiteral("Clique para visualizar a imagem"));
     imgAnexo->setAlignment(Qt::AlignCenter);
-    imgAnexo->setMinimumSize(220, 180);
-    imgAnexo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // A fixed frame: the picture is scaled into it, and the fields beside it take the rest of the width.
+    imgAnexo->setFixedSize(220, 180);
     imgAnexo->setFrameShape(QFrame::StyledPanel);
     imgAnexo->installEventFilter(this);
 
@@ -240,6 +237,9 @@ void TTelaCadastroDoctos::bbNovoClick()
 
 void TTelaCadastroDoctos::bbConfirmarClick()
 {
+    // A validity typed halfway is said; the stored one is never saved in its place.
+    if (!m_vinculo->conferirDigitacao(m_ds))
+        return;
     ExecutarOperacao([this] {
         if (m_ds->EmEdicao())
             m_ds->Post();
@@ -260,7 +260,7 @@ void TTelaCadastroDoctos::bbExcluirClick()
     ExecutarOperacao([&] { tem = TemAnexo(*m_ds); });
     if (!tem)
         return;
-    if (!Msg().pergunta(QStringLiteral("Confirma a exclusão do registro?")))
+    if (!Msg().perguntaDestrutiva(QStringLiteral("Confirma a exclusão do registro?")))
         return;
     // Only the reference goes; the file stays where it is.
     ExecutarOperacao([this] { m_ds->Delete(); });

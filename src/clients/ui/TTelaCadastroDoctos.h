@@ -2,6 +2,7 @@
 // TTelaCadastroDoctos ("Anexos"): the documents attached to the current client, opened modally from the
 // client form. Each attachment is a reference to a file on disk; the window adds, describes, dates, opens,
 // previews and deletes those references, never the files.
+#include "common/ui/CampoDataHora.h"
 #include "common/ui/ContextoTela.h"
 
 #include <QDialog>
@@ -13,7 +14,6 @@
 class DataSet;
 class DataSetModel;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,7 +40,7 @@ public:
     QTableView* rdgAnexos;
     QComboBox* cbxDescricao;
     QLineEdit* dbeLocal;
-    QDateEdit* dbeValidade;
+    CampoData* dbeValidade;
     QLabel* imgAnexo;
     QPushButton *bbFechar, *bbAbrir, *bbNovo, *bbConfirmar, *bbCancelar, *bbExcluir, *bbSelecionar;
 

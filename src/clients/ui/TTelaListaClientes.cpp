@@ -1,5 +1,6 @@
 #include "clients/ui/TTelaListaClientes.h"
 #include "common/SelecaoImpressao.h"
+#include "common/ui/LayoutFluxo.h"
 #include "common/ui/TTelaImprimir.h"
 #include "clients/ExportacaoClientes.h"
 #include "clients/ImportacaoCsv.h"
@@ -17,7 +18,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -265,7 +265,7 @@ void TTelaListaClientes::criarTopo()
     hb->setContentsMargins(8, 6, 8, 6);
     edtLocalizar = new QLineEdit(abaBusca);
     edtLocalizar->setObjectName(QStringLiteral("edtLocalizar"));
-    edtLocalizar->setMinimumWidth(260);
+    edtLocalizar->setMinimumWidth(160);
     edtLocalizar->setPlaceholderText(QStringLiteral("Digite e tecle Enter para buscar"));
     sbLimpar = new QToolButton(abaBusca);
     sbLimpar->setObjectName(QStringLiteral("sbLimpar"));
@@ -317,15 +317,10 @@ void TTelaListaClientes::criarTopo()
     cbxValor->setObjectName(QStringLiteral("cbxValor"));
     cbxValor->setMinimumWidth(150);
     cbxValor->hide();
-    dtInicio = new QDateEdit(abaFiltro);
-    dtInicio->setObjectName(QStringLiteral("dtInicio"));
-    dtFim = new QDateEdit(abaFiltro);
-    dtFim->setObjectName(QStringLiteral("dtFim"));
-    for (QDateEdit* d : {dtInicio, dtFim}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtInicio = new CampoData(abaFiltro, QStringLiteral("dtInicio"));
+    dtFim = new CampoData(abaFiltro, QStringLiteral("dtFim"));
+    for (CampoData* d : {dtInicio, dtFim})
         d->hide();
-    }
     lbAte = new QLabel(QStringLiteral(" - "), abaFiltro);
     lbAte->hide();
     agbFiltrar = BotaoSemEnter(QStringLiteral("Filtrar"), "agbFiltrar", abaFiltro);
@@ -408,7 +403,8 @@ void TTelaListaClientes::criarGrade()
 
 void TTelaListaClientes::criarRodape()
 {
-    auto* h = new QHBoxLayout;
+    // Wraps on a narrow screen; the import buttons keep to the right.
+    auto* h = new LayoutFluxo;
     agbAbrir = BotaoSemEnter(QStringLiteral("Abrir"), "agbAbrir", this, QStringLiteral("Abrir cadastro do cliente selecionado"));
     agbExportar = BotaoSemEnter(QStringLiteral("Exportar"), "agbExportar", this);
     agbImprimir = BotaoSemEnter(QStringLiteral("Imprimir"), "agbImprimir", this);
@@ -426,14 +422,11 @@ void TTelaListaClientes::criarRodape()
     h->addWidget(agbAbrir);
     h->addWidget(agbExportar);
     h->addWidget(agbImprimir);
-    h->addSpacing(12);
     h->addWidget(navClientes);
-    h->addSpacing(12);
     h->addWidget(lbRegistros);
-    h->addStretch();
-    h->addWidget(agbImportar);
-    h->addWidget(agbQrcode);
-    h->addWidget(agbCadastroOnline);
+    h->addWidget(agbImportar, Qt::AlignRight);
+    h->addWidget(agbQrcode, Qt::AlignRight);
+    h->addWidget(agbCadastroOnline, Qt::AlignRight);
     static_cast<QVBoxLayout*>(layout())->addLayout(h);
 
     connect(agbAbrir, &QPushButton::clicked, this, &TTelaListaClientes::agbAbrirClick);
@@ -583,8 +576,8 @@ void TTelaListaClientes::cbxFiltroChange()
         cbxValor->show();
     }
     if (m_preparo.usaDatas) {
-        dtInicio->setDate(m_preparo.inicio);
-        dtFim->setDate(m_preparo.fim);
+        dtInicio->definirData(m_preparo.inicio);
+        dtFim->definirData(m_preparo.fim);
         for (QWidget* w : {static_cast<QWidget*>(dtInicio), static_cast<QWidget*>(lbAte), static_cast<QWidget*>(dtFim)})
             w->show();
     }
@@ -598,8 +591,9 @@ void TTelaListaClientes::agbFiltrarClick()
     f.campo = cbxFiltro->currentText();
     f.valor = m_preparo.usaLista ? cbxValor->currentText() : QString();
     if (m_preparo.usaDatas) {
-        f.inicio = dtInicio->date();
-        f.fim = dtFim->date();
+        // A date typed halfway reads as missing, which the filter refuses.
+        f.inicio = dtInicio->data();
+        f.fim = dtFim->data();
     }
     const PedidoConsulta pedido = ConsultaFiltro(f);
     if (!pedido.consulta) {

@@ -6,6 +6,7 @@
 // From here a client opens in the client form, the rows are exported, printed or shown as QR codes, and
 // clients are imported. The rules, statements and files are ListaClientes', ExportacaoClientes',
 // ImportacaoCsv' and ImpressosLista'.
+#include "common/ui/CampoDataHora.h"
 #include "common/ui/ContextoTela.h"
 #include "clients/ListaClientes.h"
 
@@ -19,7 +20,6 @@ class DataSet;
 class DataSetModel;
 class NavegadorRegistro;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -71,9 +71,9 @@ public:
     QLabel* lbFiltro;
     QLabel* lbIgual;
     QComboBox* cbxValor;
-    QDateEdit* dtInicio;
+    CampoData* dtInicio;
     QLabel* lbAte;
-    QDateEdit* dtFim;
+    CampoData* dtFim;
     QPushButton* agbFiltrar;
     // Grid and footer
     QTableView* rdgClientes;

@@ -1,5 +1,6 @@
 #include "clients/ui/TTelaTabelaCheck.h"
 #include "common/ui/GradeEditavel.h"
+#include "common/ui/Widgets.h"
 #include "common/Mensagens.h"
 #include "data/DataSetModel.h"
 #include "data/ExecutarOperacao.h"
@@ -153,6 +154,8 @@ TTelaTabelaCheck::TTelaTabelaCheck(TdmCliente& dm, QWidget* pai) : QDialog(pai),
     sbPrimeiro->setToolTip(QStringLiteral("Primeiro registro"));
     sbUltimo = new QPushButton(QStringLiteral(">|"), this);
     sbUltimo->setToolTip(QStringLiteral("Último registro"));
+    BotaoNavegador(sbPrimeiro, PassoNavegador::Primeiro);
+    BotaoNavegador(sbUltimo, PassoNavegador::Ultimo);
     sbExcluir = new QPushButton(QStringLiteral("−"), this);
     sbExcluir->setObjectName(QStringLiteral("sbExcluir"));
     sbExcluir->setToolTip(QStringLiteral("Deletar registro"));
@@ -171,6 +174,11 @@ TTelaTabelaCheck::TTelaTabelaCheck(TdmCliente& dm, QWidget* pai) : QDialog(pai),
     agbConfirmar->setObjectName(QStringLiteral("agbConfirmar"));
     agbConfirmar->setAutoDefault(false);
     agbIncluir->setAutoDefault(false);
+    // Deleting buttons are never pressed by Enter.
+    for (QPushButton* b : {sbExcluir, agbLimpar}) {
+        b->setAutoDefault(false);
+        b->setProperty("destrutivo", true);
+    }
 
     auto* item = new QHBoxLayout;
     item->addWidget(lbDescricaoItem, 1);
@@ -193,8 +201,8 @@ TTelaTabelaCheck::TTelaTabelaCheck(TdmCliente& dm, QWidget* pai) : QDialog(pai),
     base->addWidget(new QLabel(QStringLiteral("QUANT."), this));
     base->addWidget(lbQuant);
     base->addStretch();
-    base->addWidget(agbCancelar);
     base->addWidget(agbConfirmar);
+    base->addWidget(agbCancelar);
     auto* l = new QVBoxLayout(this);
     l->addWidget(titulo);
     l->addWidget(edtBusca);
@@ -335,14 +343,14 @@ void TTelaTabelaCheck::sbExcluirClick()
     const int linha = rdgSelecao->currentIndex().isValid() ? rdgSelecao->currentIndex().row() : -1;
     if (linha < 0 || linha >= m_selecao.count())
         return;
-    if (!Msg().pergunta(QStringLiteral("Excluir o item selecionado?")))
+    if (!Msg().perguntaDestrutiva(QStringLiteral("Excluir o item selecionado?")))
         return;
     m_modeloSelecao->remover(linha);
 }
 
 void TTelaTabelaCheck::agbLimparClick()
 {
-    if (!PerguntaAviso(QStringLiteral("Deseja excluir TODOS os itens cadastrados?")))
+    if (!Msg().perguntaDestrutiva(QStringLiteral("Deseja excluir TODOS os itens cadastrados?"), TipoMensagem::Aviso))
         return;
     m_selecao.limpar();
     m_modeloSelecao->recarregar();
@@ -350,7 +358,7 @@ void TTelaTabelaCheck::agbLimparClick()
 
 void TTelaTabelaCheck::agbCancelarClick()
 {
-    if (m_incluiu && !PerguntaAviso(QStringLiteral("Foram incluídos itens no pedido!\r\rDeseja cancelar?")))
+    if (m_incluiu && !Msg().perguntaDestrutiva(QStringLiteral("Foram incluídos itens no pedido!\r\rDeseja cancelar?"), TipoMensagem::Aviso))
         return;
     m_resultado.clear();
     m_fechando = true;

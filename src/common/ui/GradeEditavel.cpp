@@ -1,5 +1,6 @@
 #include "common/ui/GradeEditavel.h"
 #include "common/Mensagens.h"
+#include "common/ui/Widgets.h"
 #include "data/ExecutarOperacao.h"
 
 #include <QCloseEvent>
@@ -50,6 +51,11 @@ NavegadorRegistro::NavegadorRegistro(DataSet* ds, int botoes, const QString& con
         t->setText(QString::fromUtf8(d.texto));
         t->setToolTip(QString::fromUtf8(d.dica));
         t->setMinimumWidth(28);
+        if (d.b <= Ultimo)
+            BotaoNavegador(t, d.b == Primeiro ? PassoNavegador::Primeiro
+                              : d.b == Anterior ? PassoNavegador::Anterior
+                              : d.b == Proximo  ? PassoNavegador::Proximo
+                                                : PassoNavegador::Ultimo);
         l->addWidget(t);
         m_botoes.insert(d.b, t);
         const Botao b = d.b;
@@ -62,7 +68,7 @@ NavegadorRegistro::NavegadorRegistro(DataSet* ds, int botoes, const QString& con
             case Proximo: ExecutarOperacao([&] { m_ds->Next(); }); break;
             case Ultimo: ExecutarOperacao([&] { m_ds->Last(); }); break;
             case Excluir:
-                if (m_ds->IsEmpty() || (!m_confirmar.isEmpty() && !Msg().pergunta(m_confirmar)))
+                if (m_ds->IsEmpty() || (!m_confirmar.isEmpty() && !Msg().perguntaDestrutiva(m_confirmar)))
                     return;
                 if (ExecutarOperacao([&] {
                         if (m_ds->EmEdicao())

@@ -20,9 +20,11 @@ QPixmap PixmapSvg(const QString& recurso, const QSize& tamanho, qreal escala)
 
 void GarantirRecursos()
 {
-    // The pictures live in velora_gui; registered here too so that a window made before anything else finds them.
+    // The pictures and the style sheet live in velora_gui; registered here too so that a window made before
+    // anything else finds them.
     static const bool pronto = [] {
         Q_INIT_RESOURCE(velora);
+        Q_INIT_RESOURCE(estilo);
         return true;
     }();
     Q_UNUSED(pronto);

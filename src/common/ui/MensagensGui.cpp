@@ -49,12 +49,6 @@ QMessageBox::Icon iconeDe(TipoMensagem tipo)
     return QMessageBox::Question;
 }
 
-bool ehRecusa(const QString& legenda)
-{
-    const QString l = QString(legenda).remove(QLatin1Char('&'));
-    return l.compare(QLatin1String("Cancelar"), Qt::CaseInsensitive) == 0 || l.compare(QStringLiteral("Não"), Qt::CaseInsensitive) == 0;
-}
-
 QList<QPointer<TAviso>> g_avisos;
 }
 
@@ -73,14 +67,16 @@ int MensagensGui::mostrar(const Mensagem& m)
     box.setText(texto(m.texto));
     const QStringList legendas = LegendasDe(m);
     QList<QPushButton*> bs;
-    for (const QString& l : legendas) {
-        QPushButton* b = box.addButton(l, QMessageBox::ActionRole);
-        bs << b;
-        if (ehRecusa(l))
-            box.setEscapeButton(b);
+    for (const QString& l : legendas)
+        bs << box.addButton(l, QMessageBox::ActionRole);
+    if (const int recusa = IndiceRecusa(legendas); recusa >= 0)
+        box.setEscapeButton(bs.at(recusa));
+    // A destructive question's refusal is both the default and the focused button.
+    const int padrao = PadraoDe(m);
+    if (padrao >= 0 && padrao < bs.size()) {
+        box.setDefaultButton(bs.at(padrao));
+        bs.at(padrao)->setFocus();
     }
-    if (m.padrao >= 0 && m.padrao < bs.size())
-        box.setDefaultButton(bs.at(m.padrao));
     box.exec();
     return bs.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
 }
@@ -156,6 +152,8 @@ TAviso::TAviso(const QString& t, QWidget* janela, int duracao)
     l->addWidget(lb);
     adjustSize();
     g_avisos.append(this);
+    if (janela)
+        janela->installEventFilter(this);
     connect(this, &QObject::destroyed, qApp, [] { QTimer::singleShot(0, qApp, &TAviso::reposicionar); });
     reposicionar();
     show();
@@ -165,6 +163,33 @@ TAviso::TAviso(const QString& t, QWidget* janela, int duracao)
 }
 
 void TAviso::mousePressEvent(QMouseEvent*) { close(); }
+
+bool TAviso::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo == parentWidget() && e->type() == QEvent::Hide && !e->spontaneous())
+        mudarDeJanela();
+    return false;
+}
+
+// Its window is closing (and may be deleted right after, taking its children along): over the window that
+// opened it, else the main window; nowhere left, the notice ends.
+void TAviso::mudarDeJanela()
+{
+    QWidget* antiga = parentWidget();
+    antiga->removeEventFilter(this);
+    QWidget* nova = antiga->parentWidget() ? antiga->parentWidget()->window() : nullptr;
+    if (!nova || !nova->isVisible())
+        nova = janelaPrincipal();
+    if (!nova || nova == antiga) {
+        close();
+        return;
+    }
+    setParent(nova, Qt::Widget);
+    nova->installEventFilter(this);
+    reposicionar();
+    show();
+    raise();
+}
 
 void TAviso::sair()
 {

@@ -1,4 +1,5 @@
 #include "common/ui/PainelPeriodo.h"
+#include "common/ui/CampoDataHora.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -12,13 +13,22 @@ constexpr UnidadePeriodo kUnidades[] = {UnidadePeriodo::Dia, UnidadePeriodo::Sem
                                         UnidadePeriodo::Ano};
 }
 
-QLineEdit* CampoDataPeriodo(QWidget* pai, const QString& nome)
+CampoData* CampoDataPeriodo(QWidget* pai, const QString& nome, bool calendario)
 {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999"));
-    e->setMinimumWidth(110);
+    auto* e = new CampoData(pai, nome, calendario);
+    e->setMinimumWidth(std::max(e->minimumWidth(), 110));
     return e;
+}
+
+namespace {
+// A field's date however it was typed; nothing for blanks and half-typed or impossible dates.
+std::optional<QDate> dataDoCampo(const QLineEdit* campo)
+{
+    const DataDigitada r = LerDataDigitada(campo->text());
+    if (r.estado != Digitacao::Valida)
+        return std::nullopt;
+    return r.data;
+}
 }
 
 PainelPeriodo::PainelPeriodo(const QString& dono, QLineEdit* inicio, QLineEdit* fim, QWidget* pai, const QDate& hoje)
@@ -101,8 +111,8 @@ void PainelPeriodo::escolherUnidade(UnidadePeriodo u)
 void PainelPeriodo::passo(int passos)
 {
     // Each field moves on its own; one the user left blank or mistyped stays as it is.
-    const auto a = LerDataBR(m_inicio->text());
-    const auto b = LerDataBR(m_fim->text());
+    const auto a = dataDoCampo(m_inicio);
+    const auto b = dataDoCampo(m_fim);
     if (a && b) {
         definirPeriodo(PassoPeriodo({*a, *b}, m_unidade, passos));
         return;

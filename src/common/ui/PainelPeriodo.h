@@ -4,6 +4,7 @@
 // chosen one) fills them with the unit's current period, the arrows step them, Enter in a field moves on.
 // The unit is remembered per owner, so each screen keeps its own.
 #include "common/Periodo.h"
+#include "common/ui/CampoDataHora.h"
 
 #include <QWidget>
 
@@ -11,8 +12,9 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 
-// A period date field: "dd/mm/yyyy" mask; blanks read back as "  /  /    ", which LerDataBR takes as empty.
-QLineEdit* CampoDataPeriodo(QWidget* pai, const QString& nome);
+// A period date field: the typed date field ("15122026" or "15/12/2026"), with its calendar unless the owner
+// offers one of its own.
+CampoData* CampoDataPeriodo(QWidget* pai, const QString& nome, bool calendario = true);
 
 // The unit row's buttons. A screen that holds a panel derives from this too and copies the panel's, so its
 // own users (and tests) reach them under the same names.

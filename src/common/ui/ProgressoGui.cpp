@@ -116,7 +116,7 @@ void ProgressoGui::atualizar(int posicao)
                                      QStringLiteral("Cancelar esta operação poderá acarretar\r"
                                                     "perda de dados ou informações.\r\r"
                                                     "Confirma o cancelamento ?"),
-                                     {}, 1});
+                                     {}, 1, true});
         if (r == 0 || SinalRecebido()) {
             fechar();
             if (r == 0)

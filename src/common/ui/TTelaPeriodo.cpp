@@ -1,5 +1,6 @@
 #include "common/ui/TTelaPeriodo.h"
 #include "common/ui/PainelPeriodo.h"
+#include "common/ui/CampoDataHora.h"
 #include "common/ui/Widgets.h"
 
 #include "common/Mensagens.h"
@@ -19,9 +20,10 @@
 namespace {
 const QString kDono = QStringLiteral("TTelaPeriodo");
 
-QLineEdit* CampoData(QWidget* pai, const QString& nome, const QString& dica)
+// The dialog shows its calendar buttons beside the fields.
+CampoData* campoPeriodo(QWidget* pai, const QString& nome, const QString& dica)
 {
-    auto* e = CampoDataPeriodo(pai, nome);
+    auto* e = CampoDataPeriodo(pai, nome, false);
     e->setToolTip(dica);
     return e;
 }
@@ -40,8 +42,8 @@ TTelaPeriodo::TTelaPeriodo(QWidget* pai, Mensagens* msg, const QDate& hoje) : QD
     titulo->setFont(f);
     raiz->addWidget(titulo);
 
-    DateEditInicio = CampoData(this, QStringLiteral("DateEditInicio"), QStringLiteral("Selecione a data inicial"));
-    DateEditFim = CampoData(this, QStringLiteral("DateEditFim"), QStringLiteral("Selecione a data final"));
+    DateEditInicio = campoPeriodo(this, QStringLiteral("DateEditInicio"), QStringLiteral("Selecione a data inicial"));
+    DateEditFim = campoPeriodo(this, QStringLiteral("DateEditFim"), QStringLiteral("Selecione a data final"));
     auto* datas = new QHBoxLayout;
     for (auto [texto, campo] : {std::pair{QStringLiteral("Data inicial"), DateEditInicio},
                                 std::pair{QStringLiteral("Data final"), DateEditFim}}) {
@@ -55,7 +57,7 @@ TTelaPeriodo::TTelaPeriodo(QWidget* pai, Mensagens* msg, const QDate& hoje) : QD
         cal->setText(QStringLiteral("..."));
         cal->setFocusPolicy(Qt::NoFocus);
         cal->setToolTip(campo->toolTip());
-        connect(cal, &QToolButton::clicked, this, [this, campo] { abrirCalendario(campo); });
+        connect(cal, &QToolButton::clicked, campo, &CampoData::abrirCalendario);
         linha->addWidget(cal);
         coluna->addLayout(linha);
         datas->addLayout(coluna);
@@ -99,7 +101,9 @@ void TTelaPeriodo::passo(int passos) { m_painel->passo(passos); }
 
 void TTelaPeriodo::botaoVisualizarClick()
 {
-    const auto p = LerPeriodo(DateEditInicio->text(), DateEditFim->text());
+    // Read as typed ("01032025" as well as "01/03/2025"); blank, half-typed or reversed dates are refused.
+    const Periodo lido{DateEditInicio->data(), DateEditFim->data()};
+    const std::optional<Periodo> p = lido.valido() ? std::optional<Periodo>(lido) : std::nullopt;
     if (!p) {
         (m_msg ? *m_msg : Msg()).erro(TextoDataInvalida());
         return;
@@ -120,24 +124,6 @@ void TTelaPeriodo::botaoCancelarClick()
 }
 
 void TTelaPeriodo::reject() { botaoCancelarClick(); }
-
-void TTelaPeriodo::abrirCalendario(QLineEdit* campo)
-{
-    QMenu menu(this);
-    auto* cal = new QCalendarWidget(&menu);
-    cal->setObjectName(QStringLiteral("calendario"));
-    cal->setFirstDayOfWeek(Qt::Sunday);
-    cal->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    cal->setSelectedDate(LerDataBR(campo->text()).value_or(m_painel->hoje()));
-    auto* acao = new QWidgetAction(&menu);
-    acao->setDefaultWidget(cal);
-    menu.addAction(acao);
-    connect(cal, &QCalendarWidget::clicked, &menu, [&menu, campo](const QDate& d) {
-        campo->setText(TextoDataBR(d));
-        menu.close();
-    });
-    menu.exec(campo->mapToGlobal(QPoint(0, campo->height())));
-}
 
 bool TTelaPeriodo::eventFilter(QObject* o, QEvent* e)
 {

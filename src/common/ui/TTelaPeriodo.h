@@ -1,5 +1,6 @@
 #pragma once
 // The period dialog ("Selecionar período") shared by the agenda, the task list and the reports.
+#include "common/ui/CampoDataHora.h"
 #include "common/Periodo.h"
 #include "common/ui/PainelPeriodo.h"
 
@@ -30,8 +31,8 @@ public:
     QString dataFinal() const { return m_textoFim; }
     std::optional<Periodo> periodo() const;
 
-    QLineEdit* DateEditInicio = nullptr;
-    QLineEdit* DateEditFim = nullptr;
+    CampoData* DateEditInicio = nullptr;
+    CampoData* DateEditFim = nullptr;
     QPushButton* botaoVisualizar = nullptr;
     QPushButton* botaoCancelar = nullptr;
 
@@ -46,8 +47,6 @@ protected:
     void reject() override;
 
 private:
-    void abrirCalendario(QLineEdit* campo);
-
     Mensagens* m_msg = nullptr;
     PainelPeriodo* m_painel = nullptr;
     int m_status = -1;

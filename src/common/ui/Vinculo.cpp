@@ -1,5 +1,6 @@
 #include "common/ui/Vinculo.h"
 #include "common/Mensagens.h"
+#include "common/ui/CampoDataHora.h"
 #include "data/DataSet.h"
 
 #include <QAbstractButton>
@@ -8,13 +9,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QTimeEdit>
+#include <QStackedWidget>
 
 namespace {
 
@@ -87,6 +87,27 @@ void Vinculo::BloqueiaDigita(QWidget* w)
 }
 
 QDate Vinculo::DataVazia() { return QDate(1899, 12, 30); }
+
+void Vinculo::MostrarControle(QWidget* w)
+{
+    for (QWidget* filho = w, *pai = w->parentWidget(); pai; filho = pai, pai = pai->parentWidget())
+        if (auto* pilha = qobject_cast<QStackedWidget*>(pai))
+            pilha->setCurrentWidget(filho);
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+bool Vinculo::conferirDigitacao(const DataSet* ds)
+{
+    for (const Ligacao& l : std::as_const(m_ligacoes)) {
+        auto* c = qobject_cast<CampoDigitado*>(l.controle.data());
+        if (l.ds != ds || !c || !c->invalido())
+            continue;
+        Msg().erro(c->textoInvalido());
+        MostrarControle(c);
+        return false;
+    }
+    return true;
+}
 
 void Vinculo::observar(DataSet* ds)
 {
@@ -241,35 +262,39 @@ void Vinculo::ligar(QButtonGroup* g, DataSet* ds, const QString& campo, const QS
     });
 }
 
-void Vinculo::ligar(QDateEdit* w, DataSet* ds, const QString& campo)
+void Vinculo::ligar(CampoData* w, DataSet* ds, const QString& campo)
 {
     MudaCampoEnter(w);
-    w->setMinimumDate(DataVazia());
-    w->setSpecialValueText(QStringLiteral(" "));
-    w->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    connect(w, &QDateEdit::dateChanged, this, [this, ds, campo](const QDate& d) {
-        gravar(ds, campo, d == DataVazia() ? QVariant() : QVariant(d));
+    connect(w, &CampoDigitado::editado, this, [this, w, ds, campo] {
+        const QDate d = w->data();
+        gravar(ds, campo, d.isValid() ? QVariant(d) : QVariant());
     });
     adicionar(w, ds, campo, [w, ds, campo] {
+        // What the user is still typing into the row being edited stays until it is complete or the row ends.
+        if (w->invalido() && ds->EmEdicao())
+            return;
         const QDate d = valorAtual(ds, campo).toDate();
-        const QDate mostrar = d.isValid() ? d : DataVazia();
-        if (w->date() != mostrar)
-            w->setDate(mostrar);
+        const QDate mostrar = d.isValid() && d != DataVazia() ? d : QDate();
+        if (w->invalido() || w->data() != mostrar)
+            w->definirData(mostrar);
     });
 }
 
-void Vinculo::ligar(QTimeEdit* w, DataSet* ds, const QString& campo)
+void Vinculo::ligar(CampoHora* w, DataSet* ds, const QString& campo)
 {
     MudaCampoEnter(w);
-    w->setDisplayFormat(QStringLiteral("HH:mm"));
-    // Midnight counts as no time at all, as the attendance checks see it.
-    w->setSpecialValueText(QStringLiteral(" "));
-    connect(w, &QTimeEdit::timeChanged, this, [this, ds, campo](const QTime& t) { gravar(ds, campo, t); });
+    connect(w, &CampoDigitado::editado, this, [this, w, ds, campo] {
+        const QTime t = w->hora();
+        gravar(ds, campo, t.isValid() ? QVariant(t) : QVariant());
+    });
     adicionar(w, ds, campo, [w, ds, campo] {
+        if (w->invalido() && ds->EmEdicao())
+            return;
         const QTime t = valorAtual(ds, campo).toTime();
-        const QTime mostrar = t.isValid() ? QTime(t.hour(), t.minute()) : QTime(0, 0);
-        if (w->time() != mostrar)
-            w->setTime(mostrar);
+        const QTime mostrar = t.isValid() ? QTime(t.hour(), t.minute()) : QTime();
+        // Compared as times: "14h" being typed already holds 14:00 and is left as typed.
+        if (w->invalido() || w->hora() != mostrar)
+            w->definirHora(mostrar);
     });
 }
 

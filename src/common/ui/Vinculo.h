@@ -11,17 +11,17 @@
 #include <QVector>
 #include <functional>
 
+class CampoData;
+class CampoHora;
 class DataSet;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
-class QTimeEdit;
 class QWidget;
 
 enum class Caixa { Normal, Maiusculas, Minusculas };
@@ -38,14 +38,20 @@ public:
                const QString& desmarcado = QStringLiteral("False"));
     // Radio buttons: the checked one's value is stored; a value no button has leaves all unchecked.
     void ligar(QButtonGroup* g, DataSet* ds, const QString& campo, const QStringList& valores);
-    void ligar(QDateEdit* w, DataSet* ds, const QString& campo);
-    void ligar(QTimeEdit* w, DataSet* ds, const QString& campo);
+    // Typed dates and times: a complete value (or a blank) goes into the field as it is typed; a half-typed
+    // or impossible one stays in the control, the field keeps its value, and conferirDigitacao refuses it.
+    void ligar(CampoData* w, DataSet* ds, const QString& campo);
+    void ligar(CampoHora* w, DataSet* ds, const QString& campo);
     void ligar(QSpinBox* w, DataSet* ds, const QString& campo);
     void ligar(QDoubleSpinBox* w, DataSet* ds, const QString& campo);
     void ligar(QPlainTextEdit* w, DataSet* ds, const QString& campo, int limite = 0);
 
     // Shows every control's field again (after the lists of a combo were swapped, say).
     void atualizar();
+
+    // Before a row of `ds` is saved: false, with the error box and the focus on the control, while a date or
+    // time control of that row holds a half-typed or impossible value that never reached its field.
+    bool conferirDigitacao(const DataSet* ds);
 
     // Run after a user change went into a field.
     std::function<void(DataSet*, const QString& campo)> aoAlterar;
@@ -54,8 +60,10 @@ public:
     static void MudaCampoEnter(QWidget* w);
     // Typed characters are swallowed, Enter moves on; installed on list controls.
     static void BloqueiaDigita(QWidget* w);
-    // The date an empty date edit sits on (shown blank).
+    // The zero date (30/12/1899) older rows hold for "no date": a date field shows it blank.
     static QDate DataVazia();
+    // Makes the pages holding `w` current (tabs, stacked pages) and gives it the focus.
+    static void MostrarControle(QWidget* w);
 
 private:
     struct Ligacao {

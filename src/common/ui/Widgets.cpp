@@ -1,11 +1,15 @@
 #include "common/ui/Widgets.h"
 #include "common/ui/ImagemSvg.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCursor>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 
 QPushButton* Botao(const QString& texto, const QString& nome, QWidget* pai, const QString& dica)
 {
@@ -20,6 +24,14 @@ QPushButton* BotaoSemEnter(const QString& texto, const QString& nome, QWidget* p
 {
     QPushButton* b = Botao(texto, nome, pai, dica);
     b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton* BotaoDestrutivo(const QString& texto, const QString& nome, QWidget* pai, const QString& dica)
+{
+    QPushButton* b = BotaoSemEnter(texto, nome, pai, dica);
+    b->setDefault(false);
+    b->setProperty("destrutivo", true);
     return b;
 }
 
@@ -77,4 +89,51 @@ QLabel* TextoSimples(const QString& texto, const QString& nome, QWidget* pai) { 
 QPushButton* BotaoSvg(const QString& texto, const QString& icone, const QString& nome, QWidget* pai)
 {
     return BotaoComIcone(texto, icone.isEmpty() ? QIcon() : QIcon(PixmapSvg(icone, QSize(18, 18), pai->devicePixelRatioF())), nome, pai);
+}
+
+void BotaoNavegador(QAbstractButton* b, PassoNavegador passo)
+{
+    GarantirRecursos();
+    struct Passo { const char* icone; const char* nome; };
+    static const Passo passos[] = {
+        {"primeiro", "Primeiro"}, {"anterior", "Anterior"}, {"proximo", "Próximo"}, {"ultimo", "Último"}};
+    const Passo& p = passos[int(passo)];
+    const QString nome = QString::fromUtf8(p.nome);
+    b->setText(QString());
+    b->setIcon(QIcon(PixmapSvg(QStringLiteral(":/velora/estilo/%1.svg").arg(QLatin1String(p.icone)), QSize(16, 16),
+                               qApp ? qApp->devicePixelRatio() : 1.0)));
+    b->setIconSize(QSize(16, 16));
+    b->setAccessibleName(nome);
+    if (b->toolTip().isEmpty())
+        b->setToolTip(nome);
+}
+
+AreaRolavel::AreaRolavel(QWidget* conteudo, QWidget* pai) : QScrollArea(pai)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setWidget(conteudo);
+    // The window's background shows through (setWidget paints the content's).
+    conteudo->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+}
+
+static int larguraBarraRolagem(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
+
+QSize AreaRolavel::minimumSizeHint() const
+{
+    QSize s = QScrollArea::minimumSizeHint();
+    if (const QWidget* c = widget())
+        s.setWidth(c->minimumSizeHint().expandedTo(c->minimumSize()).width() + larguraBarraRolagem(this));
+    return s;
+}
+
+QSize AreaRolavel::sizeHint() const
+{
+    QSize s = QScrollArea::sizeHint();
+    if (const QWidget* c = widget())
+        s.setWidth(qMax(c->sizeHint().width() + larguraBarraRolagem(this), minimumSizeHint().width()));
+    return s;
 }

@@ -112,7 +112,7 @@ PaginaFtp::PaginaFtp(TdmCliente* dm, TdmClienteSQL* dmSQL, QWidget* pai)
     tituloPassos->setWordWrap(true);
     passos->addWidget(tituloPassos);
     auto* intro = TextoSimples(QStringLiteral("Esta rotina irá transferir o banco de dados do aplicativo Android para importação no "
-                                              "sistema para Windows."), QStringLiteral("lbIntroTransf"), this);
+                                              "programa do computador."), QStringLiteral("lbIntroTransf"), this);
     intro->setWordWrap(true);
     passos->addWidget(intro);
     auto passo = [this](const QString& t) {
@@ -667,7 +667,7 @@ void PaginaFtp::bbApagarTudoClick()
     pergunta.tipo = TipoMensagem::Confirmacao;
     pergunta.titulo = QStringLiteral("Confirmar");
     pergunta.texto = kApagarTudo;
-    pergunta.padrao = 1;   // "Não"
+    pergunta.destrutiva = true;
     if (Msg().mostrar(pergunta) != 0)
         return;
     if (!m_dm) {

@@ -3,6 +3,7 @@
 #include "common/ui/ImagemSvg.h"
 #include "common/Formatos.h"
 #include "common/FuncoesSistema.h"
+#include "common/Manual.h"
 #include "common/Mensagens.h"
 #include "common/PastaPrograma.h"
 #include "common/ui/EstadoJanela.h"
@@ -36,7 +37,7 @@ namespace {
 // The manuals page named at the end of the manual question; to be confirmed with the maker.
 
 // Normal or maximised as it was last closed (the state only, in the client form's section).
-const EstadoJanela kJanela{QStringLiteral("TelaCadastro")};
+const EstadoJanela kJanelaTransferencia{QStringLiteral("TelaCadastro")};
 
 } // namespace
 
@@ -96,7 +97,7 @@ TFormTransferencia::TFormTransferencia(const ContextoTela& contexto, QWidget* pa
     m_transferencia->mostrarIpLocal(m_sincronia->lbIp->text());
 
     m_sincronia->iniciar();
-    LerEstadoJanela(this, kJanela);
+    LerEstadoJanela(this, kJanelaTransferencia);
 }
 
 TFormTransferencia::~TFormTransferencia()
@@ -121,7 +122,7 @@ void TFormTransferencia::done(int r)
     m_transferencia->encerrar();
     if (m_sincronia->ServidorAtivo())
         m_sincronia->btnPararClick();
-    GravarEstadoJanela(this, kJanela);
+    GravarEstadoJanela(this, kJanelaTransferencia);
     QDialog::done(r);
 }
 
@@ -176,22 +177,8 @@ QWidget* TFormTransferencia::criarRodape()
     return rodape;
 }
 
-void TFormTransferencia::sbAjudaClick()
-{
-    const QString texto = QStringLiteral(
-        "Para a visualização e impressão dos nossos manuais é necessário\rque o ADOBE READER esteja instalado em seu micro.\r\r"
-        "Caso não tenha este programa instalado, acesse o link abaixo\re faça o download e a instalação do programa:\r\r")
-        + kEnderecoManuais;
-    if (MensagemBotoes(texto, TipoMensagem::Confirmacao, {BotaoMensagem::Ok, BotaoMensagem::Cancelar}, {})
-        == BotaoMensagem::Cancelar)
-        return;
-    const QString manual = PastaPrograma() + QStringLiteral("kvg_windows.pdf");
-    if (!QFileInfo::exists(manual)) {
-        Msg().erro(QStringLiteral("O manual não foi encontrado:\r%1").arg(manual));
-        return;
-    }
-    AbrirURL(manual);
-}
+// The manual is a page the browser shows: no question about a PDF reader.
+void TFormTransferencia::sbAjudaClick() { AbrirManual(QStringLiteral("transferencia")); }
 
 void TFormTransferencia::atualizarRelogio()
 {

@@ -48,8 +48,8 @@ TTelaGeraCadastro::TTelaGeraCadastro(const ContextoTela& contexto, QWidget* pai)
     auto* envio = new QHBoxLayout;
     agbCadOnline = Botao(QStringLiteral("Enviar Link para o Cadastro"), "agbCadOnline", this);
     sbWhatsApp = Botao(QStringLiteral("WhatsApp"), "sbWhatsApp", this,
-                       QStringLiteral("WhatsApp WEB ou \naplicativo do WhatsApp para Windows"));
-    sbTelegram = Botao(QStringLiteral("Telegram"), "sbTelegram", this, QStringLiteral("Abrir o Telegram para Windows"));
+                       QStringLiteral("WhatsApp WEB ou \naplicativo do WhatsApp para computador"));
+    sbTelegram = Botao(QStringLiteral("Telegram"), "sbTelegram", this, QStringLiteral("Abrir o Telegram (site ou aplicativo para computador)"));
     envio->addWidget(agbCadOnline);
     envio->addWidget(sbWhatsApp);
     envio->addWidget(sbTelegram);

@@ -1,0 +1,36 @@
+cmake_minimum_required(VERSION 3.25)
+# The user manual beside the program: cmake -DFONTE=<doc/manual> -DCAPTURAS=<build>/capturas -DDESTINO=<dir>
+# -P Manual.cmake. Copies manual.html and the screenshots the GUI tests wrote (<build>/capturas/<screen>.png).
+# A figure whose screenshot is not there yet is left out of the page (one figure per line in the source), so
+# a fresh build, before any test ran, still gives a whole manual. Files are rewritten only when they change.
+foreach(v FONTE CAPTURAS DESTINO)
+  if(NOT ${v})
+    message(FATAL_ERROR "${v} not given")
+  endif()
+endforeach()
+
+file(READ ${FONTE}/manual.html pagina)
+file(MAKE_DIRECTORY ${DESTINO}/capturas)
+string(REGEX MATCHALL "capturas/[A-Za-z0-9_-]+\\.png" referencias "${pagina}")
+list(REMOVE_DUPLICATES referencias)
+set(faltam "")
+foreach(r ${referencias})
+  get_filename_component(nome ${r} NAME)
+  if(EXISTS ${CAPTURAS}/${nome})
+    file(COPY_FILE ${CAPTURAS}/${nome} ${DESTINO}/capturas/${nome} ONLY_IF_DIFFERENT)
+  else()
+    string(REPLACE "." "\\." padrao "${nome}")
+    string(REGEX REPLACE "[^\n]*capturas/${padrao}[^\n]*\n" "" pagina "${pagina}")
+    list(APPEND faltam ${nome})
+  endif()
+endforeach()
+
+file(WRITE ${DESTINO}/manual.html.novo "${pagina}")
+file(COPY_FILE ${DESTINO}/manual.html.novo ${DESTINO}/manual.html ONLY_IF_DIFFERENT)
+file(REMOVE ${DESTINO}/manual.html.novo)
+list(LENGTH referencias total)
+list(LENGTH faltam ausentes)
+if(ausentes GREATER 0)
+  math(EXPR presentes "${total} - ${ausentes}")
+  message(STATUS "Manual: ${presentes} de ${total} imagens de tela (as demais aparecem depois que os testes de tela gravarem ${CAPTURAS})")
+endif()
