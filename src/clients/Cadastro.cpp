@@ -1,4 +1,5 @@
 #include "clients/Cadastro.h"
+#include "data/TextoPortugues.h"
 #include "data/ContagemParcelas.h"
 #include "clients/Clientes.h"
 #include "data/RegrasCliente.h"
@@ -100,13 +101,16 @@ QStringList OrigensIndicacao()
 
 QStringList BuscarNomesIndicacao(Conexao& c, const QString& filtro, int limite)
 {
-    // The limit is our own number, never typed by the user; the filter is bound. Ordered by name so the
-    // index on NOME walks the rows and the statement stops at the limit.
+    // The limit is our own number, never typed by the user; the filter is bound. Ordered by name as
+    // Portuguese orders it, so the name's index walks the rows and the statement stops at the limit; the
+    // filter ignores case and accents ("joao" offers "João").
     const int n = std::clamp(limite, 1, 10000);
     const QString base = QStringLiteral("SELECT FIRST %1 nome FROM cliente").arg(n);
+    const QString ordem = QStringLiteral(" ORDER BY ") + OrdemNomeCliente(c.motor());
     QSqlQuery q = filtro.trimmed().isEmpty()
-        ? c.Consultar(base + QStringLiteral(" ORDER BY nome"))
-        : c.Consultar(base + QStringLiteral(" WHERE nome CONTAINING :filtro ORDER BY nome"), {{QStringLiteral("filtro"), filtro.trimmed()}});
+        ? c.Consultar(base + ordem)
+        : c.Consultar(base + QStringLiteral(" WHERE ") + CondicaoNomeCliente(c.motor(), true, QStringLiteral("filtro")) + ordem,
+                      {{QStringLiteral("filtro"), ValorCondicaoTexto(c.motor(), filtro.trimmed(), true)}});
     QStringList r;
     while (q.next())
         r << q.value(0).toString();

@@ -1,20 +1,11 @@
 #include "clients/Clientes.h"
-#include "common/Configuracoes.h"
-#include "common/Inifile.h"
+#include "clients/ListaClientes.h"
 #include "data/TdmCliente.h"
 
 void TodosOsClientes(TdmCliente& dm)
 {
-    DataSet* q = dm.qryCliente;
-    q->Close();
-    if (LerIni(QStringLiteral("fenlor"), QLatin1String(kSecaoConfig), QStringLiteral("ocultaInativos")) == QLatin1String("1")) {
-        // A client without a status is not an inactive one: "<>" alone would hide it too.
-        q->setSQL(QStringLiteral("SELECT * FROM cliente WHERE (SITUACAO IS NULL OR SITUACAO <> :situacao) ORDER BY nome"));
-        q->setParametro(QStringLiteral("situacao"), QStringLiteral("Inativo"));
-    } else {
-        q->setSQL(QStringLiteral("SELECT * FROM cliente ORDER BY nome"));
-    }
-    q->Open();
+    // The list's own statement: names in Portuguese order, by its index.
+    AplicarConsulta(*dm.qryCliente, ConsultaTodos());
 }
 
 void AbrirCliente(TdmCliente& dm, int idCliente)

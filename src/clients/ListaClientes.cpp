@@ -4,6 +4,7 @@
 #include "common/Inifile.h"
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
+#include "data/TextoPortugues.h"
 
 #include <QSqlQuery>
 
@@ -128,36 +129,43 @@ QColor CorDaLinha(CorLinha cor, const QColor& normal, const QColor& cinza)
 
 // ---------------------------------------------------------------- statements
 
-ConsultaLista ConsultaTodos(bool ocultaInativos)
+ConsultaLista ConsultaTodos(bool ocultaInativos, Motor motor)
 {
     ConsultaLista c;
+    c.motor = motor;
     c.nomeExportacao = QStringLiteral("TODOS");
     if (ocultaInativos) {
         // A client without a status is not an inactive one: "<>" alone would hide it too.
-        c.sql = kSelect + QStringLiteral("WHERE (SITUACAO IS NULL OR SITUACAO <> :situacao) ORDER BY nome");
+        c.sql = kSelect + QStringLiteral("WHERE (SITUACAO IS NULL OR SITUACAO <> :situacao) ORDER BY ") + OrdemNomeCliente(motor);
         c.parametros = {{QStringLiteral("situacao"), QStringLiteral("Inativo")}};
     } else {
-        c.sql = kSelect + QStringLiteral("ORDER BY nome");
+        c.sql = kSelect + QStringLiteral("ORDER BY ") + OrdemNomeCliente(motor);
     }
     return c;
 }
 
-ConsultaLista ConsultaTodos()
+ConsultaLista ConsultaTodos(Motor motor)
 {
-    return ConsultaTodos(LerIni(kFenlor, QLatin1String(kSecaoConfig), QStringLiteral("ocultaInativos")) == QLatin1String("1"));
+    return ConsultaTodos(LerIni(kFenlor, QLatin1String(kSecaoConfig), QStringLiteral("ocultaInativos")) == QLatin1String("1"), motor);
 }
 
-ConsultaLista ConsultaLetra(QChar letra)
+ConsultaLista ConsultaLetra(QChar letra, Motor motor)
 {
     ConsultaLista c;
+    c.motor = motor;
     c.nomeExportacao = QString(letra);
-    c.sql = kSelect + QStringLiteral(R"(WHERE nomesemacento LIKE :padrao ESCAPE '\' ORDER BY nomesemacento)");
-    c.parametros = {{QStringLiteral("padrao"), EscaparLike(QString(letra)) + QLatin1Char('%')}};
+    // "E" lists "Érica" and "eduardo" too: the letter is matched as the search matches names.
+    c.sql = kSelect + QStringLiteral("WHERE ") + CondicaoNomeCliente(motor, false, QStringLiteral("padrao"))
+        + QStringLiteral(" ORDER BY ") + OrdemNomeCliente(motor);
+    c.parametros = {{QStringLiteral("padrao"), ValorCondicaoTexto(motor, QString(letra), false)}};
     return c;
 }
 
 bool AplicarConsulta(DataSet& ds, const ConsultaLista& consulta)
 {
+    // A statement written for the other store would fail there, or order differently.
+    if (ds.conexao() && ds.conexao()->motor() != consulta.motor)
+        throw ErroBanco(QStringLiteral("A consulta da listagem foi preparada para outro banco de dados."));
     ds.Close();
     // A sort left by a title click would read every row before the first screen.
     ds.setOrdenacao(QString());
@@ -197,19 +205,7 @@ QString TextoCampoBusca(CampoBusca campo)
     return CamposBusca().value(static_cast<int>(campo));
 }
 
-QString EscaparLike(const QString& texto)
-{
-    QString r;
-    r.reserve(texto.size() + 4);
-    for (QChar c : texto) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            r += QLatin1Char('\\');
-        r += c;
-    }
-    return r;
-}
-
-PedidoConsulta ConsultaBusca(const QString& texto, const QString& campoTexto, PosicaoBusca posicao)
+PedidoConsulta ConsultaBusca(const QString& texto, const QString& campoTexto, PosicaoBusca posicao, Motor motor)
 {
     PedidoConsulta r;
     if (texto.size() < 2) {
@@ -223,30 +219,30 @@ PedidoConsulta ConsultaBusca(const QString& texto, const QString& campoTexto, Po
         r.foco = FocoFalha::CampoBusca;
         return r;
     }
-    // The typed text is matched as it is: wildcards escaped, no case folding.
-    const QString escapado = EscaparLike(texto);
-    const QString padrao = posicao == PosicaoBusca::QualquerLugar ? QLatin1Char('%') + escapado + QLatin1Char('%')
-                                                                  : escapado + QLatin1Char('%');
-    auto like = [](const char* coluna) { return QLatin1String(coluna) + QStringLiteral(R"( LIKE :padrao ESCAPE '\')"); };
+    // The typed text is matched literally, ignoring case and accents: "joao" finds "João".
+    const bool qualquer = posicao == PosicaoBusca::QualquerLugar;
+    const QString parametro = QStringLiteral("padrao");
+    auto em = [&](const char* coluna) { return CondicaoTexto(motor, QLatin1String(coluna), qualquer, parametro); };
     QString condicao;
     switch (*campo) {
-    case CampoBusca::Nome: condicao = like("nome"); break;
-    case CampoBusca::Bairro: condicao = like("bairro"); break;
-    case CampoBusca::Cidade: condicao = like("cidade"); break;
-    case CampoBusca::Codigo: condicao = like("codigo"); break;
-    case CampoBusca::CpfCnpj: condicao = like("cpfcnpj"); break;
-    case CampoBusca::Email: condicao = like("email"); break;
-    case CampoBusca::Campo1: condicao = like("campo1"); break;
-    case CampoBusca::Endereco: condicao = like("ENDERECO"); break;
+    case CampoBusca::Nome: condicao = CondicaoNomeCliente(motor, qualquer, parametro); break;
+    case CampoBusca::Bairro: condicao = em("bairro"); break;
+    case CampoBusca::Cidade: condicao = em("cidade"); break;
+    case CampoBusca::Codigo: condicao = em("codigo"); break;
+    case CampoBusca::CpfCnpj: condicao = em("cpfcnpj"); break;
+    case CampoBusca::Email: condicao = em("email"); break;
+    case CampoBusca::Campo1: condicao = em("campo1"); break;
+    case CampoBusca::Endereco: condicao = em("ENDERECO"); break;
     case CampoBusca::Telefones:
-        condicao = QLatin1Char('(') + like("celular") + QStringLiteral(") OR (") + like("celular2") + QStringLiteral(") OR (")
-                   + like("telefone") + QStringLiteral(") OR (") + like("telefonetrabalho") + QStringLiteral(") OR (")
-                   + like("redesocial2") + QLatin1Char(')');
+        condicao = QLatin1Char('(') + em("celular") + QStringLiteral(") OR (") + em("celular2") + QStringLiteral(") OR (")
+                   + em("telefone") + QStringLiteral(") OR (") + em("telefonetrabalho") + QStringLiteral(") OR (")
+                   + em("redesocial2") + QLatin1Char(')');
         break;
     }
     ConsultaLista c;
-    c.sql = kSelect + QStringLiteral("WHERE ") + condicao + QStringLiteral(" ORDER BY NOME");
-    c.parametros = {{QStringLiteral("padrao"), padrao}};
+    c.motor = motor;
+    c.sql = kSelect + QStringLiteral("WHERE ") + condicao + QStringLiteral(" ORDER BY ") + OrdemNomeCliente(motor);
+    c.parametros = {{parametro, ValorCondicaoTexto(motor, texto, qualquer)}};
     r.consulta = c;
     return r;
 }
@@ -268,7 +264,7 @@ bool LocalizarIncremental(DataSet& ds, CampoBusca campo, const QString& texto)
 {
     if (!ds.Active() || texto.isEmpty() || ds.IsEmpty())
         return false;
-    return ds.Locate(ColunaLocalizar(campo), texto, LocateSemCaixa | LocateParcial);
+    return ds.Locate(ColunaLocalizar(campo), texto, LocateSemCaixa | LocateSemAcento | LocateParcial);
 }
 
 int LerCampoBuscaSalvo()
@@ -443,7 +439,7 @@ PreparoFiltro PrepararFiltro(CampoFiltro campo, Conexao& conexao, const QDate& h
     return p;
 }
 
-PedidoConsulta ConsultaFiltro(const Filtro& f)
+PedidoConsulta ConsultaFiltro(const Filtro& f, Motor motor)
 {
     PedidoConsulta r;
     const std::optional<CampoFiltro> campo = CampoFiltroDoTexto(f.campo);
@@ -465,12 +461,14 @@ PedidoConsulta ConsultaFiltro(const Filtro& f)
     }
 
     ConsultaLista c;
+    c.motor = motor;
     c.avisarSemRegistros = true;
     c.nomeExportacao = CamposFiltro().value(static_cast<int>(*campo));
     // Every filter shows the last contact where the grid had the record date.
     c.religar.append({17, QStringLiteral("ultimacompra"), QStringLiteral("Últ.Contato"), kMarinhoLista});
     QString where;
-    QString ordem = QStringLiteral("nomesemacento");
+    const QString nome = OrdemNomeCliente(motor);
+    QString ordem = nome;
     switch (*campo) {
     case CampoFiltro::Situacao: case CampoFiltro::Segmento: case CampoFiltro::TipoPessoa: case CampoFiltro::Grupo: {
         static const char* const colunas[] = {nullptr, nullptr, "segmento", "situacao", "tipopessoa", "grupo"};
@@ -481,7 +479,7 @@ PedidoConsulta ConsultaFiltro(const Filtro& f)
     case CampoFiltro::DataCadastro:
         where = QStringLiteral("WHERE datacadastro BETWEEN :inicio AND :fim ");
         c.parametros = {{QStringLiteral("inicio"), f.inicio}, {QStringLiteral("fim"), f.fim}};
-        ordem = QStringLiteral("datacadastro, nomesemacento");
+        ordem = QStringLiteral("datacadastro, ") + nome;
         c.religar.append({10, QStringLiteral("datacadastro"), QStringLiteral("Dt.Cadastro"), kMarrom});
         break;
     case CampoFiltro::Aniversariante: {
@@ -500,20 +498,25 @@ PedidoConsulta ConsultaFiltro(const Filtro& f)
             r.foco = FocoFalha::ValorFiltro;
             return r;
         }
-        where = QStringLiteral("WHERE (EXTRACT(MONTH FROM DATANASCIMENTO) = :mes) ");
+        // SQLite has no EXTRACT; its dates are ISO text.
+        const QString mesNasc = motor == Motor::Firebird ? QStringLiteral("EXTRACT(MONTH FROM DATANASCIMENTO)")
+                                                         : QStringLiteral("CAST(strftime('%m', DATANASCIMENTO) AS INTEGER)");
+        const QString diaNasc = motor == Motor::Firebird ? QStringLiteral("EXTRACT(DAY FROM DATANASCIMENTO)")
+                                                         : QStringLiteral("CAST(strftime('%d', DATANASCIMENTO) AS INTEGER)");
+        where = QStringLiteral("WHERE (%1 = :mes) ").arg(mesNasc);
         c.parametros = {{QStringLiteral("mes"), mes}};
         if (doDia) {
-            where += QStringLiteral("AND (EXTRACT(DAY FROM DATANASCIMENTO) = :dia) ");
+            where += QStringLiteral("AND (%1 = :dia) ").arg(diaNasc);
             c.parametros.append({QStringLiteral("dia"), f.hoje.day()});
         }
-        ordem = QStringLiteral("EXTRACT(DAY FROM DATANASCIMENTO), NOME");
+        ordem = diaNasc + QStringLiteral(", ") + nome;
         c.religar.append({18, QStringLiteral("datanascimento"), QStringLiteral("Data Nasc."), kMarrom});
         break;
     }
     case CampoFiltro::UltimosAcessos:
         // LAST_ACCESS is never filled by the desktop; UPDATED is stamped by every save, so the clients
         // changed last come first and those never stamped go to the end.
-        ordem = QStringLiteral("UPDATED DESC NULLS LAST, NOME");
+        ordem = QStringLiteral("UPDATED DESC NULLS LAST, ") + nome;
         break;
     }
     c.sql = kSelect + where + QStringLiteral("ORDER BY ") + ordem;

@@ -4,6 +4,7 @@
 // checks those run first, the search history, the incremental locate, the title-click sort and the row
 // colours. TTelaListaClientes binds these to its controls; tests and velora-cli call them directly.
 #include "data/Conexao.h"
+#include "data/TextoPortugues.h"
 
 #include <QColor>
 #include <QDate>
@@ -77,6 +78,7 @@ struct ColunaReligada {
     QColor cor;
 };
 struct ConsultaLista {
+    Motor motor = Motor::Firebird;    // the store the statement is written for
     QString sql;
     Parametros parametros;
     QString nomeExportacao;           // empty: the selection keeps the name it had
@@ -84,16 +86,20 @@ struct ConsultaLista {
     QVector<ColunaReligada> religar;
 };
 
+// Every statement orders names as Portuguese does (case and accents ignored: Ana, bruno, Érica, Íris,
+// Zélia), by an index on either store (TextoPortugues.h); `motor` is the store the list's dataset reads.
+
 // Full list ("*" button, clear button, opening): "Inativo" clients left out when ocultaInativos is set
 // (a client without a status is listed). nomeExportacao "TODOS".
-ConsultaLista ConsultaTodos(bool ocultaInativos);
+ConsultaLista ConsultaTodos(bool ocultaInativos, Motor motor = Motor::Firebird);
 // The same, reading Config/ocultaInativos of fenlor.ini.
-ConsultaLista ConsultaTodos();
-// Letter button: names without accents starting with the letter, ordered by them. nomeExportacao = letter.
-ConsultaLista ConsultaLetra(QChar letra);
+ConsultaLista ConsultaTodos(Motor motor = Motor::Firebird);
+// Letter button: names starting with the letter, ignoring case and accents ("E" lists "Érica").
+// nomeExportacao = letter.
+ConsultaLista ConsultaLetra(QChar letra, Motor motor = Motor::Firebird);
 
 // Runs a statement on a dataset (normally qryCliente): Close, drop any client-side sort, set the SQL and
-// its values, Open. Only the first packet of rows is read; the grid fetches the rest as it scrolls.
+// its values, Open. A statement written for the other store raises ErroBanco before anything runs. Only the first packet of rows is read; the grid fetches the rest as it scrolls.
 // With avisarSemRegistros and no row: shows the information and closes the dataset. Returns whether
 // there are rows. Database errors raise ErroBanco (the dataset stays closed).
 bool AplicarConsulta(DataSet& ds, const ConsultaLista& consulta);
@@ -118,21 +124,19 @@ QString TextoCampoBusca(CampoBusca campo);
 // "Início" matches at the start, "Qualquer Lugar" anywhere.
 enum class PosicaoBusca { Inicio, QualquerLugar };
 
-// Escapes the LIKE wildcards "%" and "_" and the escape character itself, so a typed text matches only
-// itself; used with ESCAPE '\'.
-QString EscaparLike(const QString& texto);
-
 // Search (Enter in the box or a history entry). Checks, in order: fewer than 2 characters → information
 // "Digite ao menos 2 (duas) letras para realizar a pesquisa." (foco TextoBusca); no field (campoTexto
 // blank or unknown) → warning "Selecione o tipo de campo para pesquisa." (foco CampoBusca). The text is
-// matched literally and with the case it was typed in; "Telefone(s)" looks in CELULAR, CELULAR2,
-// TELEFONE, TELEFONETRABALHO and REDESOCIAL2. Ordered by NOME. The caller adds the text to the history
-// once the statement ran.
-PedidoConsulta ConsultaBusca(const QString& texto, const QString& campoTexto, PosicaoBusca posicao);
+// matched literally ("%" and "_" are characters) ignoring case and accents ("conc" finds "Conceição",
+// "joao" and "JOÃO" find "João"); "Telefone(s)" looks in CELULAR, CELULAR2, TELEFONE, TELEFONETRABALHO
+// and REDESOCIAL2. Ordered by name. The caller adds the text to the history once the statement ran.
+PedidoConsulta ConsultaBusca(const QString& texto, const QString& campoTexto, PosicaoBusca posicao,
+                             Motor motor = Motor::Firebird);
 
 // Incremental locate while typing: the column each search field moves the cursor on.
 QString ColunaLocalizar(CampoBusca campo);
-// Moves the dataset's cursor to the first row whose column starts with the text, ignoring case; no query
+// Moves the dataset's cursor to the first row whose column starts with the text, ignoring case and
+// accents; no query
 // of the list is run. False (cursor unchanged) when the set is closed or empty, the text is empty or no
 // row matches.
 bool LocalizarIncremental(DataSet& ds, CampoBusca campo, const QString& texto);
@@ -207,10 +211,11 @@ struct Filtro {
 // "Data Cadastro" with start after end (or a date missing) → warning "Data Final menor que Data Inicial!"
 // (DataInicial). No query runs when refused. The statement tells an empty result to the user and rebinds
 // column 17 to ultimacompra "Últ.Contato" in navy; "Data Cadastro" also column 10 to datacadastro in
-// maroon, "Aniversariante" column 18 to datanascimento "Data Nasc." in maroon. Orders: NOMESEMACENTO;
-// DATACADASTRO, NOMESEMACENTO; birthdays by day of the month, NOME; "Últimos Acessos" by the last change
-// first (UPDATED, which every save stamps, descending with the never-stamped last), then NOME.
-PedidoConsulta ConsultaFiltro(const Filtro& filtro);
+// maroon, "Aniversariante" column 18 to datanascimento "Data Nasc." in maroon. Orders: name;
+// DATACADASTRO, name; birthdays by day of the month, name; "Últimos Acessos" by the last change first
+// (UPDATED, which every save stamps, descending with the never-stamped last), then name. Names in
+// Portuguese order.
+PedidoConsulta ConsultaFiltro(const Filtro& filtro, Motor motor = Motor::Firebird);
 
 // ---------------------------------------------------------------- sort by title
 

@@ -63,6 +63,14 @@ void AcrescentarIndices(QVector<PassoEsquema>& passos)
         passos.append({TesteEsquema{Condicao::IndiceAusente, QLatin1String(i[1]), QLatin1String(i[2]), nome},
                        FormaPasso{.sql = {sql}, .falha = falha}, FormaPasso{.sql = {sql}, .falha = falha}});
     }
+    // The client's name as Portuguese orders and compares it (case and accents ignored): the lists' order
+    // and their searches from the start walk this index. SQLite orders by the accent-free name (NOCASE),
+    // indexed above.
+    const QString ptbr = QStringLiteral("IDX_CLIENTE_NOME_PTBR");
+    passos.append({TesteEsquema{Condicao::IndiceAusente, QStringLiteral("CLIENTE"), QStringLiteral("NOME"), ptbr},
+                   FormaPasso{.sql = {QStringLiteral("CREATE INDEX %1 ON CLIENTE COMPUTED BY (NOME COLLATE PT_BR)").arg(ptbr)},
+                              .falha = QStringLiteral("FALHA ao criar o índice %1").arg(ptbr)},
+                   std::nullopt});
 }
 
 // Both stores: an attendance saved without the client's name gets it, when its client exists.

@@ -1,4 +1,5 @@
 #include "data/Conexao.h"
+#include "data/TextoPortugues.h"
 #include "data/ApiFirebird.h"
 #include "data/CursorFirebird.h"
 #include "data/ResultadoFirebird.h"
@@ -135,6 +136,7 @@ void Conexao::Conectar()
             throw ErroBanco(textoConexao(TextoErro(d.lastError()), m_banco, QString()));
         m_jaAberto = m_banco;
         // Foreign keys stay off, like the stores this layout comes from.
+        RegistrarFuncoesSQLite(d);
         return;
     }
     d.setDatabaseName(m_banco);

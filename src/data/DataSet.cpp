@@ -1,8 +1,10 @@
 #include "data/DataSet.h"
 #include "data/TextoValor.h"
 #include "common/Formatos.h"
+#include "common/FuncoesTexto.h"
 #include "data/CursorFirebird.h"
 
+#include <QCollator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -46,7 +48,13 @@ int compararValores(const QVariant& a, const QVariant& b)
         const QPartialOrdering o = QVariant::compare(a, b);
         return o == QPartialOrdering::Less ? -1 : (o == QPartialOrdering::Greater ? 1 : 0);
     }
-    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+    // Texts as Portuguese orders them, as the stores do: "Érica" between "Ana" and "Íris", case aside.
+    thread_local const QCollator portugues = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return portugues.compare(a.toString(), b.toString());
 }
 
 } // namespace
@@ -969,6 +977,7 @@ int DataSet::procurar(int c, const QVariant& valor, int opcoes, int inicio) cons
 {
     const bool semCaixa = opcoes & LocateSemCaixa;
     const bool parcial = opcoes & LocateParcial;
+    const bool semAcento = opcoes & LocateSemAcento;
     for (int i = std::max(0, inicio); i < m_linhas.size(); ++i) {
         const QVariant& v = m_linhas[i][c];
         bool igual;
@@ -981,7 +990,8 @@ int DataSet::procurar(int c, const QVariant& valor, int opcoes, int inicio) cons
         } else if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
             igual = compararValores(v, valor) == 0;
         else {
-            const QString a = v.toString(), b = valor.toString();
+            const QString a = semAcento ? RemoveAcentos(v.toString()) : v.toString();
+            const QString b = semAcento ? RemoveAcentos(valor.toString()) : valor.toString();
             const Qt::CaseSensitivity cs = semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
             igual = parcial ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
         }
@@ -998,6 +1008,7 @@ int DataSet::existeNoBanco(int c, const QVariant& valor, int opcoes)
     const int tipo = m_tipos[c].id();
     const bool texto = tipo == QMetaType::QString;
     const bool parcial = opcoes & LocateParcial;
+    const bool semAcento = opcoes & LocateSemAcento;
     const bool semCaixa = opcoes & LocateSemCaixa;
     if (!texto && !(tipoNumerico(tipo) && !parcial))
         return -1;
@@ -1014,17 +1025,27 @@ int DataSet::existeNoBanco(int c, const QVariant& valor, int opcoes)
         v = valor.toString();
     }
     const bool firebird = m_conexao->motor() == Motor::Firebird;
-    const QString col = QStringLiteral("VELORA_L.") + m_campos[c];
+    QString col = QStringLiteral("VELORA_L.") + m_campos[c];
     QString cond;
-    if (!texto)
+    if (!texto) {
         cond = col + QStringLiteral(" = :VELORA_V");
-    else if (parcial && firebird)
-        cond = semCaixa ? QStringLiteral("UPPER(%1) STARTING WITH UPPER(:VELORA_V)").arg(col) : col + QStringLiteral(" STARTING WITH :VELORA_V");
-    else if (parcial)
-        cond = semCaixa ? QStringLiteral("LOWER(SUBSTR(%1, 1, LENGTH(:VELORA_V))) = LOWER(:VELORA_V)").arg(col)
-                        : QStringLiteral("SUBSTR(%1, 1, LENGTH(:VELORA_V)) = :VELORA_V").arg(col);
-    else
-        cond = semCaixa ? QStringLiteral("UPPER(%1) = UPPER(:VELORA_V)").arg(col) : col + QStringLiteral(" = :VELORA_V");
+    } else if (semAcento && firebird) {
+        // PT_BR ignores case and accents.
+        cond = col + (parcial ? QStringLiteral(" COLLATE PT_BR STARTING WITH :VELORA_V") : QStringLiteral(" COLLATE PT_BR = :VELORA_V"));
+    } else {
+        if (semAcento) {
+            // SQLite compares the accent-free texts.
+            col = QStringLiteral("REMOVEACENTOS(%1)").arg(col);
+            v = RemoveAcentos(v.toString());
+        }
+        if (parcial && firebird)
+            cond = semCaixa ? QStringLiteral("UPPER(%1) STARTING WITH UPPER(:VELORA_V)").arg(col) : col + QStringLiteral(" STARTING WITH :VELORA_V");
+        else if (parcial)
+            cond = semCaixa ? QStringLiteral("LOWER(SUBSTR(%1, 1, LENGTH(:VELORA_V))) = LOWER(:VELORA_V)").arg(col)
+                            : QStringLiteral("SUBSTR(%1, 1, LENGTH(:VELORA_V)) = :VELORA_V").arg(col);
+        else
+            cond = semCaixa ? QStringLiteral("UPPER(%1) = UPPER(:VELORA_V)").arg(col) : col + QStringLiteral(" = :VELORA_V");
+    }
     const QString sql = QStringLiteral("SELECT 1 FROM (%1) VELORA_L WHERE %2 %3")
                             .arg(m_sqlAberto, cond, firebird ? QStringLiteral("ROWS 1") : QStringLiteral("LIMIT 1"));
     Parametros p = m_paramsAbertos;

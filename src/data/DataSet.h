@@ -64,7 +64,8 @@ private:
     int m_col;
 };
 
-enum OpcaoLocate { LocateExato = 0, LocateSemCaixa = 1, LocateParcial = 2 };
+// LocateSemAcento: "joao" finds "João" (the accents of RemoveAcentos).
+enum OpcaoLocate { LocateExato = 0, LocateSemCaixa = 1, LocateParcial = 2, LocateSemAcento = 4 };
 
 class DataSet : public QObject {
     Q_OBJECT

@@ -2,7 +2,9 @@
 #include "clients/ImpressosLista.h"
 #include "common/Mensagens.h"
 #include "data/DataSet.h"
+#include "data/ModuloDados.h"
 #include "data/TdmCliente.h"
+#include "data/TextoPortugues.h"
 #include "reports/RelatorioParcelas.h"
 #include "reports/ReportAtendimentos.h"
 #include "reports/TReportTabela.h"
@@ -183,58 +185,64 @@ bool ConferirFiltro(const ItemCatalogo& item, FiltroRelatorio& f)
 }
 
 // The client query of items 1.1 to 1.10: every value a bound parameter. False for the other items.
-bool ConsultaClientes(ItemRelatorio item, const FiltroRelatorio& f, QString& onde, QString& ordem, Parametros& params)
+// Names (and the cities, districts and streets before them) in Portuguese order, on either store.
+bool ConsultaClientes(ItemRelatorio item, const FiltroRelatorio& f, Motor motor, QString& onde, QString& ordem, Parametros& params)
 {
     const auto param = [&](const char* nome, const QVariant& v) { params.append({QString::fromLatin1(nome), v}); };
+    const QString nome = OrdemNomeCliente(motor);
+    // SQLite has no EXTRACT; its dates are ISO text.
+    const bool fb = motor == Motor::Firebird;
+    const QString mesNasc = fb ? QStringLiteral("EXTRACT(MONTH FROM datanascimento)") : QStringLiteral("CAST(strftime('%m', datanascimento) AS INTEGER)");
+    const QString diaNasc = fb ? QStringLiteral("EXTRACT(DAY FROM datanascimento)") : QStringLiteral("CAST(strftime('%d', datanascimento) AS INTEGER)");
     switch (item) {
     case ItemRelatorio::DataCadastro:
         onde = QStringLiteral("(datacadastro BETWEEN :De AND :Ate)");
-        ordem = QStringLiteral("datacadastro, nome");
+        ordem = QStringLiteral("datacadastro, ") + nome;
         param("De", f.de);
         param("Ate", f.ate);
         return true;
     case ItemRelatorio::AniversariantesDia:
-        onde = QStringLiteral("(EXTRACT(MONTH FROM datanascimento) = :Mes) AND (EXTRACT(DAY FROM datanascimento) = :Dia)");
-        ordem = QStringLiteral("nome");
+        onde = QStringLiteral("(%1 = :Mes) AND (%2 = :Dia)").arg(mesNasc, diaNasc);
+        ordem = nome;
         param("Mes", f.hoje.month());
         param("Dia", f.hoje.day());
         return true;
     case ItemRelatorio::AniversariantesMes:
         // The birthdays of the month in the order they come round, not by year of birth.
-        onde = QStringLiteral("(EXTRACT(MONTH FROM datanascimento) = :Mes)");
-        ordem = QStringLiteral("EXTRACT(DAY FROM datanascimento), nome");
+        onde = QStringLiteral("(%1 = :Mes)").arg(mesNasc);
+        ordem = diaNasc + QStringLiteral(", ") + nome;
         param("Mes", f.escolhas.value(0).left(2).toInt());
         return true;
     case ItemRelatorio::Situacao:
         onde = QStringLiteral("(situacao = :Situacao)");
-        ordem = QStringLiteral("nome");
+        ordem = nome;
         param("Situacao", f.escolhas.value(0));
         return true;
     case ItemRelatorio::PessoaFisica:
     case ItemRelatorio::PessoaJuridica:
         onde = QStringLiteral("(tipopessoa = :Tipo)");
-        ordem = QStringLiteral("nome");
+        ordem = nome;
         param("Tipo", item == ItemRelatorio::PessoaFisica ? u("FÍSICA") : u("JURÍDICA"));
         return true;
     case ItemRelatorio::Estado:
         onde = QStringLiteral("(uf = :UF)");
-        ordem = QStringLiteral("cidade, nome");
+        ordem = OrdemPortugues(motor, QStringLiteral("cidade")) + QStringLiteral(", ") + nome;
         param("UF", f.escolhas.value(0).left(2));
         return true;
     case ItemRelatorio::Cidade:
         onde = QStringLiteral("(cidade = :Cidade)");
-        ordem = QStringLiteral("bairro, nome");
+        ordem = OrdemPortugues(motor, QStringLiteral("bairro")) + QStringLiteral(", ") + nome;
         param("Cidade", f.escolhas.value(0));
         return true;
     case ItemRelatorio::Bairro:
         onde = QStringLiteral("(cidade = :Cidade) AND (bairro = :Bairro)");
-        ordem = QStringLiteral("endereco, nome");
+        ordem = OrdemPortugues(motor, QStringLiteral("endereco")) + QStringLiteral(", ") + nome;
         param("Cidade", f.escolhas.value(0));
         param("Bairro", f.escolhas.value(1));
         return true;
     case ItemRelatorio::Grupo:
         onde = QStringLiteral("(grupo = :Grupo)");
-        ordem = QStringLiteral("nome");
+        ordem = nome;
         param("Grupo", f.escolhas.value(0));
         return true;
     default:
@@ -244,11 +252,11 @@ bool ConsultaClientes(ItemRelatorio item, const FiltroRelatorio& f, QString& ond
 
 // The client rows of an item in a dataset of their own, open. Null after the information when there is no
 // row, or after the database's error.
-std::unique_ptr<DataSet> AbrirClientes(TdmCliente& dm, ItemRelatorio item, const FiltroRelatorio& filtro)
+std::unique_ptr<DataSet> AbrirClientes(ModuloDados& dm, ItemRelatorio item, const FiltroRelatorio& filtro)
 {
     QString onde, ordem;
     Parametros params;
-    if (!ConsultaClientes(item, filtro, onde, ordem, params)) {
+    if (!ConsultaClientes(item, filtro, dm.conexaoPrincipal().motor(), onde, ordem, params)) {
         Msg().erro(u("O relatório \"%1\" não é uma lista de clientes.").arg(ItemDoCatalogo(item).titulo));
         return nullptr;
     }
@@ -316,10 +324,14 @@ QStringList OpcoesEscolha(TdmCliente& dm, ItemRelatorio item, int indice, const 
     }
     if (item == ItemRelatorio::Grupo && r.isEmpty())
         r << u("Geral");
+    // Picked from as a reader looks for them: "Águas Claras" among the A's, not after "Uberaba".
+    QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(r.begin(), r.end(), [&c](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
     return r;
 }
 
-std::unique_ptr<DataSet> ConsultaListaClientes(TdmCliente& dm, ItemRelatorio item, const FiltroRelatorio& filtro)
+std::unique_ptr<DataSet> ConsultaListaClientes(ModuloDados& dm, ItemRelatorio item, const FiltroRelatorio& filtro)
 {
     FiltroRelatorio f = filtro;
     if (!ConferirFiltro(ItemDoCatalogo(item), f))

@@ -17,6 +17,7 @@
 #include <optional>
 
 class DataSet;
+class ModuloDados;
 class TdmCliente;
 
 enum class ItemRelatorio {
@@ -79,8 +80,8 @@ QStringList OpcoesEscolha(TdmCliente& dm, ItemRelatorio item, int indice, const 
 
 // SaidaRelatorio::ListaClientes: a new dataset of the report's own (never the shared work query) with the
 // rows, open; the caller owns it. Null after the information "Não existem registros para impressão." when
-// there is no row (a database error is shown and gives null too).
-std::unique_ptr<DataSet> ConsultaListaClientes(TdmCliente& dm, ItemRelatorio item, const FiltroRelatorio& filtro);
+// there is no row (a database error is shown and gives null too). Either store; names in Portuguese order.
+std::unique_ptr<DataSet> ConsultaListaClientes(ModuloDados& dm, ItemRelatorio item, const FiltroRelatorio& filtro);
 
 // SaidaRelatorio::Documento (and the list modes, printed as the client report with the mode's highlighted
 // field, for the command line): the document, or null after the same information when there is no row.

@@ -3,6 +3,7 @@
 #include "common/Dinheiro.h"
 #include "common/Formatos.h"
 #include "common/Mensagens.h"
+#include "data/TextoPortugues.h"
 #include "data/Conexao.h"
 #include "data/TdmCliente.h"
 
@@ -46,7 +47,7 @@ FROM cliente a
 INNER JOIN contato ct ON ct.idcliente = a.id
 INNER JOIN cobranca cb ON cb.idcontato = ct.id
 WHERE )") + filtro + QStringLiteral(R"((cb.datavencto BETWEEN :De AND :Ate)
-ORDER BY cb.datavencto, a.nome, cb.id)");
+ORDER BY cb.datavencto, )") + OrdemNomeCliente(con.motor(), QStringLiteral("a")) + QStringLiteral(", cb.id");
 
     QVector<LinhaParcela> r;
     QSqlQuery q = con.Consultar(sql, params);

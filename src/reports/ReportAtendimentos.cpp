@@ -3,6 +3,7 @@
 #include "common/Formatos.h"
 #include "common/FuncoesData.h"
 #include "common/Mensagens.h"
+#include "data/TextoPortugues.h"
 #include "data/Conexao.h"
 #include "data/TdmCliente.h"
 
@@ -50,8 +51,9 @@ QVector<LinhaAtendimento> LerAtendimentos(Conexao& con, bool cobrancas, const QS
     params.append({QStringLiteral("Fim"), DataHoraNumeroCampos(ate.addDays(1), QTime(0, 0))});
     const QString situacaoAtd = cobrancas ? QStringLiteral("UPPER(c.situacao)") : QStringLiteral("c.situacao");
     const QString valor = cobrancas ? QStringLiteral("AND (c.valortotal2 > 0) ") : QString();
-    const QString ordem = cobrancas ? QStringLiteral("ORDER BY c.datafull, c.horacontato, a.nome, c.id")
-                                    : QStringLiteral("ORDER BY c.datafull, c.horacontato, c.situacao, a.nome, c.id");
+    const QString nome = OrdemNomeCliente(con.motor(), QStringLiteral("a"));
+    const QString ordem = cobrancas ? QStringLiteral("ORDER BY c.datafull, c.horacontato, %1, c.id").arg(nome)
+                                    : QStringLiteral("ORDER BY c.datafull, c.horacontato, c.situacao, %1, c.id").arg(nome);
     const QString sql = QStringLiteral("SELECT c.id, c.datacontato, c.horacontato, c.motivocontato, a.nome, ") + situacaoAtd
                         + QStringLiteral(R"( AS situacaoatd, c.valortotal2, c.descricao
 FROM cliente a

@@ -144,11 +144,12 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(linhas[2].toArray()[0].toString(), s("Ana Souza"));
-        QCOMPARE(linhas[3].toArray()[0].toString(), s("Zé \"Pimenta\"; Filho"));
-        QCOMPARE(linhas[3].toArray()[21].toString(), s("linha 1\r\nlinha 2; com \"aspas\""));
-        QCOMPARE(linhas[3].toArray()[17].toString(), s("31/01/2024"));
-        QCOMPARE(linhas[3].toArray()[9].toString(), s(" apto 3 "));
-        QCOMPARE(linhas[4].toArray()[0].toString(), s("Ñandú & <Cia>"));
+        // In Portuguese order: Ñ with the N, before the Z.
+        QCOMPARE(linhas[3].toArray()[0].toString(), s("Ñandú & <Cia>"));
+        QCOMPARE(linhas[4].toArray()[0].toString(), s("Zé \"Pimenta\"; Filho"));
+        QCOMPARE(linhas[4].toArray()[21].toString(), s("linha 1\r\nlinha 2; com \"aspas\""));
+        QCOMPARE(linhas[4].toArray()[17].toString(), s("31/01/2024"));
+        QCOMPARE(linhas[4].toArray()[9].toString(), s(" apto 3 "));
     }
 
     // Numbers stay numbers, dates are date cells with a date format, text (a code with leading zeros
@@ -189,10 +190,10 @@ print(json.dumps(cells))
         QCOMPARE(celula("B1").value("v").toString(), s("Exportado em 12/03/2025 14:30"));
         QCOMPARE(celula("A2").value("v").toString(), s("ID"));
         QCOMPARE(celula("B2").value("v").toString(), s("Nome"));
-        // Row 4 is the second client by name: Zé, code 00123, registered 31/01/2024.
-        const QJsonObject id = celula("A4"), nome = celula("B4"), codigo = celula("C4"), cadastro = celula("S4"), nasc = celula("T4");
+        // Row 5 is the third client by name: Zé, code 00123, registered 31/01/2024.
+        const QJsonObject id = celula("A5"), nome = celula("B5"), codigo = celula("C5"), cadastro = celula("S5"), nasc = celula("T5");
         QCOMPARE(id.value("t").toString(), s("n"));
-        QCOMPARE(id.value("v").toString().toInt(), d.valor(1, d.coluna(QStringLiteral("ID"))).toInt());
+        QCOMPARE(id.value("v").toString().toInt(), d.valor(2, d.coluna(QStringLiteral("ID"))).toInt());
         QCOMPARE(nome.value("t").toString(), s("s"));
         QCOMPARE(nome.value("v").toString(), s("Zé \"Pimenta\"; Filho"));
         QCOMPARE(codigo.value("t").toString(), s("s"));
@@ -201,7 +202,7 @@ print(json.dumps(cells))
         QCOMPARE(cadastro.value("v").toString().toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2024, 1, 31))));
         QCOMPARE(cadastro.value("fmt").toString(), s("dd/mm/yyyy"));
         QCOMPARE(nasc.value("v").toString().toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(1980, 12, 5))));
-        QCOMPARE(celula("W4").value("v").toString(), s("linha 1\r\nlinha 2; com \"aspas\""));
+        QCOMPARE(celula("W5").value("v").toString(), s("linha 1\r\nlinha 2; com \"aspas\""));
         // A missing date (Ana's birth date) writes no cell at all.
         QVERIFY(cells.contains(QStringLiteral("S3")));
         QVERIFY(!cells.contains(QStringLiteral("T3")));
@@ -226,11 +227,11 @@ print(json.dumps(cells))
         const QList<QByteArray> linhas = ler(txt).split('\n');
         QCOMPARE(linhas.size(), 1 + 1 + 3 + 1);   // date, titles, one line per client, the final break
         QVERIFY(linhas[0].startsWith("Listagem de Clientes - Exportado em 12/03/2025 14:30"));
-        QVERIFY(linhas[3].startsWith("Z\xE9 \"Pimenta\"; Filho"));
-        QVERIFY(linhas[3].contains("linha 1 linha 2"));
+        QVERIFY(linhas[4].startsWith("Z\xE9 \"Pimenta\"; Filho"));
+        QVERIFY(linhas[4].contains("linha 1 linha 2"));
         // Columns line up: every line has its separators at the same places.
         QCOMPARE(linhas[1].indexOf(';'), linhas[2].indexOf(';'));
-        QCOMPARE(linhas[2].indexOf(';'), linhas[4].indexOf(';'));
+        QCOMPARE(linhas[2].indexOf(';'), linhas[3].indexOf(';'));
     }
 
     void formatoNaConfiguracao()

@@ -1,9 +1,11 @@
 // The client list without its window, on a real Firebird store per test: search by every field with the
-// typed text taken literally (wildcards, quotes, case, accents), the letter buttons, the checks that refuse
+// typed text taken literally (wildcards, quotes) ignoring case and accents, names in Portuguese order on
+// both stores, the letter buttons, the checks that refuse
 // a search or a filter before any query, the filters and their orders, the search history in fenlor.ini,
 // the title-click sort, the incremental locate, and a large list that opens on its first packet.
 #include "LojasTeste.h"
 #include "Verificacoes.h"
+#include "clients/ExportacaoClientes.h"
 #include "clients/ListaClientes.h"
 #include "common/Inifile.h"
 
@@ -27,6 +29,16 @@ class TstListaClientes : public QObject {
     QVariant cliente(Valores valores)
     {
         DataSet* c = m->ds(kFb, QStringLiteral("tbCliente"));
+        c->Append();
+        for (const auto& [campo, valor] : valores)
+            c->FieldByName(QLatin1String(campo)).setValue(valor);
+        c->Post();
+        return c->FieldByName(QStringLiteral("ID")).value();
+    }
+    // The same on either store.
+    QVariant clienteEm(const QString& loja, Valores valores)
+    {
+        DataSet* c = m->ds(loja, QStringLiteral("tbCliente"));
         c->Append();
         for (const auto& [campo, valor] : valores)
             c->FieldByName(QLatin1String(campo)).setValue(valor);
@@ -72,21 +84,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<bool>("qualquerLugar");
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<QStringList>("esperados");   // in NOME order
+        QTest::addColumn<QStringList>("esperados");   // in Portuguese order
         const QStringList telefones{s("Ana Souza"), s("Bruno Lima"), s("Carla Dias"), s("Davi Rocha"), s("Elisa Prado")};
         QTest::newRow("4 digits anywhere in any of the 5 phone columns") << s("Telefone(s)") << true << s("9876") << telefones;
         QTest::newRow("the same digits at the start of none") << s("Telefone(s)") << false << s("9876") << QStringList{};
-        QTest::newRow("start, capital as stored") << s("Nome") << false << s("Ana") << QStringList{s("Ana Souza")};
-        QTest::newRow("start, lower case finds only the lower-case name") << s("Nome") << false << s("ana") << QStringList{s("ana paula")};
-        QTest::newRow("anywhere, case not folded") << s("Nome") << true << s("souza") << QStringList{};
+        QTest::newRow("start, capitals ignored") << s("Nome") << false << s("ANA") << QStringList{s("ana paula"), s("Ana Souza")};
+        QTest::newRow("start, case ignored") << s("Nome") << false << s("ana") << QStringList{s("ana paula"), s("Ana Souza")};
+        QTest::newRow("anywhere, case ignored") << s("Nome") << true << s("souza") << QStringList{s("Ana Souza")};
         QTest::newRow("a typed % matches itself only") << s("Nome") << false << s("50%") << QStringList{s("50% Desconto Ltda")};
         QTest::newRow("a typed % anywhere") << s("Nome") << true << s("0%") << QStringList{s("50% Desconto Ltda")};
         QTest::newRow("a typed _ matches itself only") << s("Nome") << false << s("A_") << QStringList{s("A_B Comércio")};
         QTest::newRow("a typed backslash matches itself only") << s("Nome") << true << s("C\\D") << QStringList{s("C\\D Serviços")};
         QTest::newRow("a quote is just a character") << s("Nome") << true << s("D'Á") << QStringList{s("Pedro D'Ávila")};
-        QTest::newRow("accented text finds the accented name only") << s("Nome") << true << s("José") << QStringList{s("José da Silva")};
-        QTest::newRow("plain text finds the plain name only") << s("Nome") << true << s("Jose") << QStringList{s("Jose Santos")};
-        QTest::newRow("accents in the middle") << s("Nome") << true << s("Comércio") << QStringList{s("A_B Comércio"), s("AxB Comércio")};
+        QTest::newRow("accented text finds both names") << s("Nome") << true << s("José") << QStringList{s("José da Silva"), s("Jose Santos")};
+        QTest::newRow("plain text finds both names") << s("Nome") << true << s("Jose") << QStringList{s("José da Silva"), s("Jose Santos")};
+        // Firebird's Portuguese order puts punctuation after the letters.
+        QTest::newRow("accents in the middle") << s("Nome") << true << s("Comercio") << QStringList{s("AxB Comércio"), s("A_B Comércio")};
         QTest::newRow("Código") << s("Código") << false << s("A-1") << QStringList{s("Ana Souza")};
         QTest::newRow("E-mail anywhere") << s("E-mail") << true << s("exemplo.com") << QStringList{s("Ana Souza"), s("Elisa Prado")};
         QTest::newRow("Endereço") << s("Endereço") << false << s("Rua") << QStringList{s("Ana Souza")};
@@ -94,6 +107,7 @@ private Q_SLOTS:
         QTest::newRow("Cidade") << s("Cidade") << false << s("Olin") << QStringList{s("Bruno Lima")};
         QTest::newRow("CPF/CNPJ with its punctuation") << s("CPF/CNPJ") << false << s("123.456") << QStringList{s("Ana Souza")};
         QTest::newRow("Campo (1)") << s("Campo (1)") << true << s("our") << QStringList{s("Ana Souza")};
+        QTest::newRow("a text longer than the name finds nothing") << s("Nome") << false << QString(60, QLatin1Char('a')) << QStringList{};
     }
     void busca()
     {
@@ -110,13 +124,108 @@ private Q_SLOTS:
         QCOMPARE(m->msgs.mensagens.size(), 0);   // a search without rows is not told
     }
 
+    // The same searches on either store: case and accents never keep a name from being found, in the name
+    // and in the other text fields.
+    void semCaixaNemAcento_data()
+    {
+        lojas();
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<bool>("qualquerLugar");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("esperados");   // in Portuguese order
+        const struct {
+            const char *nome, *campo;
+            bool qualquer;
+            const char* texto;
+            QStringList esperados;
+        } casos[] = {
+            {"conc at the start", "Nome", false, "conc", {s("Conceição Alves")}},
+            {"conc anywhere", "Nome", true, "conc", {s("Conceição Alves"), s("Maria da Conceição")}},
+            {"JOÃO", "Nome", false, "JOÃO", {s("João Pedro")}},
+            {"joao", "Nome", false, "joao", {s("João Pedro")}},
+            {"joão anywhere", "Nome", true, "joão", {s("João Pedro")}},
+            {"ceicao anywhere", "Nome", true, "CEICAO", {s("Conceição Alves"), s("Maria da Conceição")}},
+            {"Bairro", "Bairro", false, "sao jose", {s("Conceição Alves")}},
+            {"Cidade", "Cidade", true, "PAULO", {s("João Pedro")}},
+            {"Endereço", "Endereço", false, "praca", {s("Maria da Conceição")}},
+            {"E-mail", "E-mail", true, "JOAO@", {s("João Pedro")}},
+        };
+        for (const auto& c : casos)
+            for (const QString& loja : {kFb, kSq})
+                QTest::addRow("%s %s", c.nome, qPrintable(loja)) << loja << s(c.campo) << c.qualquer << s(c.texto) << c.esperados;
+    }
+    void semCaixaNemAcento()
+    {
+        QFETCH(QString, loja);
+        QFETCH(QString, campo);
+        QFETCH(bool, qualquerLugar);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperados);
+        clienteEm(loja, {{"NOME", s("Maria da Conceição")}, {"ENDERECO", s("Praça da Sé")}});
+        clienteEm(loja, {{"NOME", s("Conceição Alves")}, {"BAIRRO", s("São José")}});
+        clienteEm(loja, {{"NOME", s("João Pedro")}, {"CIDADE", s("São Paulo")}, {"EMAIL", s("joao@exemplo.com")}});
+        clienteEm(loja, {{"NOME", s("Joana Dias")}, {"CIDADE", s("Recife")}});
+        const Motor motor = m->con(loja).motor();
+        const PedidoConsulta p = ConsultaBusca(texto, campo, qualquerLugar ? PosicaoBusca::QualquerLugar : PosicaoBusca::Inicio, motor);
+        QVERIFY(p.consulta.has_value());
+        DataSet lista(&m->con(loja), QStringLiteral("lista"));
+        AplicarConsulta(lista, *p.consulta);
+        QCOMPARE(nomes(lista), esperados);
+        QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));
+    }
+
+    // Names in Portuguese order on either store, case and accents aside: in the list, after a letter, after a
+    // click on the title, and in the CSV export of the list. The incremental locate ignores accents too.
+    void ordemPortuguesa_data()
+    {
+        lojas();
+        QTest::newRow("firebird") << kFb;
+        QTest::newRow("sqlite") << kSq;
+    }
+    void ordemPortuguesa()
+    {
+        QFETCH(QString, loja);
+        for (const char* n : {"Zélia", "Íris", "bruno", "Érica", "Ana", "eduardo"})
+            m->clienteSalvo(loja, s(n));
+        const Motor motor = m->con(loja).motor();
+        const QStringList esperados{s("Ana"), s("bruno"), s("eduardo"), s("Érica"), s("Íris"), s("Zélia")};
+        DataSet lista(&m->con(loja), QStringLiteral("lista"));
+        AplicarConsulta(lista, ConsultaTodos(false, motor));
+        QCOMPARE(nomes(lista), esperados);
+
+        AplicarConsulta(lista, ConsultaLetra(QLatin1Char('E'), motor));
+        QCOMPARE(nomes(lista), (QStringList{s("eduardo"), s("Érica")}));
+
+        const QString arquivo = m->pasta.caminho(QStringLiteral("lista.csv"));
+        AplicarConsulta(lista, ConsultaTodos(false, motor));
+        const ResultadoExportacao r = ExportarClientes(lista, arquivo, FormatoExportacao::CSV);
+        QVERIFY2(r.ok, qPrintable(r.erro));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linhas = DeWindows1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList exportados;
+        for (const QString& l : linhas.mid(2))
+            exportados << l.section(QLatin1Char(';'), 0, 0);
+        QCOMPARE(exportados, esperados);
+
+        DirecaoOrdenacao dir;
+        OrdenarPorTitulo(lista, QStringLiteral("nome"), dir);
+        QCOMPARE(nomes(lista), esperados);
+        OrdenarPorTitulo(lista, QStringLiteral("nome"), dir);
+        QCOMPARE(nomes(lista), QStringList(esperados.crbegin(), esperados.crend()));
+
+        QVERIFY(LocalizarIncremental(lista, CampoBusca::Nome, s("iri")));
+        QCOMPARE(lista.FieldByName(QStringLiteral("NOME")).asString(), s("Íris"));
+        QVERIFY2(m->msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m->msgs)));
+    }
+
     void letras_data()
     {
         QTest::addColumn<QString>("letra");
-        QTest::addColumn<QStringList>("esperados");   // in NOMESEMACENTO order
-        QTest::newRow("A: accent-free names, capital only")
-            << s("A") << QStringList{s("A_B Comércio"), s("Ana Souza"), s("Ângela Prado"), s("AxB Comércio")};
-        QTest::newRow("J: with and without accent") << s("J") << QStringList{s("Jose Santos"), s("José da Silva")};
+        QTest::addColumn<QStringList>("esperados");   // in Portuguese order
+        QTest::newRow("A: case and accents ignored")
+            << s("A") << QStringList{s("ana paula"), s("Ana Souza"), s("Ângela Prado"), s("AxB Comércio"), s("A_B Comércio")};
+        QTest::newRow("J: with and without accent") << s("J") << QStringList{s("José da Silva"), s("Jose Santos")};
         QTest::newRow("Z: none") << s("Z") << QStringList{};
     }
     void letras()

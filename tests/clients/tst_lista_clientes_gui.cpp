@@ -277,9 +277,9 @@ private Q_SLOTS:
 
         GravarIni(kFenlor, QStringLiteral("Config"), QStringLiteral("ocultaInativos"), QStringLiteral("1"));
         t->sbLetras.last()->click();
-        // By NOME as the database orders it: an accented initial after the plain letters.
-        QCOMPARE(Nomes(*t), (QStringList{QStringLiteral("Ana Souza"), QStringLiteral("Bruno Lima"), QStringLiteral("Davi Rocha"),
-                                         QStringLiteral("Eva Castro"), s("Álvaro Dias")}));
+        // By name as Portuguese orders it: an accented initial among its plain letter, not after the Z.
+        QCOMPARE(Nomes(*t), (QStringList{s("Álvaro Dias"), QStringLiteral("Ana Souza"), QStringLiteral("Bruno Lima"),
+                                         QStringLiteral("Davi Rocha"), QStringLiteral("Eva Castro")}));
         QCOMPARE(t->nomeExportacao(), QStringLiteral("TODOS"));
         QVERIFY(t->agbAbrir->isEnabled());
 
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("nomes");
         QTest::addColumn<QString>("mensagem");  // "tipo: texto" of a refusal
         QTest::newRow("name at the start") << "Nome" << false << "Ana" << false << QStringList{"Ana Souza"} << QString();
-        QTest::newRow("name lower case finds nothing") << "Nome" << false << "ana" << false << QStringList{} << QString();
+        QTest::newRow("name in lower case, case ignored") << "Nome" << false << "ana" << false << QStringList{"Ana Souza"} << QString();
         QTest::newRow("name anywhere, Buscar button") << "Nome" << true << "Lima" << true << QStringList{"Bruno Lima"} << QString();
         QTest::newRow("four digits in any phone column")
             << "Telefone(s)" << true << "4321" << false
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("nomes");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<int>("religada");    // column rebound besides 17, -1 none
-        const QStringList seis{"Ana Souza", "Bruno Lima", "Carla Mendes", "Davi Rocha", "Eva Castro", s("Álvaro Dias")};
+        const QStringList seis{s("Álvaro Dias"), "Ana Souza", "Bruno Lima", "Carla Mendes", "Davi Rocha", "Eva Castro"};
         QTest::newRow("situation Inativo, hidden from the full list")
             << s("Situação") << "Inativo" << QDate() << QDate() << QStringList{"Carla Mendes"} << QString() << -1;
         QTest::newRow("segment") << "Segmento" << "Fornecedor" << QDate() << QDate() << QStringList{s("Álvaro Dias")} << QString() << -1;

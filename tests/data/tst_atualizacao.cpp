@@ -166,7 +166,7 @@ private Q_SLOTS:
                 QVERIFY2(dm.CheckTriggerExists(QLatin1String(t)), t);
             const QStringList indices = colunaTexto(c, QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1"));
             for (const char* i : {"IDX_TODO_DATA", "IDX_TODO_TIPO", "IDX_TODO_SITUACAO", "IDX_TODO_DATAFULL", "IDX_TODO_CHK",
-                                  "IDX_LOGS_DATAHORA", "IDX_FIDELIDADE_DATA", "IDX_FIDELIDADE_VENCIMENTO"})
+                                  "IDX_LOGS_DATAHORA", "IDX_FIDELIDADE_DATA", "IDX_FIDELIDADE_VENCIMENTO", "IDX_CLIENTE_NOME_PTBR"})
                 QVERIFY2(indices.contains(QLatin1String(i)), i);
             QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'INTEG_36'")).toInt(), 1);
             // Flags use the text domain, never the engine's native boolean.
@@ -234,9 +234,12 @@ private Q_SLOTS:
             for (const char* t : {"TODO", "TODO_TIPO", "CONTATO_ITEM", "LOGS", "FIDELIDADE", "MENSAGEM_CLIENTE"})
                 QVERIFY2(dm.TabelaExiste(QLatin1String(t)), t);
             QCOMPARE(c.ValorUnico(QStringLiteral("SELECT COUNT(*) FROM MENSAGEM")).toInt(), 11);
-            // The lists of a client and of an attendance read by index, not the whole table.
-            for (const char* i : {"IDX_CONTATO_IDCLIENTE", "IDX_COBRANCA_IDCONTATO", "IDX_CLIENTE_GUID"})
+            // The lists of a client and of an attendance read by index, not the whole table; the client list
+            // in Portuguese order too.
+            for (const char* i : {"IDX_CONTATO_IDCLIENTE", "IDX_COBRANCA_IDCONTATO", "IDX_CLIENTE_GUID", "IDX_CLIENTE_NOME_PTBR"})
                 QVERIFY2(IndiceExiste(c, QLatin1String(i)), i);
+            QCOMPARE(c.ValorUnico(QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTE WHERE NOME COLLATE PT_BR STARTING WITH 'conceicao'"))
+                         .toString(), QStringLiteral("Conceição & Filhos S/A"));
         }
         QCOMPARE(SegundoInicio(true, QStringLiteral("fb_antigo2"), msgs), QString());
     }

@@ -1,5 +1,5 @@
 // The report catalogue over one small Firebird store: the client lists of each item in their own dataset
-// (birthdays by day of month, an apostrophe in city and district, "Geral" when there is no group), the
+// (names in Portuguese order on either store, birthdays by day of month, an apostrophe in city and district, "Geral" when there is no group), the
 // attendance reports bound from the first day's 00:00:00 to before the day after the last (23:59:30 on the
 // last day listed), values in cents with empty as 0, the installment choices, the charts' order with ties,
 // empty results and missing choices; every printed report read back from its PDF, and a spreadsheet read
@@ -395,6 +395,49 @@ private Q_SLOTS:
                                            : item == ItemRelatorio::Estado           ? DestaqueRelatorio::Uf
                                                                                      : DestaqueRelatorio::Nenhum;
         QCOMPARE(rel->destaque(), esperado);
+    }
+
+    // A report's clients on either store in Portuguese order, case and accents aside (and, for the month's
+    // birthdays, by day first); printed in the same order, and the cities offered to pick from too.
+    void ordemPortuguesa_data()
+    {
+        lojas();
+        QTest::newRow("firebird") << kFb;
+        QTest::newRow("sqlite") << kSq;
+    }
+    void ordemPortuguesa()
+    {
+        QFETCH(QString, loja);
+        Lojas m;
+        VERIFICAR_INICIO(m.okFb && m.okSq, m.msgs);
+        for (const char* n : {"Zélia", "Íris", "bruno", "Érica", "Ana"})
+            m.clienteSalvo(loja, s(n), QStringLiteral("Efetivo"));
+        const QStringList esperados{"Ana", "bruno", s("Érica"), s("Íris"), s("Zélia")};
+        std::unique_ptr<DataSet> ds = ConsultaListaClientes(m.modulo(loja), ItemRelatorio::Situacao, Filtro({"Efetivo"}));
+        QVERIFY2(ds, qPrintable(TodasMensagens(m.msgs)));
+        QCOMPARE(Nomes(*ds), esperados);
+
+        for (const auto& [nome, dia] : {std::pair{"Zélia", 2}, std::pair{"Érica", 15}, std::pair{"Ana", 2}})
+            m.con(loja).Executar(QStringLiteral("UPDATE cliente SET datanascimento = :d WHERE nome = :n"),
+                                 {{"d", QDate(1990, 3, dia)}, {"n", s(nome)}});
+        ds = ConsultaListaClientes(m.modulo(loja), ItemRelatorio::AniversariantesMes, Filtro({s("03 - Março")}));
+        QVERIFY2(ds, qPrintable(TodasMensagens(m.msgs)));
+        QCOMPARE(Nomes(*ds), (QStringList{"Ana", s("Zélia"), s("Érica")}));
+
+        if (loja == kFb) {
+            const auto doc = DocumentoCatalogo(*m.fb, ItemRelatorio::Situacao, Filtro({"Efetivo"}));
+            auto* rel = dynamic_cast<TReportClientes*>(doc.get());
+            QVERIFY(rel);
+            QStringList impressos;
+            for (const ClienteImpresso& c : rel->clientes())
+                impressos << c.nome;
+            QCOMPARE(impressos, esperados);
+            // The cities to pick from, in the same order.
+            for (const auto& [nome, cidade] : {std::pair{"Ana", "Uberaba"}, std::pair{"bruno", "Águas Claras"}, std::pair{"Zélia", "belém"}})
+                m.con(loja).Executar(QStringLiteral("UPDATE cliente SET cidade = :c WHERE nome = :n"), {{"c", s(cidade)}, {"n", s(nome)}});
+            QCOMPARE(OpcoesEscolha(*m.fb, ItemRelatorio::Cidade, 0), (QStringList{s("Águas Claras"), s("belém"), "Uberaba"}));
+        }
+        QVERIFY2(m.msgs.mensagens.isEmpty(), qPrintable(TodasMensagens(m.msgs)));
     }
 
     // 2.1 and 2.2: the period from the first day's 00:00:00 to before the day after the last; 2.2 leaves
