@@ -360,8 +360,6 @@ QString InstanciaFirebird()
 
 bool FirebirdAtivo() { return processoFirebird() || PortaEscutando(3050); }
 
-QString VersaoDirectX() { return QStringLiteral("0"); }
-
 bool JavaInstalado() { return !QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty(); }
 
 QString VersaoJava()

@@ -51,8 +51,6 @@ bool FirebirdInstalado();
 QString InstanciaFirebird();
 bool FirebirdAtivo();
 
-// DirectX is a Windows-only fact: here it is never present.
-QString VersaoDirectX();     // "0"
 // A Java runtime on the PATH, and its version in the form "17" or "1.8"; empty when unknown.
 bool JavaInstalado();
 QString VersaoJava();
